@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+class TIniFile;
+
 // A small always-on-top tool window floating beside the main window (the filter panels
 // and the events panel).
 class TFloatingPanel : public QWidget
@@ -11,6 +13,8 @@ public:
 
     // Loads the panel's texts from the language file.
     virtual void Jazyk(const QString &languageFile) { Q_UNUSED(languageFile); }
+    // Adds the panel's own filter settings to the settings file being saved.
+    virtual void WriteChecks(TIniFile &ini) const { Q_UNUSED(ini); }
     // Whether the panel is showing.
     bool Showing() const { return isVisible(); }
 
