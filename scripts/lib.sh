@@ -4,7 +4,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-ibase libfbclient2
-  firebird3.0-server-core firebird3.0-utils firebird-dev qt6-charts-dev libxlsxwriter-dev
+  firebird3.0-server-core firebird3.0-utils firebird-dev qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
   qt6-image-formats-plugins xvfb xauth poppler-utils fonts-dejavu-core unzip)
 
 install_missing() {
