@@ -5,7 +5,7 @@ BUILD="$ROOT/build"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-ibase libfbclient2
   firebird3.0-server-core firebird3.0-utils firebird-dev qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
-  qt6-image-formats-plugins xvfb xauth poppler-utils fonts-dejavu-core unzip)
+  qt6-image-formats-plugins qt6-translations-l10n xvfb xauth poppler-utils fonts-dejavu-core unzip)
 
 install_missing() {
   local missing=()
@@ -15,7 +15,14 @@ install_missing() {
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "These Debian packages are missing: ${missing[*]}" >&2
+      echo "Install them as root (apt-get install ${missing[*]}), or install sudo, then run this again." >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }

@@ -1,11 +1,15 @@
 #include "app/dialogs.h"
+#include "app/globalres.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+
+#include <memory>
 
 namespace {
 TDialogs realDialogs;
@@ -17,20 +21,48 @@ QWidget *parentWindow()
 }
 } // namespace
 
+namespace {
+// A button's text from the language file, or Qt's own (translated) text when the file has none.
+void setButtonText(QMessageBox *box, QMessageBox::StandardButton which, const QString &text)
+{
+    if (!text.isEmpty())
+        box->button(which)->setText(text);
+}
+} // namespace
+
+QMessageBox *NewMessageBox(int icon, const QString &caption, const QString &text, QWidget *parent)
+{
+    auto *box = new QMessageBox(QMessageBox::Icon(icon), caption, text, QMessageBox::Ok, parent);
+    setButtonText(box, QMessageBox::Ok, LanguageString.btnOk);
+    return box;
+}
+
+QMessageBox *NewQuestionBox(const QString &caption, const QString &text, QWidget *parent)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    setButtonText(box, QMessageBox::Yes, LanguageString.btnYes);
+    setButtonText(box, QMessageBox::No, LanguageString.btnNo);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
 void TDialogs::ShowText(const QString &text)
 {
-    QMessageBox::information(parentWindow(), QApplication::applicationName(), text);
+    std::unique_ptr<QMessageBox> box(NewMessageBox(QMessageBox::Information, QApplication::applicationName(), text, parentWindow()));
+    box->exec();
 }
 
 void TDialogs::ShowError(const QString &text)
 {
-    QMessageBox::critical(parentWindow(), QApplication::applicationName(), text);
+    std::unique_ptr<QMessageBox> box(NewMessageBox(QMessageBox::Critical, QApplication::applicationName(), text, parentWindow()));
+    box->exec();
 }
 
 bool TDialogs::Ask(const QString &text, const QString &caption)
 {
-    return QMessageBox::question(parentWindow(), caption, text, QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+    std::unique_ptr<QMessageBox> box(NewQuestionBox(caption, text, parentWindow()));
+    return box->exec() == QMessageBox::Yes;
 }
 
 QString TDialogs::SaveFileName(const QString &filter)

@@ -28,3 +28,8 @@ void SetDialogs(TDialogs *dialogs);
 
 // Shows the text in a message box with an OK button.
 void ShowText(const QString &text);
+
+class QMessageBox;
+// The message boxes the real dialogs show, their buttons in the chosen language.
+QMessageBox *NewMessageBox(int icon, const QString &caption, const QString &text, QWidget *parent);
+QMessageBox *NewQuestionBox(const QString &caption, const QString &text, QWidget *parent);

@@ -1,6 +1,9 @@
 #include "app/language.h"
+#include "app/errorlog.h"
 #include "app/inifile.h"
 #include "app/paths.h"
+
+#include <QFileInfo>
 
 TLanguageString::TLanguageString()
 {
@@ -43,6 +46,11 @@ void TLanguageString::Load(const TLanguageFile &file)
     STR_ONLYLOGIN = file.Text(common, QStringLiteral("STR_ONLYLOGIN"), QString());
     STR_GRAF_Y_POCET = file.Text(common, QStringLiteral("STR_GRAF_Y_POCET"), QString());
     STR_NO_GOODS = file.Text(common, QStringLiteral("STR_NO_GOODS"), QString());
+    btnYes = file.Text(common, QStringLiteral("btnYes"), QString());
+    btnNo = file.Text(common, QStringLiteral("btnNo"), QString());
+    btnOk = file.Text(common, QStringLiteral("btnOk"), QString());
+    STR_WRONG_AMOUNT = file.Text(common, QStringLiteral("STR_WRONG_AMOUNT"), QString());
+    STR_AMOUNT_TOO_LARGE = file.Text(common, QStringLiteral("STR_AMOUNT_TOO_LARGE"), QString());
 }
 
 namespace {
@@ -53,9 +61,27 @@ std::function<void(const QString &, const QString &)> &recorder()
 }
 } // namespace
 
-TLanguageFile::TLanguageFile(const QString &fileName)
-    : m_ini(std::make_unique<TIniFile>(LanguageFilePath(fileName)))
+namespace {
+// A language file holds a few hundred short texts; anything far beyond that is not one.
+bool SaneLanguageFile(const QString &path)
 {
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() <= MaxLanguageFileSize)
+        return true;
+    try {
+        AppendLog(QStringLiteral("Language file %1 ignored: %2 bytes is more than %3")
+                      .arg(path).arg(info.size()).arg(MaxLanguageFileSize));
+    } catch (...) {
+        // An unwritable log must not keep the program from starting.
+    }
+    return false;
+}
+} // namespace
+
+TLanguageFile::TLanguageFile(const QString &fileName)
+{
+    const QString path = LanguageFilePath(fileName);
+    m_ini = std::make_unique<TIniFile>(SaneLanguageFile(path) ? path : QString());
 }
 
 TLanguageFile::~TLanguageFile() = default;
@@ -64,7 +90,7 @@ QString TLanguageFile::Text(const QString &section, const QString &key, const QS
 {
     if (recorder())
         recorder()(section, key);
-    return m_ini->ReadString(section, key, def);
+    return m_ini->ReadString(section, key, def).left(MaxLanguageTextLength);
 }
 
 void TLanguageFile::SetRecorder(std::function<void(const QString &, const QString &)> newRecorder)
@@ -74,5 +100,5 @@ void TLanguageFile::SetRecorder(std::function<void(const QString &, const QStrin
 
 QString LanguageFilePath(const QString &name)
 {
-    return ProgramFile(QStringLiteral("lng/") + name);
+    return ShippedFile(QStringLiteral("lng/") + name);
 }

@@ -6,6 +6,11 @@
 
 class TIniFile;
 
+// Limits of a language file: a larger file is treated as missing (with a line in bug.log),
+// a longer text is cut.
+constexpr qint64 MaxLanguageFileSize = 4 * 1024 * 1024;
+constexpr int MaxLanguageTextLength = 2000;
+
 // A language file "lng/<name>" opened for one window's Jazyk: absent keys and a missing
 // file give empty texts.
 class TLanguageFile
@@ -42,6 +47,9 @@ struct TLanguageString
     QString STR_ONLYLOGIN, STR_CONNECTING_DB, STR_NO_CONNECT_DB, STR_TRAYICON_CLICK;
     QString STR_REOPENDB_ERR;
     QString STR_DB_CHARSET, STR_DB_CREATE_FAILED;
+    // Buttons of message boxes and questions, and the amount messages every editor shares.
+    QString btnYes, btnNo, btnOk;
+    QString STR_WRONG_AMOUNT, STR_AMOUNT_TOO_LARGE;
 
     TLanguageString();
     // Reads the shared texts from an open language file; absent keys give empty texts,
@@ -49,5 +57,5 @@ struct TLanguageString
     void Load(const TLanguageFile &file);
 };
 
-// The language file "lng/<name>" in the program directory.
+// The language file "lng/<name>": the program directory's own, else the shipped one.
 QString LanguageFilePath(const QString &name);

@@ -1,9 +1,12 @@
 #include "app/localisation.h"
 #include "app/globalres.h"
-#include "app/inifile.h"
+#include "app/language.h"
 #include "app/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QFileInfo>
 #include <QPixmap>
 
@@ -27,28 +30,52 @@ void ClearJazykWindows()
 
 QList<TLanguageItem> NastavZobrazJazyk()
 {
+    // Only a file name: a language is never looked for outside "lng/".
+    Settings.Language = QFileInfo(Settings.Language).fileName();
     if (Settings.Language.isEmpty())
         Settings.Language = QStringLiteral("czech.ini");
     if (!QFileInfo::exists(LanguageFilePath(Settings.Language)))
         Settings.Language = QStringLiteral("english.ini");
 
     QList<TLanguageItem> items;
-    const QDir dir(ProgramFile(QStringLiteral("lng")));
+    const QDir dir(ShippedDir(QStringLiteral("lng")));
     for (const QString &name : dir.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name)) {
-        const TIniFile file(dir.filePath(name));
+        const TLanguageFile file(name);
+        const QString section = QStringLiteral("Language");
         TLanguageItem item;
         item.FileName = name;
-        item.Version = file.ReadString(QStringLiteral("Language"), QStringLiteral("Version"), QString());
-        item.LangId = file.ReadString(QStringLiteral("Language"), QStringLiteral("LangId"), QString());
-        item.LangDesc = file.ReadString(QStringLiteral("Language"), QStringLiteral("LangDesc"), QString());
-        const QString icon = file.ReadString(QStringLiteral("Language"), QStringLiteral("LangIco"), QString());
+        item.Version = file.Text(section, QStringLiteral("Version"));
+        item.LangId = file.Text(section, QStringLiteral("LangId"));
+        item.LangDesc = file.Text(section, QStringLiteral("LangDesc"));
+        const QString icon = QFileInfo(file.Text(section, QStringLiteral("LangIco"))).fileName();
         if (!icon.isEmpty() && QFileInfo::exists(dir.filePath(icon)))
             item.Icon = QIcon(QPixmap(dir.filePath(icon)));
         item.Current = name == Settings.Language;
         items << item;
     }
+    InstallQtTranslation(TLanguageFile(Settings.Language).Text(QStringLiteral("Language"), QStringLiteral("Locale")));
     // The texts come from the chosen file even when the directory listing lacks it.
     for (const auto &jazyk : std::as_const(windows()))
         jazyk(Settings.Language);
     return items;
+}
+
+void InstallQtTranslation(const QString &locale)
+{
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (locale.isEmpty() || locale.startsWith(QLatin1String("en")))
+        return;
+    auto *translator = new QTranslator;
+    if (translator->load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;
+    }
 }

@@ -22,3 +22,7 @@ void ClearJazykWindows();
 // there → "english.ini"), loads the texts of every registered window from it, and returns
 // the language files found for the settings dialog's list.
 QList<TLanguageItem> NastavZobrazJazyk();
+
+// Qt's own texts (standard buttons, file and print dialogs) in the language `locale`
+// ("cs", "en"); an unknown or empty locale leaves them in English.
+void InstallQtTranslation(const QString &locale);

@@ -4,6 +4,7 @@
 #include "app/errors.h"
 #include "app/floatpanel.h"
 #include "app/globalres.h"
+#include "app/placement.h"
 #include "app/inifile.h"
 #include "app/paths.h"
 #include "rentals/panelzakazky.h"
@@ -30,6 +31,26 @@ void TBackgroundArea::SetPicture(const QPixmap &picture, bool stretch)
     m_picture = picture;
     m_stretch = stretch;
     viewport()->update();
+}
+
+void TBackgroundArea::ArrangeMinimized()
+{
+    const QRect area = viewport()->rect();
+    int x = area.left();
+    int rowTop = -1;
+    for (QMdiSubWindow *window : subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (rowTop < 0) {
+            rowTop = area.bottom() + 1 - size.height();
+        } else if (x + size.width() > area.right() + 1) {
+            x = area.left();
+            rowTop -= size.height();
+        }
+        window->move(x, rowTop);
+        x += size.width();
+    }
 }
 
 void TBackgroundArea::ClearPicture()
@@ -122,7 +143,7 @@ void TTarnovka::createActions()
     mnuToolsOur = action(QStringLiteral("Údaje o nás"));
     mnuWindowsCascade = action(QStringLiteral("Kaskáda"), [this] { mdiArea->cascadeSubWindows(); });
     mnuWindowsTile = action(QStringLiteral("Vedle sebe"), [this] { mdiArea->tileSubWindows(); });
-    mnuWindowsArrange = action(QStringLiteral("Seřadit minimalizovaná"), [this] { mdiArea->tileSubWindows(); });
+    mnuWindowsArrange = action(QStringLiteral("Seřadit minimalizovaná"), [this] { mdiArea->ArrangeMinimized(); });
     mnuWindowsKnihaFakt = action(QStringLiteral("Kniha faktur"));
     mnuWindowsKnihaFakt->setCheckable(true);
     mnuWindowsKnihaFakt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -330,8 +351,9 @@ void TTarnovka::LoadSettings()
     if (placement.WindowState == QLatin1String("wsMaximized")) {
         setWindowState(Qt::WindowMaximized);
     } else {
-        move(placement.Left, placement.Top);
-        resize(placement.Width, placement.Height);
+        const TWindowPlacement defaults;
+        RestorePlacement(this, QPoint(placement.Left, placement.Top), QSize(placement.Width, placement.Height),
+                         QRect(defaults.Left, defaults.Top, defaults.Width, defaults.Height));
     }
     Zobrazovatpaneludlost1->setChecked(Settings.PanelEvents);
     Settings.Database.KeepBackups = 30;
@@ -347,8 +369,8 @@ void TTarnovka::SaveSettings()
         placement.WindowState = QStringLiteral("wsMaximized");
     } else {
         placement.WindowState = QStringLiteral("wsNormal");
-        placement.Left = x();
-        placement.Top = y();
+        placement.Left = StoredPosition(this).x();
+        placement.Top = StoredPosition(this).y();
         placement.Width = width();
         placement.Height = height();
     }
@@ -362,8 +384,8 @@ void TTarnovka::SaveSettings()
         if (!panel)
             continue;
         state->Visible = panel->Showing() || m_panelsHiddenWithWindow.contains(panel);
-        state->Left = panel->x();
-        state->Top = panel->y();
+        state->Left = StoredPosition(panel).x();
+        state->Top = StoredPosition(panel).y();
     }
     if (panelEvents)
         Settings.EventsPanel.Visible = mnuWindowsViewEvents->isChecked();
@@ -386,7 +408,7 @@ void TTarnovka::placePanel(TFloatingPanel *panel, QAction *item, bool wanted, in
 {
     if (!panel)
         return;
-    panel->move(left, top);
+    PlacePanel(panel, left, top);
     const bool show = wanted && Settings.Database.Connected && item->isEnabled();
     if (show)
         panel->show();
@@ -568,8 +590,18 @@ void TTarnovka::showBackground()
     mdiArea->ClearPicture();
 }
 
+bool TTarnovka::HasTray() const
+{
+    return TrayAvailable ? TrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void TTarnovka::HideApplication()
 {
+    if (!HasTray()) {
+        // Nothing in a notification area could bring a hidden window back.
+        showMinimized();
+        return;
+    }
     m_hidden = true;
     m_panelsHiddenWithWindow.clear();
     for (TFloatingPanel *panel : {panelRents, panelGoods, panelCustomers})
@@ -592,6 +624,10 @@ void TTarnovka::reopenEventsPanel()
 
 void TTarnovka::btnMinimalizedClick()
 {
+    if (!HasTray()) {
+        showMinimized();
+        return;
+    }
     HideApplication();
     if (Settings.PanelEvents && Settings.Database.Connected) {
         Settings.TrayState = QStringLiteral("no");
@@ -605,6 +641,10 @@ void TTarnovka::btnMinimalizedClick()
 
 void TTarnovka::N11Click()
 {
+    if (!m_hidden && !HasTray()) {
+        showMinimized();
+        return;
+    }
     if (!m_hidden) {
         Zobrazovatpaneludlost1->setVisible(true);
         HideApplication();

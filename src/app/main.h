@@ -22,6 +22,8 @@ public:
     void SetPicture(const QPixmap &picture, bool stretch);
     void ClearPicture();
     bool HasPicture() const { return !m_picture.isNull(); }
+    // Lines the minimised child windows up along the bottom edge; the others stay as they are.
+    void ArrangeMinimized();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,6 +70,10 @@ public:
     void Koecn1Click();
     void EventsPanelClosed();
     bool HiddenInTray() const { return m_hidden; }
+    // Whether the desktop has a notification area to hide the program in; without one the
+    // program only minimises, so it can always be brought back. Tests replace the question.
+    bool HasTray() const;
+    std::function<bool()> TrayAvailable;
 
     // Commands.
     void btnAppCloseClick();

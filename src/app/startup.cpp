@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/placement.h"
 #include "app/datamod_main.h"
 #include "app/floatpanel.h"
 #include "app/globalres.h"
@@ -84,7 +85,13 @@ bool TProgram::Start(int minimumMs)
     Tarnovka->ConnectOpenDB();
     EndOnTerminationSignal();
 
-    if (!TrayStart) {
+    if (TrayStart && !Tarnovka->HasTray()) {
+        // No notification area to live in: start minimised instead of invisible.
+        Screen.reset();
+        Settings.TrayState = QStringLiteral("show");
+        Tarnovka->Zobrazovatpaneludlost1->setVisible(false);
+        Tarnovka->showMinimized();
+    } else if (!TrayStart) {
         // Asked to end while waiting (the system shuts down): stop at once.
         while (started.elapsed() < minimumMs) {
             QCoreApplication::processEvents();
@@ -97,7 +104,7 @@ bool TProgram::Start(int minimumMs)
     } else {
         Tarnovka->HideApplication();
         if (PanelEvents) {
-            PanelEvents->move(Settings.EventsPanel.Left, Settings.EventsPanel.Top);
+            PlacePanel(PanelEvents, Settings.EventsPanel.Left, Settings.EventsPanel.Top);
             if (Settings.PanelEvents && Settings.Database.Connected)
                 PanelEvents->show();
         }

@@ -1,4 +1,5 @@
 #include "data/rentlist.h"
+#include "app/amount.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -152,11 +153,13 @@ TSqlText RentListSql(const TRentFilter &filter, TRentState state, const TRentSor
         goodsNames << QStringLiteral("Z%1.NAZEV").arg(n);
     appendSearch(statement, goodsNames, filter.Goods);
 
-    bool isNumber = false;
-    const int evidCislo = filter.EvidCislo.trimmed().toInt(&isNumber);
-    if (isNumber) {
+    // An evidence number that no rental can have (letters, too large) finds nothing.
+    const QString evidText = filter.EvidCislo.trimmed();
+    if (!evidText.isEmpty()) {
+        bool isNumber = false;
+        const int evidCislo = evidText.toInt(&isNumber);
         statement.Sql += QStringLiteral(" AND A.EVID_CISLO=? ");
-        statement.Values << evidCislo;
+        statement.Values << (isNumber ? evidCislo : -1);
     }
 
     statement.Sql += QStringLiteral(" AND A.STAV_PUJC=? ");
@@ -217,7 +220,7 @@ QVariant TRentListModel::data(const QModelIndex &item, int role) const
     if (value.isNull())
         return value;
     if (field == QLatin1String("CENA_CELK"))
-        return QString::number(value.toDouble(), 'f', 2);
+        return AmountText(value.toDouble());
     if (value.metaType().id() == QMetaType::QDateTime)
         return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     return value;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,6 +63,9 @@ Tpanel_zakazky::Tpanel_zakazky(QWidget *parent)
     search(lblSearchRents1, editSearchRents1, QStringLiteral("Vyhledat dle vypůjčitele:"), 1);
     search(lblSearchRents2, editSearchRents2, QStringLiteral("Vyhledat dle zboží:"), 2);
     search(lblSearchRents3, editSearchRents3, QStringLiteral("Vyhledat dle evid. čísla:"), 3);
+    // Evidence numbers are whole numbers: the field takes digits only.
+    editSearchRents3->setMaxLength(10);
+    editSearchRents3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editSearchRents3));
     layout->addStretch();
 
     resize(190, 200);

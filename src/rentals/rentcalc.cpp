@@ -63,11 +63,11 @@ QString FormatTemplate(const QString &pattern, const QStringList &values)
     return result;
 }
 
-int DepositSum(const QStringList &deposits)
+qint64 DepositSum(const QStringList &deposits)
 {
-    int sum = 0;
+    qint64 sum = 0;
     for (const QString &text : deposits)
-        sum += text.isEmpty() ? 0 : text.toInt();
+        sum += text.isEmpty() ? 0 : text.toLongLong();
     return sum;
 }
 

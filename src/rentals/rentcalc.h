@@ -38,8 +38,9 @@ std::optional<QDate> CorrectedEndDate(const QDate &fromDate, const QTime &fromTi
 QString FormatTemplate(const QString &pattern, const QStringList &values);
 
 // Sum of the slot deposits; an empty text counts as 0. Every text must be a whole number
-// (the slot fields accept nothing else).
-int DepositSum(const QStringList &deposits);
+// (the slot fields accept nothing else). The sum may exceed what the rental's column holds:
+// saving refuses it then.
+qint64 DepositSum(const QStringList &deposits);
 
 // The language key of a customer's rental status by its rentals-out count: −4…−1 has
 // never rented, 0 has nothing out, 1 or more has goods out, −5 or less no status (empty key).

@@ -1,4 +1,5 @@
 #include "rentals/vypujcka.h"
+#include "app/amount.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "goods/imagepreview.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 const QString modeNew = QStringLiteral("VYPUJC");
@@ -213,7 +215,7 @@ void Tfrm_vypujcka::buildMainPage()
     grpkontakt = new QGroupBox(QStringLiteral("Hlavní údaje:"), TabSheet1);
     grpkontakt->setObjectName(QStringLiteral("grpkontakt"));
     editCisloLabel = newLabel(QStringLiteral("editCisloLabel"), QStringLiteral("Evidenční číslo:"), grpkontakt);
-    editCislo = newEdit(QStringLiteral("editCislo"), 32, grpkontakt);
+    editCislo = newEdit(QStringLiteral("editCislo"), 10, grpkontakt);
     lblStav = newLabel(QStringLiteral("lblStav"), QStringLiteral("Stav vypůjčky"), grpkontakt);
     comboStav = new QComboBox(grpkontakt);
     comboStav->setObjectName(QStringLiteral("comboStav"));
@@ -254,18 +256,14 @@ void Tfrm_vypujcka::buildMainPage()
     grpCeny = new QGroupBox(QStringLiteral("Cenové podmínky:"), TabSheet1);
     grpCeny->setObjectName(QStringLiteral("grpCeny"));
     editZalohaCelkLabel = newLabel(QStringLiteral("editZalohaCelkLabel"), QStringLiteral("Celková záloha:"), grpCeny);
-    editZalohaCelk = newEdit(QStringLiteral("editZalohaCelk"), 6, grpCeny);
+    editZalohaCelk = newEdit(QStringLiteral("editZalohaCelk"), 12, grpCeny);
     lblMena20 = newLabel(QStringLiteral("lblMena20"), QStringLiteral("Kč"), grpCeny);
     editSlevaLabel = newLabel(QStringLiteral("editSlevaLabel"), QStringLiteral("Poskytnutá sleva:"), grpCeny);
     editSleva = newEdit(QStringLiteral("editSleva"), 3, grpCeny);
     lblProcento = newLabel(QStringLiteral("lblProcento"), QStringLiteral("%"), grpCeny);
     lblCena = newLabel(QStringLiteral("lblCena"), QStringLiteral("Celková cena s DPH:"), grpCeny);
-    editCenaCelk = new QDoubleSpinBox(grpCeny);
+    editCenaCelk = new TAmountEdit(grpCeny);
     editCenaCelk->setObjectName(QStringLiteral("editCenaCelk"));
-    editCenaCelk->setDecimals(2);
-    editCenaCelk->setRange(0, 999999);
-    editCenaCelk->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    editCenaCelk->setAlignment(Qt::AlignRight);
     lblMena21 = newLabel(QStringLiteral("lblMena21"), QStringLiteral("Kč"), grpCeny);
     for (QLineEdit *edit : {editZalohaCelk, editSleva})
         edit->setAlignment(Qt::AlignRight);
@@ -511,7 +509,7 @@ void Tfrm_vypujcka::buildSlot(int n, QWidget *parent)
     // Whole amounts only: the price and deposit fields take digits.
     auto *whole = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), g);
     auto amount = [&](const QString &name, const QString &caption, QLabel *&label) {
-        QLineEdit *edit = newEdit(name + no, 8, g);
+        QLineEdit *edit = newEdit(name + no, 10, g);
         edit->setValidator(whole);
         edit->setAlignment(Qt::AlignRight);
         label = newLabel(name + no + QStringLiteral("Label"), caption, g);
@@ -1232,7 +1230,9 @@ TVypujckaUlozeni Tfrm_vypujcka::PripravUlozeni()
 {
     if (editZalohaCelk->text().isEmpty())
         editZalohaCelk->setText(QStringLiteral("0"));
-    editCenaCelk->setValue(RoundPrice(Settings.RoundOn, editCenaCelk->value()));
+    // A text that is not an amount stays as typed: the checks report it.
+    if (editCenaCelk->hasAcceptableValue())
+        editCenaCelk->setValue(RoundPrice(Settings.RoundOn, editCenaCelk->value()));
     if (const auto corrected = CorrectedDiscountText(editSleva->text()))
         editSleva->setText(*corrected);
     for (TSlot &s : Slot)
@@ -1346,11 +1346,21 @@ bool Tfrm_vypujcka::overUlozeni(const TVypujckaUlozeni &data, QList<TUlozenySlot
         editNovyZakJmeno->setFocus();
     }
 
+    if (!overCastky())
+        return false;
+
     // The evidence number: checked for a new rental always, for an edited one when changed.
     if (editCislo->text().isEmpty())
         editCislo->setText(QStringLiteral("1"));
     const QString typed = editCislo->text();
-    const int number = typed.toInt();
+    const std::optional<int> parsed = ParseWholeAmount(typed);
+    if (!parsed || *parsed <= 0) {
+        Dialogs().ShowText(FormatTemplate(Texty.STR_WRONG_NUMBER, {typed}));
+        PageControlMain->setCurrentIndex(0);
+        editCislo->setFocus();
+        return false;
+    }
+    const int number = *parsed;
     if (data.Rezim == modeNew || number != data.PuvodniEvidCislo || data.PuvodniEvidCislo == 0) {
         const int proposed = OverEvidCislo(number);
         if (proposed != number) {
@@ -1385,6 +1395,43 @@ bool Tfrm_vypujcka::overUlozeni(const TVypujckaUlozeni &data, QList<TUlozenySlot
         return false;
     if (newRent && booked.isEmpty()) {
         Dialogs().ShowText(Texty.STR_NOGOODS);
+        return false;
+    }
+    return true;
+}
+
+bool Tfrm_vypujcka::overCastky()
+{
+    // The total price: an amount within its field.
+    if (!ParseAmount(editCenaCelk->text())) {
+        Dialogs().ShowText(FormatTemplate(LanguageString.STR_WRONG_AMOUNT, {editCenaCelk->text()}));
+        PageControlMain->setCurrentIndex(0);
+        editCenaCelk->setFocus();
+        return false;
+    }
+    if (!editCenaCelk->hasAcceptableValue()) {
+        Dialogs().ShowText(FormatTemplate(LanguageString.STR_AMOUNT_TOO_LARGE,
+                                          {editCenaCelk->text(), AmountText(editCenaCelk->maximum())}));
+        PageControlMain->setCurrentIndex(0);
+        editCenaCelk->setFocus();
+        return false;
+    }
+    // The deposits and tariff prices are whole numbers stored in integer columns: nothing
+    // larger is cut, it is refused.
+    QList<QLineEdit *> wholeAmounts{editZalohaCelk};
+    for (TSlot &s : Slot)
+        wholeAmounts << s.editCena1Zbozi << s.editCena2Zbozi << s.editCena3Zbozi << s.editZalohaZbozi;
+    for (QLineEdit *edit : std::as_const(wholeAmounts)) {
+        if (ParseWholeAmount(edit->text()))
+            continue;
+        Dialogs().ShowText(FormatTemplate(LanguageString.STR_AMOUNT_TOO_LARGE,
+                                          {edit->text(), QString::number(std::numeric_limits<int>::max())}));
+        for (int n = 0; n < PocetSlotu; ++n)
+            if (Slot[n].grpZbozi->isAncestorOf(edit))
+                ukazSlot(n + 1);
+        if (edit == editZalohaCelk)
+            PageControlMain->setCurrentIndex(0);
+        edit->setFocus();
         return false;
     }
     return true;
@@ -1620,7 +1667,8 @@ void Tfrm_vypujcka::Jazyk(const QString &languageFile)
         {"STR_ERROR_GOOD", &Texty.STR_ERROR_GOOD}, {"STR_GOOD_ISRENTED", &Texty.STR_GOOD_ISRENTED},
         {"STR_WRONG_DATE", &Texty.STR_WRONG_DATE}, {"STR_DEL_REZERV_TEXT", &Texty.STR_DEL_REZERV_TEXT},
         {"STR_DEL_REZERV_CAPT", &Texty.STR_DEL_REZERV_CAPT}, {"STR_VRACENI_TEXT", &Texty.STR_VRACENI_TEXT},
-        {"STR_VRACENI_CAPT", &Texty.STR_VRACENI_CAPT}, {"STR_RENT_CHANGED", &Texty.STR_RENT_CHANGED}};
+        {"STR_VRACENI_CAPT", &Texty.STR_VRACENI_CAPT}, {"STR_RENT_CHANGED", &Texty.STR_RENT_CHANGED},
+        {"STR_WRONG_NUMBER", &Texty.STR_WRONG_NUMBER}};
     for (const auto &[key, target] : messages)
         *target = text(key);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The rental editor: one rental entered, edited, viewed or returned.
+#include "app/amount.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
@@ -17,7 +18,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -131,7 +131,7 @@ public:
     QLineEdit *editSleva;
     QLabel *lblProcento;
     QLabel *lblCena;
-    QDoubleSpinBox *editCenaCelk;
+    TAmountEdit *editCenaCelk;
     QLabel *lblMena21;
 
     QGroupBox *grpVypujcitel;
@@ -240,7 +240,7 @@ public:
         QString STR_MANUAL_CUSTOMER;
         QString STR_DOBA_VYPUJC, STR_CUSTOMERS_NORENTYET, STR_CUSTOMERS_NORENTNOW, STR_CUSTOMERS_RENTNOW;
         QString STR_GOODONLY1, STR_NOGOODS, STR_NOFOTO, STR_NOCUSTOMERS, STR_NOCUSTOMERS2, STR_NUMBER_ISUSED;
-        QString STR_ERROR, STR_ERROR_GOOD, STR_GOOD_ISRENTED, STR_WRONG_DATE;
+        QString STR_ERROR, STR_ERROR_GOOD, STR_GOOD_ISRENTED, STR_WRONG_DATE, STR_WRONG_NUMBER;
         QString STR_DEL_REZERV_TEXT, STR_DEL_REZERV_CAPT, STR_VRACENI_TEXT, STR_VRACENI_CAPT;
         QString STR_RENT_CHANGED;
     } Texty;
@@ -273,6 +273,7 @@ private:
     // to write), the reservation question for one slot (true when nothing collides), the
     // write, the message for a write that failed, and the page of slot n (from 1).
     bool overUlozeni(const TVypujckaUlozeni &data, QList<TUlozenySlot> &booked);
+    bool overCastky();
     bool overRezervaci(const TUlozenySlot &slot, const QDateTime &od, const QDateTime &doCasu);
     void zapisVypujcku(const TVypujckaUlozeni &data, const QList<TUlozenySlot> &booked);
     void ukazChybuUlozeni(const ERentSaveError &error, const QList<TUlozenySlot> &booked);

@@ -1,4 +1,5 @@
 #include "rentals/vypujcky.h"
+#include "app/amount.h"
 
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
@@ -234,6 +235,11 @@ QTableView *Tfrm_vypujcky::makeGrid(TList &list)
     connect(list.model, &QAbstractItemModel::modelReset, this, [this, &list] {
         applyColumns(list);
         restoreCurrent(list);
+    });
+
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            gridDblClick();
     });
 
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -528,6 +534,17 @@ void Tfrm_vypujcky::mnuRentsShowClick()
     openEditor(index == 0 ? QStringLiteral("SHOW_VYPUJC") : QStringLiteral("SHOW_VRAC"), id);
 }
 
+void Tfrm_vypujcky::gridDblClick()
+{
+    if (!mnuMain->isEnabled())
+        return;
+    // Editing when the user may change data, else viewing.
+    if (Settings.User.Id > 0 || !Settings.Users.RequireLogin)
+        mnuRentsEditClick();
+    else
+        mnuRentsShowClick();
+}
+
 void Tfrm_vypujcky::mnuRentsDelClick()
 {
     if (LoginRequiredRefused())
@@ -707,10 +724,10 @@ void Tfrm_vypujcky::Zobraz()
 
     for (int month = 0; month < 12; ++month) {
         StringGrid->item(month, 0)->setText(m_months[month]);
-        StringGrid->item(month, 1)->setText(QString::number(overview.Sums[month], 'f', 2));
+        StringGrid->item(month, 1)->setText(AmountText(overview.Sums[month]));
         StringGrid->item(month, 2)->setText(QString::number(overview.Counts[month]));
     }
     StringGrid->item(12, 0)->setText(m_celkemRok);
-    StringGrid->item(12, 1)->setText(QString::number(overview.TotalSum(), 'f', 2));
+    StringGrid->item(12, 1)->setText(AmountText(overview.TotalSum()));
     StringGrid->item(12, 2)->setText(QString::number(overview.TotalCount()));
 }

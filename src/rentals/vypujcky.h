@@ -65,6 +65,8 @@ public:
     void mnuZalozka3Click();
     // A click on the title of grid column `column` (0 to 32): the same field again toggles
     // the direction, another field sorts ascending; only that list is rebuilt.
+    // A double click opens the rental: for editing when allowed, else for viewing.
+    void gridDblClick();
     void gridRentsLendTitleClick(int column);
     void gridRentsReturnTitleClick(int column);
     void comboRokChange();

@@ -1,10 +1,17 @@
 // Shared routines that need no database.
+#include "app/amount.h"
 #include "app/dbcreate.h"
+#include "app/dialogs.h"
 #include "app/globalres.h"
+#include "app/language.h"
+#include "app/localisation.h"
+#include "app/placement.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -32,6 +39,106 @@ private slots:
         QFETCH(double, x);
         QFETCH(double, expected);
         QCOMPARE(RoundPrice(R, x), expected);
+    }
+
+    void parseAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("value");
+        QTest::newRow("comma") << "12,5" << true << 12.5;
+        QTest::newRow("point") << "12.5" << true << 12.5;
+        QTest::newRow("whole") << "1250" << true << 1250.0;
+        QTest::newRow("two decimals") << "0,05" << true << 0.05;
+        QTest::newRow("mark first") << ",5" << true << 0.5;
+        QTest::newRow("mark last") << "7." << true << 7.0;
+        QTest::newRow("digit groups") << "1 234 567,89" << true << 1234567.89;
+        QTest::newRow("empty") << "" << true << 0.0;
+        QTest::newRow("mark alone") << "," << false << 0.0;
+        QTest::newRow("two marks") << "1.234,5" << false << 0.0;
+        QTest::newRow("three decimals") << "1,234" << false << 0.0;
+        QTest::newRow("letters") << "12a" << false << 0.0;
+        QTest::newRow("negative") << "-5" << false << 0.0;
+        QTest::newRow("exponent") << "1e5" << false << 0.0;
+    }
+    void parseAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(double, value);
+        const std::optional<double> parsed = ParseAmount(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid)
+            QCOMPARE(*parsed, value);
+    }
+
+    void wholeAmounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected"); // -1: refused
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("deposit") << "1200000" << 1200000;
+        QTest::newRow("largest") << "2147483647" << 2147483647;
+        QTest::newRow("one more") << "2147483648" << -1;
+        QTest::newRow("eleven digits") << "12345678901" << -1;
+        QTest::newRow("decimal") << "12,5" << -1;
+    }
+    void wholeAmounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const std::optional<int> parsed = ParseWholeAmount(text);
+        QCOMPARE(parsed.value_or(-1), expected);
+    }
+
+    // One decimal mark everywhere: the system locale's.
+    void amountText()
+    {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Czech));
+        QCOMPARE(AmountText(1234.5), QStringLiteral("1234,50"));
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(AmountText(1234.5), QStringLiteral("1234.50"));
+        QCOMPARE(AmountText(0), QStringLiteral("0.00"));
+        QLocale::setDefault(previous);
+    }
+
+    void fitToScreens_data()
+    {
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QRect>("expected");
+        const QRect fallback(10, 100, 200, 150);
+        QTest::newRow("on the screen") << QRect(100, 50, 400, 300) << QRect(100, 50, 400, 300);
+        QTest::newRow("on the second screen") << QRect(1300, 50, 400, 300) << QRect(1300, 50, 400, 300);
+        QTest::newRow("far right") << QRect(5000, 20, 400, 300) << QRect(10, 100, 400, 300);
+        QTest::newRow("far up and left") << QRect(-99999, -99999, 190, 200) << QRect(10, 100, 190, 200);
+        QTest::newRow("hanging over the edge") << QRect(1000, 700, 400, 300) << QRect(880, 500, 400, 300);
+        QTest::newRow("huge") << QRect(0, 0, 2147483647, 2147483647) << QRect(0, 0, 1280, 800);
+        QTest::newRow("no size") << QRect(30, 40, 0, 0) << QRect(30, 40, 200, 150);
+        QTest::newRow("between screens, mostly on the second") << QRect(1200, 10, 400, 300) << QRect(1280, 10, 400, 300);
+    }
+    void fitToScreens()
+    {
+        QFETCH(QRect, wanted);
+        QFETCH(QRect, expected);
+        const QList<QRect> screens{QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
+        QCOMPARE(FitToScreens(wanted, screens, QRect(10, 100, 200, 150)), expected);
+    }
+
+    // Questions ask with the chosen language's buttons, and Qt's own texts follow it.
+    void questionButtonsInTheChosenLanguage()
+    {
+        LanguageString.btnYes = QStringLiteral("Ano");
+        LanguageString.btnNo = QStringLiteral("Ne");
+        std::unique_ptr<QMessageBox> box(NewQuestionBox(QStringLiteral("Konec"), QStringLiteral("Ukončit program?"), nullptr));
+        QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("Ano"));
+        QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("Ne"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Konec"));
+
+        InstallQtTranslation(QStringLiteral("cs"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Zrušit"));
+        InstallQtTranslation(QStringLiteral("en"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
 
     void timeWithoutSeconds()

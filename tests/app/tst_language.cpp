@@ -5,6 +5,7 @@
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/language.h"
+#include "app/localisation.h"
 #include "app/main.h"
 #include "goods/imagepreview.h"
 #include "online/panelUdalosti.h"
@@ -85,6 +86,58 @@ private slots:
                     if (!other->ValueExists(section, key))
                         differences << QString::fromLatin1(name) + QStringLiteral(" lacks ") + section + '/' + key;
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(", ")));
+    }
+
+    // A program directory holding only the user's data still gets every text: the shipped
+    // language files beside the executable are used, and a copy of its own wins.
+    void shippedFilesServeAnEmptyProgramDirectory()
+    {
+        TestEnv env(false);
+        QVERIFY(!QFileInfo::exists(env.home() + QStringLiteral("lng")));
+        QCOMPARE(TLanguageFile(QStringLiteral("czech.ini")).Text(QStringLiteral("frmMain"), QStringLiteral("Caption")),
+                 QStringLiteral("Lormen"));
+
+        Settings.Language = QStringLiteral("czech.ini");
+        const QList<TLanguageItem> items = NastavZobrazJazyk();
+        QStringList names;
+        for (const TLanguageItem &item : items) {
+            names << item.FileName;
+            QVERIFY2(!item.Icon.isNull(), qPrintable(item.FileName));
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("czech.ini"), QStringLiteral("english.ini")}));
+        QCOMPARE(Settings.Language, QStringLiteral("czech.ini"));
+
+        QDir().mkpath(env.home() + QStringLiteral("lng"));
+        TIniFile own(env.home() + QStringLiteral("lng/czech.ini"));
+        own.WriteString(QStringLiteral("frmMain"), QStringLiteral("Caption"), QStringLiteral("Naše půjčovna"));
+        own.UpdateFile();
+        QCOMPARE(TLanguageFile(QStringLiteral("czech.ini")).Text(QStringLiteral("frmMain"), QStringLiteral("Caption")),
+                 QStringLiteral("Naše půjčovna"));
+    }
+
+    // A language file far too large is treated as missing and logged; an absurdly long text is cut.
+    void oversizedLanguageFileAndText()
+    {
+        TestEnv env(false);
+        QDir().mkpath(env.home() + QStringLiteral("lng"));
+        {
+            QFile big(env.home() + QStringLiteral("lng/big.ini"));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            big.write("[frmMain]\nCaption=Big\n");
+            const QByteArray line(1023, 'x');
+            for (int i = 0; i < 30 * 1024; ++i)
+                big.write(line + '\n');
+        }
+        QCOMPARE(TLanguageFile(QStringLiteral("big.ini")).Text(QStringLiteral("frmMain"), QStringLiteral("Caption")), QString());
+        QFile log(env.home() + QStringLiteral("bug.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("big.ini"));
+
+        TIniFile longText(env.home() + QStringLiteral("lng/long.ini"));
+        longText.WriteString(QStringLiteral("frmMain"), QStringLiteral("Caption"), QString(100000, QLatin1Char('A')));
+        longText.UpdateFile();
+        QCOMPARE(TLanguageFile(QStringLiteral("long.ini")).Text(QStringLiteral("frmMain"), QStringLiteral("Caption")).size(),
+                 MaxLanguageTextLength);
     }
 };
 

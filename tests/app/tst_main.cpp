@@ -5,6 +5,7 @@
 #include "app/datamod_main.h"
 #include "app/floatpanel.h"
 #include "app/globalres.h"
+#include "app/inifile.h"
 #include "app/localisation.h"
 #include "app/main.h"
 #include "app/startup.h"
@@ -14,7 +15,10 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QToolBar>
 #include <QtTest>
@@ -31,16 +35,19 @@ class TestMain : public QObject
     std::unique_ptr<TFloatingPanel> events;
     TDataModule_main *module = nullptr;
     int loginWindows = 0;
+    bool trayAvailable = true;
 
     // A main window with its data modules and an events panel; connected unless asked not to.
     void makeWindow(bool connect = true, const QStringList &arguments = {QStringLiteral("lormen")})
     {
         window = std::make_unique<TTarnovka>(arguments);
+        window->TrayAvailable = [this] { return trayAvailable; };
         module = new TDataModule_main(QStringLiteral("lormen"), window.get());
         SetDataModule_main(module);
         module->Pause = [](int) {};
         SetDataModule_user(new TDataModule_user(*module, module));
         events = std::make_unique<TFloatingPanel>();
+        events->resize(190, 200);
         window->SetPanels(nullptr, nullptr, nullptr, events.get());
         window->LoginDialog = [this] { ++loginWindows; };
         ClearJazykWindows();
@@ -56,6 +63,14 @@ class TestMain : public QObject
 
     QString settingsFile() const { return env->settingsFile(); }
 
+    void closeWindow()
+    {
+        ClearJazykWindows();
+        events.reset();
+        window.reset();
+        SetDataModule_main(nullptr);
+    }
+
 private slots:
     void init()
     {
@@ -63,14 +78,12 @@ private slots:
         env->installLanguages();
         dialogs = std::make_unique<TRecordingDialogs>();
         loginWindows = 0;
+        trayAvailable = true;
     }
 
     void cleanup()
     {
-        ClearJazykWindows();
-        events.reset();
-        window.reset();
-        SetDataModule_main(nullptr);
+        closeWindow();
         dialogs.reset();
         env.reset();
     }
@@ -155,13 +168,14 @@ private slots:
         makeWindow();
         Settings.EventsPanel = {true, 300, 50};
         window->show();
-        QCOMPARE(events->pos(), QPoint(300, 50));
+        QCOMPARE(events->geometry().topLeft(), QPoint(300, 50));
         QVERIFY(events->isVisible());
         QVERIFY(window->mnuWindowsViewEvents->isChecked());
-        events->move(500, 400);
+        events->move(400, 300);
+        const QPoint moved = events->geometry().topLeft();
         window->btnMinimalizedClick();
         window->N11Click();
-        QCOMPARE(events->pos(), QPoint(500, 400));
+        QCOMPARE(events->geometry().topLeft(), moved);
     }
 
     void disconnectedFirstShowLeavesPanelsHidden()
@@ -233,19 +247,24 @@ private slots:
     {
         QTest::addColumn<bool>("tray");
         QTest::addColumn<bool>("panelEvents");
-        QTest::newRow("normal") << false << true;
-        QTest::newRow("tray with events panel") << true << true;
-        QTest::newRow("tray without events panel") << true << false;
+        QTest::addColumn<bool>("trayAvailable");
+        QTest::newRow("normal") << false << true << true;
+        QTest::newRow("tray with events panel") << true << true << true;
+        QTest::newRow("tray without events panel") << true << false << true;
+        // Without a notification area "-m" starts minimised: never invisible for good.
+        QTest::newRow("-m without a notification area") << true << true << false;
     }
 
     void programStart()
     {
         QFETCH(bool, tray);
         QFETCH(bool, panelEvents);
+        QFETCH(bool, trayAvailable);
         env->writeSettings(QStringLiteral("[Application]\nPanelEvents=%1\n[panelEvents]\nLeft=321\nTop=123\n")
                                .arg(panelEvents ? "True" : "False").toUtf8());
         TProgram program(tray ? QStringList{"lormen", "-m"} : QStringList{"lormen"});
         program.Create();
+        program.Tarnovka->TrayAvailable = [trayAvailable] { return trayAvailable; };
         QCOMPARE(program.Screen != nullptr, !tray);
         QElapsedTimer clock;
         clock.start();
@@ -254,12 +273,98 @@ private slots:
             QVERIFY(clock.elapsed() >= 300); // the start-up picture stays its minimum time
         QVERIFY(Settings.Database.Connected);
         QVERIFY(!program.Screen);
+        if (!trayAvailable) {
+            QVERIFY(program.Tarnovka->isVisible());
+            QVERIFY(program.Tarnovka->isMinimized());
+            QCOMPARE(Settings.TrayState, QStringLiteral("show"));
+            return;
+        }
         QCOMPARE(program.Tarnovka->isVisible(), !tray);
         QCOMPARE(Settings.TrayState, tray ? QStringLiteral("hide") : QStringLiteral("show"));
         if (tray) {
             QCOMPARE(program.PanelEvents->isVisible(), panelEvents);
-            QCOMPARE(program.PanelEvents->pos(), QPoint(321, 123));
+            QCOMPARE(program.PanelEvents->geometry().topLeft(), QPoint(321, 123));
         }
+    }
+
+    // Without a notification area every way of hiding only minimises: the program stays
+    // reachable from the task bar.
+    void withoutATrayNothingIsHiddenForGood()
+    {
+        trayAvailable = false;
+        makeWindow();
+        window->show();
+        Settings.PanelEvents = true;
+        window->btnMinimalizedClick();
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isMinimized());
+        QCOMPARE(Settings.TrayState, QStringLiteral("show"));
+        window->showNormal();
+        window->N11Click();
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isMinimized());
+        window->showNormal();
+        window->HideApplication();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->HiddenInTray());
+    }
+
+    // The main window and a panel reopen exactly where they were left, restart after restart
+    // (the window frame must not move them).
+    void placesSurviveRestarts()
+    {
+        env->writeSettings("[Application]\nPanelEvents=True\n[panelEvents]\nVisible=True\nLeft=391\nTop=171\n"
+                           "[MainForm]\nWindowState=wsNormal\nLeft=40\nTop=30\nWidth=500\nHeight=400\n");
+        for (int restart = 0; restart < 3; ++restart) {
+            makeWindow();
+            window->show();
+            QCOMPARE(events->geometry().topLeft(), QPoint(391, 171));
+            QCOMPARE(window->geometry(), QRect(40, 30, 500, 400));
+            window->SaveSettings();
+            closeWindow();
+        }
+        const TIniFile ini(settingsFile());
+        QCOMPARE(ini.ReadInteger("panelEvents", "Left", 0), 391);
+        QCOMPARE(ini.ReadInteger("panelEvents", "Top", 0), 171);
+        QCOMPARE(ini.ReadInteger("MainForm", "Left", 0), 40);
+    }
+
+    // Stored places and sizes that no screen can show come back onto the screen.
+    void absurdGeometryIsKeptOnTheScreen()
+    {
+        env->writeSettings("[Application]\nPanelEvents=True\n[panelEvents]\nVisible=True\nLeft=-99999\nTop=-99999\n"
+                           "[MainForm]\nWindowState=wsNormal\nLeft=5000\nTop=20\nWidth=2147483647\nHeight=2147483647\n");
+        makeWindow();
+        window->show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // On the screen and no larger than it (a window frame may add its few pixels).
+        QVERIFY(screen.contains(window->geometry().topLeft()));
+        QVERIFY(window->width() <= screen.width() && window->height() <= screen.height());
+        QVERIFY(screen.contains(events->geometry()));
+        const TPanelState defaults;
+        QCOMPARE(events->geometry().topLeft(), QPoint(defaults.Left, defaults.Top));
+    }
+
+    // "Arrange minimised" lines up only the minimised child windows.
+    void arrangeMinimizedLeavesOtherWindows()
+    {
+        makeWindow(false);
+        window->resize(700, 500);
+        window->show();
+        QMdiSubWindow *normal = window->mdiArea->addSubWindow(new QWidget);
+        QMdiSubWindow *minimised = window->mdiArea->addSubWindow(new QWidget);
+        normal->setGeometry(50, 40, 300, 200);
+        normal->show();
+        minimised->setGeometry(200, 100, 300, 200);
+        minimised->show();
+        minimised->showMinimized();
+        const QRect before = normal->geometry();
+        window->mnuWindowsArrange->trigger();
+        QCOMPARE(normal->geometry(), before);
+        QVERIFY(!normal->isMinimized());
+        const QRect area = window->mdiArea->viewport()->rect();
+        QCOMPARE(minimised->geometry().left(), area.left());
+        QCOMPARE(minimised->geometry().bottom(), area.bottom());
     }
 
     void automaticBackupName()

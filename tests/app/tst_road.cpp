@@ -157,7 +157,7 @@ private slots:
             Tfrm_vypujcky *list = program.Tarnovka->frmVypujcky;
             auto *panel = qobject_cast<Tpanel_zakazky *>(program.Tarnovka->panelRents);
             QVERIFY(panel && panel->isVisible());
-            QCOMPARE(panel->pos(), QPoint(300, 50));
+            QCOMPARE(panel->geometry().topLeft(), QPoint(300, 50));
             QVERIFY(!panel->checkVypZakTyp[1]->isChecked());
             QVERIFY(panel->checkVypZakTyp[0]->isChecked());
             // The user widens the first column and ticks type 2 again, then closes.

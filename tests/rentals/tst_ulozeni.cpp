@@ -116,7 +116,8 @@ class TestUlozeni : public QObject
             {"STR_NUMBER_ISUSED", "number %s used"}, {"STR_ERROR", "rental not saved"},
             {"STR_ERROR_GOOD", "item %d not saved"}, {"STR_GOOD_ISRENTED", "slot %d is out"},
             {"STR_DEL_REZERV_TEXT", "slot %d (%s) reserved for %s"}, {"STR_DEL_REZERV_CAPT", "collision"},
-            {"STR_VRACENI_TEXT", "return it?"}, {"STR_VRACENI_CAPT", "return"}, {"STR_RENT_CHANGED", "changed elsewhere"}};
+            {"STR_VRACENI_TEXT", "return it?"}, {"STR_VRACENI_CAPT", "return"}, {"STR_RENT_CHANGED", "changed elsewhere"},
+            {"STR_WRONG_NUMBER", "number %s wrong"}};
         for (const auto &[key, text] : texts)
             ini.WriteString(QStringLiteral("frmRent"), QLatin1String(key), QString::fromUtf8(text));
         ini.WriteString(QStringLiteral("CommonStrings"), QStringLiteral("STR_MANUAL_CUSTOMER"), QStringLiteral("One-off"));
@@ -262,6 +263,8 @@ private slots:
         SetDataModule_zbozi(goods.get());
         rents = std::make_unique<TDataModule_vypujcka>(*module);
         SetDataModule_vypujcka(rents.get());
+        LanguageString.STR_WRONG_AMOUNT = QStringLiteral("amount %s wrong");
+        LanguageString.STR_AMOUNT_TOO_LARGE = QStringLiteral("amount %s above %s");
         insertRows();
         QVERIFY(module->ConnectDatabase(Settings.Database.Path));
         Settings.Database.Connected = true;
@@ -373,6 +376,124 @@ private slots:
         QCOMPARE(dump().filter(QStringLiteral("CUSTOMERS:")), customersBefore);
     }
 
+    // The total price takes "," and "." as the decimal mark under any locale; the value
+    // stored is the one typed, never ten times more.
+    void totalWithCommaOrPoint_data()
+    {
+        QTest::addColumn<bool>("czechLocale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("comma, C locale") << false << "12,5" << "12.50" << "12.50";
+        QTest::newRow("point, C locale") << false << "12.5" << "12.50" << "12.50";
+        QTest::newRow("comma, Czech locale") << true << "12,5" << "12.50" << "12,50";
+        QTest::newRow("point, Czech locale") << true << "12.5" << "12.50" << "12,50";
+        QTest::newRow("thousands with a space") << true << "1 234,75" << "1234.75" << "1234,75";
+    }
+
+    void totalWithCommaOrPoint()
+    {
+        QFETCH(bool, czechLocale);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        const TLocaleScope locale{czechLocale ? QLocale(QLocale::Czech) : QLocale::c()};
+        Settings.RoundOn = 100;
+        form = newForm();
+        enterNewRental();
+        form->editCenaCelk->clear();
+        QTest::keyClicks(form->editCenaCelk, typed);
+        emit form->editCenaCelk->editingFinished();
+        QCOMPARE(form->editCenaCelk->text(), shown);
+        form->btnSaveClick();
+        verifyNothingShown();
+        QSqlQuery query(check());
+        query.prepare(QStringLiteral("SELECT CAST(CAST(CENA_CELK AS NUMERIC(9,2)) AS VARCHAR(20)) FROM RENT WHERE ID=?"));
+        query.bindValue(0, RentOut + 1);
+        QVERIFY(query.exec() && query.next());
+        QCOMPARE(query.value(0).toString(), stored);
+    }
+
+    // What is not an amount cannot be typed, and a pasted or programmatic one that is not
+    // is refused with a message, the editor open and nothing written.
+    void amountsThatAreNotAmounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters") << "12a";
+        QTest::newRow("two marks") << "1,2.5";
+        QTest::newRow("three decimals") << "1,255";
+    }
+
+    void amountsThatAreNotAmounts()
+    {
+        QFETCH(QString, text);
+        form = newForm();
+        enterNewRental();
+        form->editCenaCelk->clear();
+        QTest::keyClicks(form->editCenaCelk, text);
+        QVERIFY(ParseAmount(form->editCenaCelk->text())); // typing kept it an amount
+        const QStringList before = dump();
+        form->editCenaCelk->setText(text); // as pasted past the field's filter
+        form->btnSaveClick();
+        QCOMPARE(dialogs->texts.size(), 1);
+        QVERIFY(!saved());
+        QCOMPARE(dump(), before);
+    }
+
+    // Deposits are never cut: two deposits of 600,000 make 1,200,000, stored as such; a
+    // sum beyond the column is refused before anything is written.
+    void largeDeposits()
+    {
+        form = newForm();
+        enterNewRental();
+        slot(1).editZalohaZbozi->setText(QStringLiteral("600000"));
+        form->VypoctiZalohu();
+        slot(4).editZalohaZbozi->setText(QStringLiteral("600000"));
+        form->VypoctiZalohu();
+        QCOMPARE(form->editZalohaCelk->text(), QStringLiteral("1200000"));
+        form->btnSaveClick();
+        verifyNothingShown();
+        QCOMPARE(row(QStringLiteral("RENT"), RentOut + 1).value("ZALOHA_CELK").toInt(), 1200000);
+
+        // Opened again, the stored deposit is shown whole and saved back whole.
+        form = newForm();
+        open(*form, QStringLiteral("EDIT_VYPUJC"), RentOut + 1);
+        QCOMPARE(form->editZalohaCelk->text(), QStringLiteral("1200000"));
+        form->btnSaveClick();
+        verifyNothingShown();
+        QCOMPARE(row(QStringLiteral("RENT"), RentOut + 1).value("ZALOHA_CELK").toInt(), 1200000);
+
+        // Beyond what the column holds: refused, nothing written.
+        form = newForm();
+        enterNewRental();
+        slot(1).editZalohaZbozi->setText(QStringLiteral("2000000000"));
+        slot(4).editZalohaZbozi->setText(QStringLiteral("2000000000"));
+        form->VypoctiZalohu();
+        QCOMPARE(form->editZalohaCelk->text(), QStringLiteral("4000000000"));
+        const QStringList before = dump();
+        form->btnSaveClick();
+        QCOMPARE(dialogs->texts.size(), 1);
+        QVERIFY(dialogs->texts[0].contains(QStringLiteral("4000000000")));
+        QVERIFY(!saved());
+        QCOMPARE(dump(), before);
+    }
+
+    // An evidence number no integer can hold is reported as what it is, not as "used".
+    void evidenceNumberTooLarge()
+    {
+        form = newForm();
+        enterNewRental();
+        form->editCislo->setText(QStringLiteral("12345678901"));
+        QCOMPARE(form->editCislo->text(), QStringLiteral("1234567890"));
+        form->editCislo->setText(QStringLiteral("9999999999"));
+        const QStringList before = dump();
+        form->btnSaveClick();
+        QCOMPARE(dialogs->texts, QStringList{QStringLiteral("number 9999999999 wrong")});
+        QCOMPARE(form->editCislo->text(), QStringLiteral("9999999999"));
+        QVERIFY(!saved());
+        QCOMPARE(dump(), before);
+    }
+
     void decimalCommaTotal()
     {
         const TLocaleScope czech{QLocale(QLocale::Czech)};
@@ -381,7 +502,6 @@ private slots:
         enterNewRental();
         form->editCenaCelk->clear();
         QTest::keyClicks(form->editCenaCelk, QStringLiteral("1234,5"));
-        form->editCenaCelk->interpretText();
         QCOMPARE(form->editCenaCelk->value(), 1234.5);
         form->btnSaveClick();
         verifyNothingShown();

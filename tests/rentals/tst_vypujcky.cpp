@@ -254,8 +254,10 @@ private slots:
         QTest::newRow("evidence number") << "" << "" << "" << "102" << false << "102";
         QTest::newRow("evidence number with spaces") << "" << "" << "" << " 104 " << false << "104";
         QTest::newRow("evidence number of the other list") << "" << "" << "" << "201" << false << "";
-        QTest::newRow("evidence text not a number") << "" << "" << "" << "abc" << false << "101,102,103,104";
-        QTest::newRow("evidence text half a number") << "" << "" << "" << "12x" << true << "201,202,203,204";
+        // A text no rental's number can be finds nothing; it never switches the filter off.
+        QTest::newRow("evidence text not a number") << "" << "" << "" << "abc" << false << "";
+        QTest::newRow("evidence text half a number") << "" << "" << "" << "12x" << true << "";
+        QTest::newRow("evidence number too large") << "" << "" << "" << "12345678901" << false << "";
     }
 
     void listStatement()
@@ -471,6 +473,32 @@ private slots:
         const QList<QPair<QString, int>> expected = {
             {"VYPUJC", 0}, {"EDIT_VYPUJC", 3}, {"SHOW_VYPUJC", 3}, {"EDIT_VRAC", 8}, {"SHOW_VRAC", 8}};
         QCOMPARE(opened, expected);
+    }
+
+    // A double click on a rental opens it: for editing when the user may change data, else
+    // for viewing, without the login message.
+    void doubleClickOpensTheRental()
+    {
+        form->ViewRents(0);
+        form->show();
+        const auto doubleClick = [](QTableView *grid, int row) {
+            int column = 0;
+            while (grid->isColumnHidden(column))
+                ++column;
+            // The press of a double click makes the row current, then the view reports it.
+            const QModelIndex cell = grid->model()->index(row, column);
+            grid->setCurrentIndex(cell);
+            emit grid->doubleClicked(cell);
+        };
+        doubleClick(form->gridRentsLend, 2);
+        form->mnuZalozka2Click();
+        doubleClick(form->gridRentsReturn, 1);
+        Settings.Users.RequireLogin = true;
+        Settings.User = {};
+        doubleClick(form->gridRentsReturn, 1);
+        const QList<QPair<QString, int>> expected = {{"EDIT_VYPUJC", 3}, {"EDIT_VRAC", 8}, {"SHOW_VRAC", 8}};
+        QCOMPARE(opened, expected);
+        QVERIFY(dialogs->texts.isEmpty());
     }
 
     void nothingToEditInAnEmptyList()
@@ -702,8 +730,12 @@ private slots:
         QCOMPARE(evids(lend()), listOf(QStringLiteral("101")));
         QCOMPARE(evids(returned()), listOf(QStringLiteral("203")));
         panel.editSearchRents1->clear();
+        // The evidence number field takes digits only.
         QTest::keyClicks(panel.editSearchRents3, QStringLiteral("1x"));
-        QCOMPARE(evids(lend()), listOf(QStringLiteral("101,103,104")));
+        QCOMPARE(panel.editSearchRents3->text(), QStringLiteral("1"));
+        QCOMPARE(evids(lend()), listOf(QString()));
+        QTest::keyClicks(panel.editSearchRents3, QStringLiteral("0a1"));
+        QCOMPARE(evids(lend()), listOf(QStringLiteral("101")));
         QVERIFY(dialogs->texts.isEmpty());
     }
 

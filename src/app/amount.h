@@ -1,0 +1,42 @@
+#pragma once
+// Amounts as the staff type and read them.
+#include <QLineEdit>
+#include <QString>
+
+#include <optional>
+
+// An amount typed by hand: digits with "," or "." as the decimal mark (at most one mark and
+// two decimals); spaces between digit groups are ignored. An empty text is 0. Anything else
+// is not an amount (nullopt).
+std::optional<double> ParseAmount(const QString &text);
+
+// An amount with two decimals and the decimal mark of the system's locale, the same in
+// every window, list and printed document ("1234,50" in Czech, "1234.50" otherwise).
+QString AmountText(double value);
+
+// A whole number of currency units typed into a field whose column holds at most `maximum`:
+// nullopt when the text is not a whole number or too large for it.
+std::optional<int> ParseWholeAmount(const QString &text, qint64 maximum = 2147483647);
+
+// An edit for an amount with decimals: accepts only what ParseAmount takes, shows the value
+// as AmountText once the user leaves it.
+class TAmountEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TAmountEdit(QWidget *parent = nullptr);
+    // The amount shown; 0 for an empty field.
+    double value() const;
+    void setValue(double value);
+    // The largest amount the field takes (by default 999,999,999.99).
+    void setMaximum(double maximum) { m_maximum = maximum; }
+    double maximum() const { return m_maximum; }
+    // Whether the text is an amount within the field's range.
+    bool hasAcceptableValue() const;
+
+signals:
+    void valueChanged(double value);
+
+private:
+    double m_maximum = 999999999.99;
+};
