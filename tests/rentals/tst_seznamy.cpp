@@ -7,6 +7,7 @@
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/language.h"
+#include "app/leadingrowmodel.h"
 #include "app/searchtext.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
@@ -21,7 +22,9 @@
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -285,6 +288,48 @@ private slots:
         QCOMPARE(form->comboJmeno->itemText(0), text);
         QCOMPARE(form->Slot[14].comboKod1Zbozi->itemText(0), text);
         QCOMPARE(form->Slot[14].comboKod1Zbozi->count(), czechGoods.size() + 1);
+    }
+
+    // The first entry stands before a list that is still fetched as it is shown: rows
+    // arrive in steps, one place further down, and a reopened query starts over.
+    void firstEntryBeforeALazyList()
+    {
+        const QString numbers = QStringLiteral(
+            "WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+            "SELECT I FROM N");
+        QSqlQueryModel source;
+        TLeadingRowModel model;
+        model.setSourceModel(&source);
+        model.SetLeadingRow({{0, QStringLiteral("none")}});
+        QComboBox list;
+        list.setModel(&model);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(list.itemText(0), QStringLiteral("none"));
+
+        OpenQueryModel(&source, numbers);
+        QVERIFY(source.canFetchMore());
+        QCOMPARE(model.rowCount(), source.rowCount() + 1);
+        const int shown = model.rowCount();
+        QVERIFY(shown < 1001);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        while (model.canFetchMore(QModelIndex()))
+            model.fetchMore(QModelIndex());
+        QVERIFY(!inserted.isEmpty());
+        QCOMPARE(inserted.first().at(1).toInt(), shown); // the first new row, after those shown
+        QCOMPARE(list.count(), 1001);
+        QCOMPARE(list.itemText(0), QStringLiteral("none"));
+        QCOMPARE(list.itemText(1), QStringLiteral("1"));
+        QCOMPARE(list.itemText(1000), QStringLiteral("1000"));
+        QCOMPARE(model.SourceRow(0), -1);
+        QCOMPARE(model.SourceRow(1000), 999);
+        QCOMPARE(model.SourceRow(1001), -1);
+
+        OpenQueryModel(&source, numbers);
+        QCOMPARE(list.count(), source.rowCount() + 1);
+        QCOMPARE(list.itemText(2), QStringLiteral("2"));
+        source.clear();
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(list.itemText(0), QStringLiteral("none"));
     }
 
     // ------------------------------------------------------------ searches
