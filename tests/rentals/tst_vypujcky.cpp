@@ -740,7 +740,9 @@ private slots:
             edit->setText(text);
             for (TRentListModel *list : {lend(), returned()}) {
                 QCOMPARE(evids(list), QList<int>());
-                QVERIFY2(!list->lastError().isValid(), qPrintable(list->lastError().text()));
+                // A list whose fetch failed is empty too: the statement itself must have succeeded.
+                const QSqlError error = list->lastError().isValid() ? list->lastError() : list->query().lastError();
+                QVERIFY2(!error.isValid(), qPrintable(error.text()));
             }
             edit->clear();
             QCOMPARE(evids(lend()), listOf(QStringLiteral("101,102,103,104")));
