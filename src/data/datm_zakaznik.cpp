@@ -1,5 +1,6 @@
 #include "data/datm_zakaznik.h"
 #include "app/instance.h"
+#include "app/searchtext.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -68,7 +69,7 @@ TDataModule_zakaznik::~TDataModule_zakaznik()
 void TDataModule_zakaznik::OpenQueries()
 {
     OpenQueryModel(IBCustomersType, QStringLiteral("SELECT * FROM TYPE_CUSTOMER ORDER BY ID"));
-    OpenCustomersVyber(m_razeni, m_manualCustomerText);
+    OpenCustomersVyber(m_razeni);
 }
 
 void TDataModule_zakaznik::CloseQueries()
@@ -87,12 +88,10 @@ QMap<int, QString> TDataModule_zakaznik::CustomerTypeNames() const
     return names;
 }
 
-void TDataModule_zakaznik::OpenCustomersVyber(TRazeni field, const QString &manualCustomerText)
+void TDataModule_zakaznik::OpenCustomersVyber(TRazeni field)
 {
     m_razeni = field;
-    m_manualCustomerText = manualCustomerText;
-    // Sorted by the chosen column of the result (its position), then by ID; the one-off
-    // customer's row always comes first.
+    // Sorted by the shown text of the chosen column (its position in the result), then by ID.
     const int sortPosition = 1 + [field] {
         switch (field) {
         case TRazeni::Ico: return int(colIco);
@@ -102,22 +101,28 @@ void TDataModule_zakaznik::OpenCustomersVyber(TRazeni field, const QString &manu
         }
         return int(colFirma);
     }();
-    const QString sql = QStringLiteral(
-        "SELECT 0, 0, CAST(? AS VARCHAR(64)), CAST(? AS VARCHAR(64)), CAST('-' AS VARCHAR(34)), "
-        "CAST('' AS VARCHAR(16)), -1, 0, -10, 0, CAST(0 AS DOUBLE PRECISION), CAST('' AS VARCHAR(32)) "
-        "FROM RDB$DATABASE "
-        "UNION ALL SELECT 1, %1 FROM CUSTOMERS A JOIN TYPE_CUSTOMER B ON A.ID_TYP=B.ID WHERE A.ID>0 "
-        "ORDER BY 1, %2, 2")
-                              .arg(QLatin1String(customerColumns))
-                              .arg(sortPosition);
-    OpenQueryModel(IBQCustomersVyber, sql, {manualCustomerText, manualCustomerText});
+    const QString sql = QStringLiteral("SELECT %1 FROM CUSTOMERS A JOIN TYPE_CUSTOMER B ON A.ID_TYP=B.ID "
+                                       "WHERE A.ID>0 ORDER BY %2, 1")
+                            .arg(QLatin1String(customerColumns))
+                            .arg(sortPosition);
+    OpenQueryModel(IBQCustomersVyber, sql);
 }
 
-TZakaznik TDataModule_zakaznik::ZakaznikNaPozici(int row) const
+TZakaznik TDataModule_zakaznik::ZakaznikNaRadku(int row) const
 {
     if (row < 0 || row >= IBQCustomersVyber->rowCount())
         return TZakaznik();
     return fromRecord(IBQCustomersVyber->record(row), colId);
+}
+
+TZakaznik TDataModule_zakaznik::JednorazovyZakaznik(const QString &name)
+{
+    TZakaznik z;
+    z.JMENO = name;
+    z.FIRMA = name;
+    z.ICO = QStringLiteral("-");
+    z.ID_TYP = -1;
+    return z;
 }
 
 std::optional<TZakaznik> TDataModule_zakaznik::ZakaznikDleId(int id) const
@@ -133,11 +138,12 @@ std::optional<TZakaznik> TDataModule_zakaznik::ZakaznikDleId(int id) const
 
 QList<TZakaznik> TDataModule_zakaznik::HledejZakazniky(TRazeni field, const QString &text, int limit) const
 {
-    const QString column = columnName(field);
+    if (!SearchTextFits(text))
+        return {};
+    const QString column = QStringLiteral("A.") + columnName(field);
     QSqlQuery query = PrepareQuery(QStringLiteral("SELECT FIRST (?) %1 FROM CUSTOMERS A JOIN TYPE_CUSTOMER B "
-                                                  "ON A.ID_TYP=B.ID WHERE A.ID>0 AND A.%2 CONTAINING ? "
-                                                  "ORDER BY A.%2, A.ID")
-                                       .arg(QLatin1String(customerColumns), column));
+                                                  "ON A.ID_TYP=B.ID WHERE A.ID>0 AND %2 ORDER BY %3, A.ID")
+                                       .arg(QLatin1String(customerColumns), ContainsSearchText(column), column));
     ExecQuery(query, {limit, text});
     QList<TZakaznik> found;
     while (query.next())

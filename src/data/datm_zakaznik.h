@@ -35,7 +35,7 @@ public:
 
     // Columns of IBQCustomersVyber.
     enum TColumn {
-        colPozice, colId, colJmeno, colFirma, colIco, colRodneCis,
+        colId, colJmeno, colFirma, colIco, colRodneCis,
         colIdTyp, colSleva, colAktPujc, colPocetPronajmu, colVydelano, colTyp
     };
 
@@ -45,24 +45,27 @@ public:
 
     // "SELECT * FROM TYPE_CUSTOMER ORDER BY ID".
     QSqlQueryModel *IBCustomersType;
-    // The rental editor's customer list: row 0 the one-off customer (ID 0, type −1,
-    // rentals out −10), then every register customer with a type, sorted by the chosen
-    // field; empty texts of register customers read "-".
+    // The rental editor's customer list: every register customer with a type, sorted by
+    // the chosen field in Czech order (the database's collation), then by ID; empty texts
+    // read "-". The editor puts the one-off customer in front of it.
     QSqlQueryModel *IBQCustomersVyber;
 
     // The customer type names by type ID.
     QMap<int, QString> CustomerTypeNames() const;
 
-    // Reopens the customer list sorted by `field`; row 0 carries `manualCustomerText` as
-    // its name and company. The choice is kept for every reload.
-    void OpenCustomersVyber(TRazeni field, const QString &manualCustomerText);
+    // Reopens the customer list sorted by `field`. The choice is kept for every reload.
+    void OpenCustomersVyber(TRazeni field);
     TRazeni Razeni() const { return m_razeni; }
-    // The customer on row `row` of IBQCustomersVyber.
-    TZakaznik ZakaznikNaPozici(int row) const;
+    // The customer on row `row` of IBQCustomersVyber; a cleared record when there is none.
+    TZakaznik ZakaznikNaRadku(int row) const;
+    // Position 0 of the editor's customer lists: the one-off customer (ID 0, type −1,
+    // rentals out −10) named `name`.
+    static TZakaznik JednorazovyZakaznik(const QString &name);
     // The register customer with this ID (with or without a type); nullopt when none.
     std::optional<TZakaznik> ZakaznikDleId(int id) const;
-    // Register customers (with a type) whose `field` contains `text` (case-insensitive),
-    // in the order of that field, at most `limit` of them.
+    // Register customers (with a type) whose `field` contains `text`, letter case and
+    // diacritics ignored, in the order of that field, at most `limit` of them. A text no
+    // stored value can contain (too long, characters the database cannot hold) finds none.
     QList<TZakaznik> HledejZakazniky(TRazeni field, const QString &text, int limit) const;
 
     void OpenQueries() override;
@@ -70,7 +73,6 @@ public:
 
 private:
     TRazeni m_razeni = TRazeni::Firma;
-    QString m_manualCustomerText;
 };
 
 // The program's customers data module (created at start).

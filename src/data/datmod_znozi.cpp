@@ -1,5 +1,6 @@
 #include "data/datmod_znozi.h"
 #include "app/instance.h"
+#include "app/searchtext.h"
 #include "data/datm_zakaznik.h"
 
 #include <QSqlQuery>
@@ -66,16 +67,22 @@ void TDataModule_zbozi::CloseQueries()
 
 void TDataModule_zbozi::OpenZboziVyber()
 {
-    const QString sql = QStringLiteral(
-        "SELECT 0, 0, CAST(? AS VARCHAR(32)), CAST(? AS VARCHAR(32)), CAST('-' AS VARCHAR(128)), "
-        "0, 0, 0, 0, 0, 0, CAST(0 AS DOUBLE PRECISION), 0 FROM RDB$DATABASE "
-        "UNION ALL SELECT 1, %1 FROM GOODS A JOIN TYPE_GOOD B ON A.ID_TYP=B.ID "
-        "JOIN STATE_GOOD C ON A.ID_STAV=C.ID WHERE A.ID>0 ORDER BY 1, 3, 2")
-                              .arg(ZboziColumns(QStringLiteral("A")));
-    OpenQueryModel(IBQZboziVyber, sql, {ZadneZbozi(), ZadneZbozi()});
+    const QString sql = QStringLiteral("SELECT %1 FROM GOODS A JOIN TYPE_GOOD B ON A.ID_TYP=B.ID "
+                                       "JOIN STATE_GOOD C ON A.ID_STAV=C.ID WHERE A.ID>0 ORDER BY 2, 1")
+                            .arg(ZboziColumns(QStringLiteral("A")));
+    OpenQueryModel(IBQZboziVyber, sql);
 }
 
-TZbozi TDataModule_zbozi::ZboziNaPozici(int row) const
+TZbozi TDataModule_zbozi::ZadneZboziZaznam()
+{
+    TZbozi z;
+    z.NAZEV = ZadneZbozi();
+    z.KOD1 = ZadneZbozi();
+    z.FOTO = QStringLiteral("-");
+    return z;
+}
+
+TZbozi TDataModule_zbozi::ZboziNaRadku(int row) const
 {
     if (row < 0 || row >= IBQZboziVyber->rowCount())
         return TZbozi();
@@ -84,11 +91,13 @@ TZbozi TDataModule_zbozi::ZboziNaPozici(int row) const
 
 QList<TZbozi> TDataModule_zbozi::HledejZbozi(TPole field, const QString &text, int limit) const
 {
-    const QString column = field == TPole::Kod1 ? QStringLiteral("KOD1") : QStringLiteral("NAZEV");
+    if (!SearchTextFits(text))
+        return {};
+    const QString column = field == TPole::Kod1 ? QStringLiteral("A.KOD1") : QStringLiteral("A.NAZEV");
     QSqlQuery query = PrepareQuery(QStringLiteral("SELECT FIRST (?) %1 FROM GOODS A JOIN TYPE_GOOD B ON A.ID_TYP=B.ID "
                                                   "JOIN STATE_GOOD C ON A.ID_STAV=C.ID "
-                                                  "WHERE A.ID>0 AND A.%2 CONTAINING ? ORDER BY A.%2, A.ID")
-                                       .arg(ZboziColumns(QStringLiteral("A")), column));
+                                                  "WHERE A.ID>0 AND %2 ORDER BY %3, A.ID")
+                                       .arg(ZboziColumns(QStringLiteral("A")), ContainsSearchText(column), column));
     ExecQuery(query, {limit, text});
     QList<TZbozi> found;
     while (query.next())

@@ -32,7 +32,7 @@ public:
 
     // Columns of IBQZboziVyber.
     enum TColumn {
-        colPozice, colId, colNazev, colKod1, colFoto, colCena1, colCena2, colCena3, colZaloha,
+        colId, colNazev, colKod1, colFoto, colCena1, colCena2, colCena3, colZaloha,
         colPujceni, colRezervace, colVydelano, colPocetPujc
     };
 
@@ -40,18 +40,22 @@ public:
     explicit TDataModule_zbozi(TDataModule_main &main, QObject *parent = nullptr);
     ~TDataModule_zbozi() override;
 
-    // The name and code text of the entry that stands for no goods.
     // The goods lists' first entry, "no goods", in the current language.
     static QString ZadneZbozi() { return LanguageString.STR_NO_GOODS; }
+    // Position 0 of the slots' goods lists: no goods (ID 0, name and code ZadneZbozi(),
+    // photo "-", all values 0).
+    static TZbozi ZadneZboziZaznam();
 
-    // The slots' goods list: row 0 no goods (ID 0, all values 0), then every item with a
-    // type and a state by name; empty names, codes and photo paths read "-".
+    // The slots' goods list: every item with a type and a state by name in Czech order
+    // (the database's collation), then by ID; empty names, codes and photo paths read "-".
+    // The editor puts the "no goods" entry in front of it.
     QSqlQueryModel *IBQZboziVyber;
     void OpenZboziVyber();
-    // The item on row `row` of IBQZboziVyber.
-    TZbozi ZboziNaPozici(int row) const;
-    // Items (with a type and a state) whose name or code contains `text` (case-insensitive),
-    // in the order of that field, at most `limit` of them.
+    // The item on row `row` of IBQZboziVyber; a cleared record when there is none.
+    TZbozi ZboziNaRadku(int row) const;
+    // Items (with a type and a state) whose name or code contains `text`, letter case and
+    // diacritics ignored, in the order of that field, at most `limit` of them. A text no
+    // stored value can contain (too long, characters the database cannot hold) finds none.
     QList<TZbozi> HledejZbozi(TPole field, const QString &text, int limit) const;
 
     void OpenQueries() override;

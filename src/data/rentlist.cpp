@@ -1,12 +1,12 @@
 #include "data/rentlist.h"
 #include "app/amount.h"
+#include "app/searchtext.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringEncoder>
 
 namespace {
 constexpr int SlotCount = 15;
@@ -55,26 +55,6 @@ const QHash<QString, QString> &sortExpressions()
     return expressions;
 }
 
-// A LIKE pattern matching the text anywhere, upper-cased, its wildcards taken literally.
-QString containsPattern(const QString &text)
-{
-    QString escaped = text.toUpper();
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
-// Whether the database's character set can hold the text; a text it cannot hold matches nothing.
-bool storable(const QString &text)
-{
-    QStringEncoder cp1250("windows-1250");
-    const QByteArray bytes = cp1250.encode(text);
-    Q_UNUSED(bytes);
-    return !cp1250.hasError();
-}
-
-// " AND (UPPER(a) LIKE ? OR UPPER(b) LIKE ? …) " with the pattern bound once per column.
 // Further columns searched inside a subquery: its text with "%1" standing for their conditions.
 struct TSubSearch
 {
@@ -82,30 +62,31 @@ struct TSubSearch
     QStringList Columns;
 };
 
-// "UPPER(a) LIKE ? OR UPPER(b) LIKE ? …" with the pattern bound once per column.
-QString likeAny(TSqlText &statement, const QStringList &columns, const QString &text)
+// "a CONTAINING ? OR b CONTAINING ? …", case and diacritics ignored, the text bound once per column.
+QString containsAny(TSqlText &statement, const QStringList &columns, const QString &text)
 {
     QStringList conditions;
     for (const QString &column : columns) {
-        conditions << QStringLiteral("UPPER(%1) LIKE CAST(? AS VARCHAR(256)) ESCAPE '\\'").arg(column);
-        statement.Values << containsPattern(text);
+        conditions << ContainsSearchText(column);
+        statement.Values << text;
     }
     return conditions.join(QStringLiteral(" OR "));
 }
 
-// " AND (… LIKE ? OR …) " over the columns (and those of a subquery).
+// " AND (… CONTAINING ? OR …) " over the columns (and those of a subquery). A text no column
+// can contain matches nothing and is not sent.
 void appendSearch(TSqlText &statement, const QStringList &columns, const QString &text, const TSubSearch &sub = {})
 {
     if (text.isEmpty())
         return;
-    if (!storable(text)) {
+    if (!SearchTextFits(text)) {
         statement.Sql += QStringLiteral(" AND 1=0 ");
         return;
     }
     QStringList parts;
     if (!sub.Columns.isEmpty())
-        parts << sub.Text.arg(likeAny(statement, sub.Columns, text));
-    parts << likeAny(statement, columns, text);
+        parts << sub.Text.arg(containsAny(statement, sub.Columns, text));
+    parts << containsAny(statement, columns, text);
     statement.Sql += QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/amount.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
+#include "app/leadingrowmodel.h"
 #include "goods/imagepreview.h"
 #include "rentals/rentcalc.h"
 #include "rentals/searchcombo.h"
@@ -634,28 +635,30 @@ void Tfrm_vypujcka::bindLists()
         return;
     m_listsBound = true;
 
-    TDataModule_zakaznik &customers = DataModule_zakaznik();
+    m_seznamZakazniku = new TLeadingRowModel(this);
+    m_seznamZakazniku->setSourceModel(DataModule_zakaznik().IBQCustomersVyber);
     const std::pair<QComboBox *, int> customerLists[] = {
         {comboJmeno, TDataModule_zakaznik::colJmeno}, {comboFirma, TDataModule_zakaznik::colFirma},
         {comboRodneC, TDataModule_zakaznik::colRodneCis}, {comboIco, TDataModule_zakaznik::colIco}};
     for (const auto &[list, column] : customerLists) {
-        list->setModel(customers.IBQCustomersVyber);
+        list->setModel(m_seznamZakazniku);
         list->setModelColumn(column);
         connect(list, qOverload<int>(&QComboBox::activated), this, &Tfrm_vypujcka::NastavZak);
     }
-    connect(customers.IBQCustomersVyber, &QAbstractItemModel::modelReset, this, [this] {
+    connect(m_seznamZakazniku, &QAbstractItemModel::modelReset, this, [this] {
         ZakaznikPozice = Zakaznik.ID == 0 ? 0 : -1;
         zobrazZakaznika();
     });
 
-    TDataModule_zbozi &goods = DataModule_zbozi();
+    m_seznamZbozi = new TLeadingRowModel(this);
+    m_seznamZbozi->setSourceModel(DataModule_zbozi().IBQZboziVyber);
     for (TSlot &s : Slot) {
-        s.comboNazevZbozi->setModel(goods.IBQZboziVyber);
+        s.comboNazevZbozi->setModel(m_seznamZbozi);
         s.comboNazevZbozi->setModelColumn(TDataModule_zbozi::colNazev);
-        s.comboKod1Zbozi->setModel(goods.IBQZboziVyber);
+        s.comboKod1Zbozi->setModel(m_seznamZbozi);
         s.comboKod1Zbozi->setModelColumn(TDataModule_zbozi::colKod1);
     }
-    connect(goods.IBQZboziVyber, &QAbstractItemModel::modelReset, this, [this] {
+    connect(m_seznamZbozi, &QAbstractItemModel::modelReset, this, [this] {
         for (int n = 0; n < PocetSlotu; ++n) {
             Slot[n].Pozice = Slot[n].Zbozi.ID == 0 ? 0 : -1;
             zobrazZbozi(n);
@@ -940,19 +943,41 @@ void Tfrm_vypujcka::comboRazeniChange()
     static const TRazeni fields[] = {TRazeni::Firma, TRazeni::Ico, TRazeni::Jmeno, TRazeni::RodneCis};
     const int item = comboRazeni->currentIndex();
     const TRazeni field = item >= 0 && item < 4 ? fields[item] : TRazeni::Firma;
-    DataModule_zakaznik().OpenCustomersVyber(field, Texty.STR_MANUAL_CUSTOMER);
+    DataModule_zakaznik().OpenCustomersVyber(field);
     PoleZakaznikuClearAndSet();
 }
 
 void Tfrm_vypujcka::PoleZakaznikuClearAndSet()
 {
-    // The four lists show the customers data module's list as it was just opened.
+    // The four lists show the one-off customer, then the customers data module's list as it
+    // was just opened.
+    bindLists();
+    const TZakaznik jednorazovy = zakaznikNaPozici(0);
+    m_seznamZakazniku->SetLeadingRow({{TDataModule_zakaznik::colId, jednorazovy.ID},
+                                      {TDataModule_zakaznik::colJmeno, jednorazovy.JMENO},
+                                      {TDataModule_zakaznik::colFirma, jednorazovy.FIRMA},
+                                      {TDataModule_zakaznik::colIco, jednorazovy.ICO},
+                                      {TDataModule_zakaznik::colRodneCis, jednorazovy.RODNE_CIS}});
     NastavZak(0);
+}
+
+TZakaznik Tfrm_vypujcka::zakaznikNaPozici(int pozice) const
+{
+    if (pozice == 0)
+        return TDataModule_zakaznik::JednorazovyZakaznik(Texty.STR_MANUAL_CUSTOMER);
+    return DataModule_zakaznik().ZakaznikNaRadku(m_seznamZakazniku ? m_seznamZakazniku->SourceRow(pozice) : -1);
+}
+
+TZbozi Tfrm_vypujcka::zboziNaPozici(int pozice) const
+{
+    if (pozice == 0)
+        return TDataModule_zbozi::ZadneZboziZaznam();
+    return DataModule_zbozi().ZboziNaRadku(m_seznamZbozi ? m_seznamZbozi->SourceRow(pozice) : -1);
 }
 
 void Tfrm_vypujcka::NastavZak(int index)
 {
-    NastavZakaznika(DataModule_zakaznik().ZakaznikNaPozici(index), index);
+    NastavZakaznika(zakaznikNaPozici(index), index);
 }
 
 void Tfrm_vypujcka::NastavZakaznika(const TZakaznik &zakaznik, int pozice)
@@ -1031,7 +1056,14 @@ void Tfrm_vypujcka::btnShowZakaznikClick()
 
 void Tfrm_vypujcka::PoleZboziClearAndSet()
 {
-    // The slots' lists show the goods data module's list as last loaded; every slot is emptied.
+    // The slots' lists show "no goods", then the goods data module's list as last loaded;
+    // every slot is emptied.
+    bindLists();
+    const TZbozi zadne = zboziNaPozici(0);
+    m_seznamZbozi->SetLeadingRow({{TDataModule_zbozi::colId, zadne.ID},
+                                  {TDataModule_zbozi::colNazev, zadne.NAZEV},
+                                  {TDataModule_zbozi::colKod1, zadne.KOD1},
+                                  {TDataModule_zbozi::colFoto, zadne.FOTO}});
     for (int n = 0; n < PocetSlotu; ++n) {
         Slot[n].checkZbozi->setChecked(false);
         NastavZbozi(0, Slot[n].comboNazevZbozi);
@@ -1053,7 +1085,7 @@ void Tfrm_vypujcka::NastavZbozi(int index, QComboBox *list)
 {
     const int n = slotOf(list);
     if (n >= 0)
-        UmistiZbozi(n, DataModule_zbozi().ZboziNaPozici(index), index);
+        UmistiZbozi(n, zboziNaPozici(index), index);
 }
 
 bool Tfrm_vypujcka::UmistiZbozi(int n, const TZbozi &zbozi, int pozice)
@@ -1074,7 +1106,7 @@ bool Tfrm_vypujcka::UmistiZbozi(int n, const TZbozi &zbozi, int pozice)
     }
     if (ok) {
         const bool used = s.checkZbozi->isChecked();
-        s.Zbozi = used ? zbozi : DataModule_zbozi().ZboziNaPozici(0);
+        s.Zbozi = used ? zbozi : zboziNaPozici(0);
         s.Pozice = used ? pozice : 0;
         setSlotEnabled(n, used);
         zobrazZbozi(n);

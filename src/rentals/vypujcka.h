@@ -25,6 +25,7 @@ class QPushButton;
 class QTabWidget;
 class QTimeEdit;
 class TComboSearch;
+class TLeadingRowModel;
 
 // One used goods slot as the save receives it.
 struct TUlozenySlot
@@ -282,8 +283,15 @@ private:
     QList<QLineEdit *> polaNovehoZakaznika() const;
     QList<QWidget *> zakaznickeSeznamy() const;
     int slotOf(const QObject *control) const;
+    // The customer and the goods item on a row of the editor's lists (row 0: the one-off
+    // customer, no goods).
+    TZakaznik zakaznikNaPozici(int pozice) const;
+    TZbozi zboziNaPozici(int pozice) const;
 
     bool m_listsBound = false;
+    // The lists' models: the data modules' queries behind their first entry.
+    TLeadingRowModel *m_seznamZakazniku = nullptr;
+    TLeadingRowModel *m_seznamZbozi = nullptr;
     bool m_nacitani = false; // a saved rental is being loaded
     QHash<int, TZakaznik> m_nalezeniZakaznici;
     QHash<int, TZbozi> m_nalezeneZbozi;

@@ -184,7 +184,7 @@ class TestUlozeni : public QObject
         editor.FormActivate();
     }
 
-    int rowOf(QSqlQueryModel *model, int column, int id) const
+    int rowOf(QAbstractItemModel *model, int column, int id) const
     {
         for (int r = 0; r < model->rowCount(); ++r)
             if (model->index(r, column).data().toInt() == id)
@@ -194,7 +194,7 @@ class TestUlozeni : public QObject
 
     void chooseCustomer(int id)
     {
-        emit form->comboJmeno->activated(rowOf(customers->IBQCustomersVyber, TDataModule_zakaznik::colId, id));
+        emit form->comboJmeno->activated(rowOf(form->comboJmeno->model(), TDataModule_zakaznik::colId, id));
     }
 
     Tfrm_vypujcka::TSlot &slot(int n) { return form->Slot[n - 1]; }
@@ -204,7 +204,7 @@ class TestUlozeni : public QObject
     {
         slot(n).checkZbozi->setChecked(true);
         form->checkZboziClick(n - 1);
-        emit slot(n).comboNazevZbozi->activated(rowOf(goods->IBQZboziVyber, TDataModule_zbozi::colId, goodsId));
+        emit slot(n).comboNazevZbozi->activated(rowOf(slot(n).comboNazevZbozi->model(), TDataModule_zbozi::colId, goodsId));
         QCOMPARE(slot(n).Zbozi.ID, goodsId);
     }
 

@@ -153,16 +153,17 @@ class TestVypujcka : public QObject
     // The row of the four customer lists that holds this customer.
     int customerRow(int id) const
     {
-        QSqlQueryModel *model = customers->IBQCustomersVyber;
+        QAbstractItemModel *model = form->comboJmeno->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, TDataModule_zakaznik::colId).data().toInt() == id)
                 return row;
         return -1;
     }
 
+    // The row of every slot's goods lists that holds this item.
     int goodsRow(int id) const
     {
-        QSqlQueryModel *model = goods->IBQZboziVyber;
+        QAbstractItemModel *model = form->Slot[0].comboNazevZbozi->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, TDataModule_zbozi::colId).data().toInt() == id)
                 return row;

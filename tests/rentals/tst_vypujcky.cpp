@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -166,6 +167,9 @@ class TestVypujcky : public QObject
         const int column = query.record().indexOf(QStringLiteral("EVID_CISLO"));
         while (query.next())
             numbers << query.value(column).toInt();
+        // A failure while fetching ends the rows as the last row does.
+        if (query.lastError().isValid())
+            throw EDatabaseError(DatabaseErrorText(query.lastError()));
         return numbers;
     }
 
@@ -247,6 +251,28 @@ private slots:
         QTest::newRow("underscore is literal") << "" << "_" << "" << "" << false << "";
         QTest::newRow("text the database cannot hold") << "" << "漢字" << "" << "" << false << "";
         QTest::newRow("long text") << "" << QString(64, QLatin1Char('a')) << "" << "" << false << "";
+        QTest::newRow("borrower without diacritics") << "" << "zlutoucky" << "" << "" << false << "101";
+        QTest::newRow("borrower in capitals without diacritics") << "" << "KUN" << "" << "" << true << "203";
+        QTest::newRow("typed-in name without diacritics") << "" << "JEDNORAZOVA" << "" << "" << false << "103";
+        QTest::newRow("representative without diacritics") << "" << "zastupce" << "" << "" << false << "104";
+        QTest::newRow("goods without diacritics") << "" << "" << "varic" << "" << false << "103";
+        QTest::newRow("goods in capitals without diacritics") << "" << "" << "HORSKE" << "" << false << "101,104";
+        // Hostile texts: any length and character is a search that finds nothing.
+        const std::pair<const char *, QString> hostile[] = {
+            {"65 characters", QString(65, QLatin1Char('a'))},
+            {"255 characters", QString(255, QLatin1Char('a'))},
+            {"256 characters", QString(256, QLatin1Char('a'))},
+            {"5000 characters", QString(5000, QLatin1Char('a'))},
+            {"emoji", QStringLiteral("kolo 😀")},
+            {"ñ", QStringLiteral("Peña")},
+            {"Greek", QStringLiteral("Ωμέγα")},
+            {"lone surrogate", QStringLiteral("kolo") + QChar(0xD83D)},
+            {"C1 control character", QStringLiteral("kolo") + QChar(0x81)},
+            {"statement after a quote", QStringLiteral("x' OR '1'='1")}};
+        for (const auto &[name, text] : hostile) {
+            QTest::newRow(qPrintable(QStringLiteral("borrower, ") + QLatin1String(name))) << "" << text << "" << "" << false << "";
+            QTest::newRow(qPrintable(QStringLiteral("goods, ") + QLatin1String(name))) << "" << "" << text << "" << false << "";
+        }
         QTest::newRow("goods in slot 3") << "" << "" << "stan" << "" << false << "102";
         QTest::newRow("goods, Czech letters") << "" << "" << "VAŘIČ" << "" << false << "103";
         QTest::newRow("goods in two rentals") << "" << "" << "kolo" << "" << false << "101,104";
@@ -712,6 +738,49 @@ private slots:
         Settings.Database.Connected = true;
         QVERIFY(!panel.checkVypZakTyp[0]->isVisible());
         QCOMPARE(panel.height(), 232); // the height stays while disconnected
+    }
+
+    // Hostile texts typed into the panel's two text searches: both lists empty, no error,
+    // nothing shown, nothing written; clearing the text brings every rental back.
+    void hostileTextsInThePanel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("65 characters") << QString(65, QLatin1Char('x'));
+        QTest::newRow("300 characters") << QString(300, QLatin1Char('x'));
+        QTest::newRow("emoji") << QStringLiteral("kolo 😀");
+        QTest::newRow("ñ") << QStringLiteral("Peña");
+        QTest::newRow("lone surrogate") << QStringLiteral("kolo") + QChar(0xD83D);
+        QTest::newRow("C1 control character") << QStringLiteral("kolo") + QChar(0x81);
+        QTest::newRow("statement") << QStringLiteral("'; DROP TABLE RENT; --");
+    }
+    void hostileTextsInThePanel()
+    {
+        QFETCH(QString, text);
+        Tpanel_zakazky panel;
+        form->SetFilterPanel(&panel);
+        form->ViewRents(0);
+        const int rentals = [] {
+            QSqlQuery count = PrepareQuery(QStringLiteral("SELECT COUNT(*) FROM RENT"));
+            ExecQuery(count);
+            return count.next() ? count.value(0).toInt() : -1;
+        }();
+        for (QLineEdit *edit : {panel.editSearchRents1, panel.editSearchRents2}) {
+            edit->setText(text);
+            for (TRentListModel *list : {lend(), returned()}) {
+                QCOMPARE(evids(list), QList<int>());
+                // A list whose fetch failed is empty too: the statement itself must have succeeded.
+                const QSqlError error = list->lastError().isValid() ? list->lastError() : list->query().lastError();
+                QVERIFY2(!error.isValid(), qPrintable(error.text()));
+            }
+            edit->clear();
+            QCOMPARE(evids(lend()), listOf(QStringLiteral("101,102,103,104")));
+        }
+        QVERIFY(dialogs->texts.isEmpty());
+        QVERIFY(Settings.Database.Connected);
+        QSqlQuery count = PrepareQuery(QStringLiteral("SELECT COUNT(*) FROM RENT"));
+        ExecQuery(count);
+        QVERIFY(count.next());
+        QCOMPARE(count.value(0).toInt(), rentals);
     }
 
     void panelChangesRebuildTheLists()
