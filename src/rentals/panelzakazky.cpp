@@ -18,9 +18,6 @@ QString checkKey(int n)
 {
     return QStringLiteral("checkZakTyp%1").arg(n);
 }
-
-// The longest text a searched column holds.
-constexpr int SearchLength = 64;
 } // namespace
 
 Tpanel_zakazky::Tpanel_zakazky(QWidget *parent)
@@ -52,7 +49,6 @@ Tpanel_zakazky::Tpanel_zakazky(QWidget *parent)
         label = new QLabel(caption, this);
         edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("editSearchRents%1").arg(n));
-        edit->setMaxLength(SearchLength);
         edit->setClearButtonEnabled(true);
         label->setBuddy(edit);
         layout->addWidget(label);
