@@ -42,6 +42,9 @@ struct TLanguageString
     QString STR_ONLYLOGIN, STR_CONNECTING_DB, STR_NO_CONNECT_DB, STR_TRAYICON_CLICK;
     QString STR_REOPENDB_ERR;
     QString STR_DB_CHARSET, STR_DB_CREATE_FAILED;
+    QString STR_RESTORE_IN_USE, STR_RESTORE_FOREIGN, STR_RESTORE_TIMEOUT, STR_RESTORE_CANCELLED;
+    QString STR_FIREBIRD_FAILED, STR_APP_ERROR;
+    QString btnStorno;
 
     TLanguageString();
     // Reads the shared texts from an open language file; absent keys give empty texts,
