@@ -416,13 +416,15 @@ bool TDataModule_main::RestoreDatabase(const QString &file, const std::function<
 
     // The file replaced stays beside the database until the next successful restore; when the
     // database was missing, an earlier such copy is all there is and stays too.
-    if (QFileInfo::exists(database)) {
+    const bool replacing = QFileInfo::exists(database);
+    if (replacing) {
         QFile::remove(previous);
         if (!QFile::rename(database, previous))
             return refuse(LanguageString.STR_RESTORE_FAILED, database);
     }
     if (!QFile::rename(restored, database)) {
-        QFile::rename(previous, database);
+        if (replacing)
+            QFile::rename(previous, database);
         return refuse(LanguageString.STR_RESTORE_FAILED, database);
     }
 

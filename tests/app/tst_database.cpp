@@ -506,11 +506,17 @@ private slots:
         module->SetDisconnected();
         module->IBDatabase1().close();
         QVERIFY(QFile::remove(env->databaseFile()));
+        // The copy an earlier restore left is all that remains of the old data: it stays.
+        const QString previous = env->databaseFile() + QStringLiteral(".before-restore");
+        QFile older(previous);
+        QVERIFY(older.open(QIODevice::WriteOnly) && older.write("older copy") == 10);
+        older.close();
         QVERIFY(module->RestoreDatabase(backup));
         QCOMPARE(dialogs->texts, QStringList{QStringLiteral("Restored")});
         QCOMPARE(goodsIn(env->databaseFile()), QStringList{QStringLiteral("Kladivo")});
         QVERIFY(!QFileInfo::exists(env->databaseFile() + QStringLiteral(".restore")));
-        QVERIFY(!QFileInfo::exists(env->databaseFile() + QStringLiteral(".before-restore")));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older copy"));
     }
 
     void backupArgumentsAreAList()
