@@ -1,6 +1,5 @@
 #include "app/dialogs.h"
 #include "app/errorlog.h"
-#include "app/fbroot.h"
 #include "app/paths.h"
 #include "app/startup.h"
 #include "app/termination.h"
@@ -14,13 +13,12 @@ int main(int argc, char **argv)
     // The tray keeps the program running while no window is open.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QString error;
-    if (!PrepareFirebirdRoot(ProgramFile(QStringLiteral("firebird")), &error)) {
-        Dialogs().ShowError(error);
-        return 1;
-    }
     TProgram program(QCoreApplication::arguments());
+    // Creating the windows loads the texts (nothing touches the database yet), so a failure
+    // to prepare the engine is told in the chosen language.
     program.Create();
+    if (!PrepareDatabaseEngine())
+        return 1;
     const int code = program.Start() ? app.exec() : 0;
     // After a termination signal the database engine is already shutting itself down and
     // would not let the connection close: end without tidying up.

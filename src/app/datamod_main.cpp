@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,57 @@ QString withSeparator(QString directory)
     if (!directory.isEmpty() && !directory.endsWith('/') && !directory.endsWith('\\') && !directory.endsWith(':'))
         directory += '/';
     return directory;
+}
+
+// A short-lived connection of its own to a database file, for a question that must not
+// touch the program's connection and its transaction.
+class TCheckConnection
+{
+public:
+    explicit TCheckConnection(const QString &file)
+    {
+        static int serial = 0;
+        m_name = QStringLiteral("lormen-check-%1").arg(++serial);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        db.setDatabaseName(file);
+        db.setUserName(Settings.Database.User);
+        db.setPassword(Settings.Database.Password);
+        if (!db.open())
+            m_error = db.lastError().text();
+    }
+    ~TCheckConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    TCheckConnection(const TCheckConnection &) = delete;
+    TCheckConnection &operator=(const TCheckConnection &) = delete;
+
+    bool IsOpen() const { return m_error.isEmpty(); }
+    QString Error() const { return m_error; }
+    QSqlDatabase Database() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    QString m_error;
+};
+
+// Why gbak failed, in its own words: its error lines (its questions left out), else the
+// last lines it wrote.
+QString gbakReason(const QString &output)
+{
+    QStringList lines = output.split('\n', Qt::SkipEmptyParts);
+    for (QString &line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    const QStringList errors = lines.filter(QStringLiteral("ERROR"));
+    if (!errors.isEmpty())
+        lines = errors;
+    return lines.mid(qMax(0, lines.size() - 8)).join('\n');
 }
 } // namespace
 
@@ -88,14 +140,23 @@ QString TDataModule_main::DatabaseFile(const QString &directory)
     return dir + DatabaseFileName();
 }
 
-void TDataModule_main::EnsureLocalDatabase(const QString &directory)
+bool TDataModule_main::IsDefaultDatabase(const QString &kind, const QString &directory)
+{
+    if (!kind.isEmpty() && kind != QLatin1String("Local"))
+        return false;
+    const auto normal = [](const QString &file) { return QDir::cleanPath(QFileInfo(file).absoluteFilePath()); };
+    return normal(DatabaseFile(directory)) == normal(DatabaseFile(QString()));
+}
+
+bool TDataModule_main::EnsureLocalDatabase(const QString &kind, const QString &directory)
 {
     const QString file = DatabaseFile(directory);
-    if (QFileInfo::exists(file))
-        return;
+    if (!IsDefaultDatabase(kind, directory) || QFileInfo::exists(file))
+        return false;
     QDir().mkpath(QFileInfo(file).absolutePath());
     TDatabaseCreator::Create(file, TDatabaseCreator::BuiltInSchema(), Settings.Database.User,
                              Settings.Database.Password);
+    return true;
 }
 
 bool TDataModule_main::ConnectDatabase(const QString &directory)
@@ -245,7 +306,73 @@ qint64 TDataModule_main::BackupDatabase(const QString &file, bool showMessages)
     return pid;
 }
 
-bool TDataModule_main::RestoreDatabase(const QString &file)
+QStringList TDataModule_main::ProgramTables()
+{
+    return {QStringLiteral("CUSTOMERS"), QStringLiteral("TYPE_CUSTOMER"), QStringLiteral("GOODS"),
+            QStringLiteral("TYPE_GOOD"), QStringLiteral("STATE_GOOD"), QStringLiteral("RENT"),
+            QStringLiteral("RENT_GOOD"), QStringLiteral("RESERVE"), QStringLiteral("INVOICE"),
+            QStringLiteral("INVOICE_FORM"), QStringLiteral("TEXT_CONTRACT"), QStringLiteral("USERS"),
+            QStringLiteral("LORMEN")};
+}
+
+int TDataModule_main::OtherAttachments(const QString &databaseFile, QString *error)
+{
+    if (!QFileInfo::exists(databaseFile))
+        return 0;
+    TCheckConnection check(databaseFile);
+    if (!check.IsOpen()) {
+        if (error)
+            *error = check.Error();
+        return -1;
+    }
+    QSqlQuery query(check.Database());
+    // The engine's own helpers (garbage collector, cache writer) are no workstation.
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                   "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
+        || !query.next()) {
+        if (error)
+            *error = query.lastError().text();
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+QStringList TDataModule_main::MissingProgramTables(const QString &databaseFile)
+{
+    QStringList missing = ProgramTables();
+    TCheckConnection check(databaseFile);
+    if (!check.IsOpen())
+        return missing;
+    QSqlQuery query(check.Database());
+    if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+        return missing;
+    while (query.next())
+        missing.removeAll(query.value(0).toString().toUpper());
+    return missing;
+}
+
+void TDataModule_main::closeConnection()
+{
+    UnregisterListener();
+    QSqlDatabase db = IBDatabase1();
+    if (db.isOpen()) {
+        if (m_inTransaction)
+            db.rollback();
+        db.close();
+    }
+    m_inTransaction = false;
+}
+
+void TDataModule_main::reopenAfterRestore()
+{
+    if (IBDatabase1().open())
+        RefreshData();
+    else
+        SetDisconnected();
+}
+
+bool TDataModule_main::RestoreDatabase(const QString &file, const std::function<bool()> &cancelled)
 {
     const QString gbak = GbakPath();
     if (Settings.Database.Kind == QLatin1String("Remote") || !QFileInfo::exists(file) || gbak.isEmpty())
@@ -253,50 +380,90 @@ bool TDataModule_main::RestoreDatabase(const QString &file)
     const QString database = DatabaseFile(Settings.Database.Path);
     // Restore beside the database first: a broken backup must not cost the current data.
     const QString restored = database + QStringLiteral(".restore");
+    const QString previous = database + QStringLiteral(".before-restore");
+    const bool wasConnected = Settings.Database.Connected;
+
+    const auto refuse = [&](const QString &text, const QString &detail) {
+        QFile::remove(restored);
+        Dialogs().ShowText(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail);
+        AppendLog(text + ' ' + file + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail.simplified() + ')'));
+        if (wasConnected)
+            reopenAfterRestore();
+        return false;
+    };
+
+    // Another workstation still attached would go on writing into the file that is about to
+    // be replaced, and its work would be lost: our own attachments end, nobody else's may remain.
+    closeConnection();
+    if (OtherAttachments(database) > 0)
+        return refuse(LanguageString.STR_RESTORE_IN_USE, QString());
+
     QFile::remove(restored);
+    const TRunResult run = RunAndWait(gbak, RestoreArguments(ShortPath(file), ShortPath(restored)),
+                                      RestoreTimeLimitMs, cancelled);
+    if (run.Ended == TRunResult::Cancelled)
+        return refuse(LanguageString.STR_RESTORE_CANCELLED, QString());
+    if (run.Ended == TRunResult::TimedOut)
+        return refuse(LanguageString.STR_RESTORE_FAILED, LanguageString.STR_RESTORE_TIMEOUT);
+    if (run.Ended != TRunResult::Finished || run.ExitCode != 0 || !QFileInfo::exists(restored))
+        return refuse(LanguageString.STR_RESTORE_FAILED, gbakReason(run.Output));
+    // A valid backup of some other database would replace the shop's data with foreign tables.
+    if (!MissingProgramTables(restored).isEmpty())
+        return refuse(LanguageString.STR_RESTORE_FOREIGN, QString());
+    // Somebody may have connected while gbak ran.
+    if (OtherAttachments(database) > 0)
+        return refuse(LanguageString.STR_RESTORE_IN_USE, QString());
 
-    QSqlDatabase db = IBDatabase1();
-    UnregisterListener();
-    if (m_inTransaction)
-        db.rollback();
-    m_inTransaction = false;
-    db.close();
-
-    const int exitCode = RunAndWait(gbak, RestoreArguments(ShortPath(file), restored));
-    bool ok = exitCode == 0 && QFileInfo::exists(restored);
-    if (ok) {
-        const QString previous = database + QStringLiteral(".before-restore");
+    // The file replaced stays beside the database until the next successful restore; when the
+    // database was missing, an earlier such copy is all there is and stays too.
+    const bool replacing = QFileInfo::exists(database);
+    if (replacing) {
         QFile::remove(previous);
-        ok = QFile::rename(database, previous) && QFile::rename(restored, database);
-        if (!ok && !QFileInfo::exists(database))
-            QFile::rename(previous, database);
-        if (ok)
-            QFile::remove(previous);
+        if (!QFile::rename(database, previous))
+            return refuse(LanguageString.STR_RESTORE_FAILED, database);
     }
-    QFile::remove(restored);
+    if (!QFile::rename(restored, database)) {
+        if (replacing)
+            QFile::rename(previous, database);
+        return refuse(LanguageString.STR_RESTORE_FAILED, database);
+    }
 
-    const QString text = ok ? LanguageString.STR_WAS_RESTORE : LanguageString.STR_RESTORE_FAILED;
-    Dialogs().ShowText(text);
-    AppendLog(text + ' ' + file);
-    if (db.open())
-        RefreshData();
-    else
-        SetDisconnected();
-    return ok;
+    Dialogs().ShowText(LanguageString.STR_WAS_RESTORE);
+    AppendLog(LanguageString.STR_WAS_RESTORE + ' ' + file);
+    if (wasConnected)
+        reopenAfterRestore();
+    return true;
 }
 
-int TDataModule_main::RunAndWait(const QString &program, const QStringList &arguments)
+TDataModule_main::TRunResult TDataModule_main::RunAndWait(const QString &program, const QStringList &arguments,
+                                                          int timeLimitMs, const std::function<bool()> &cancelled)
 {
+    TRunResult result;
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    // A program that asks a question (gbak wants the next volume of a cut-off backup) gets
+    // no answer and ends, instead of waiting for ever.
+    process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);
     if (!process.waitForStarted())
-        return -1;
-    while (!process.waitForFinished(100))
+        return result;
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(100)) {
         QCoreApplication::processEvents();
-    if (process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return process.exitCode();
+        const bool timedOut = timeLimitMs >= 0 && clock.elapsed() >= timeLimitMs;
+        if (timedOut || (cancelled && cancelled())) {
+            process.kill();
+            process.waitForFinished();
+            result.Ended = timedOut ? TRunResult::TimedOut : TRunResult::Cancelled;
+            result.Output = QString::fromLocal8Bit(process.readAll());
+            return result;
+        }
+    }
+    result.Output = QString::fromLocal8Bit(process.readAll());
+    result.Ended = process.exitStatus() == QProcess::NormalExit ? TRunResult::Finished : TRunResult::Crashed;
+    result.ExitCode = process.exitCode();
+    return result;
 }
 
 int TDataModule_main::DeleteOldBackups(int keep, const QString &directory, const QString &mask)

@@ -57,8 +57,14 @@ public:
     bool ConnectDatabase(const QString &directory);
     // The database file for a directory as ConnectDatabase opens it.
     static QString DatabaseFile(const QString &directory);
-    // The default local database, created from the built-in schema when it is missing.
-    static void EnsureLocalDatabase(const QString &directory);
+    // The program's own database: kind "Local" (or no kind chosen yet) and the file in "db/"
+    // of the program directory.
+    static bool IsDefaultDatabase(const QString &kind, const QString &directory);
+    // Creates the program's own database from the built-in schema when it is missing (a first
+    // start); returns whether it did. A database anywhere else is never created: a missing
+    // file there is a share that is not mounted or a stale path, and an empty database in its
+    // place would have the staff work on without their data.
+    static bool EnsureLocalDatabase(const QString &kind, const QString &directory);
 
     // Commits, restarts the shared transaction, registers the listener and reopens the
     // standing queries of the chosen groups; on failure shows STR_REOPENDB_ERR and disconnects.
@@ -80,14 +86,36 @@ public:
     // Backups of a local database with gbak. BackupDatabase does not wait for gbak and
     // returns its process ID (0 when nothing was started).
     qint64 BackupDatabase(const QString &file, bool showMessages);
-    // Restores into a new file and puts it in place only when gbak succeeded.
-    bool RestoreDatabase(const QString &file);
+    // Restores into a new file and puts it in place only when gbak succeeded, the new file
+    // holds this program's tables and nobody else is attached to the database; the previous
+    // file stays as "<file>.before-restore" until the next successful restore. `cancelled`
+    // is asked while gbak runs (the progress dialog's cancel button).
+    bool RestoreDatabase(const QString &file, const std::function<bool()> &cancelled = {});
+    // How long a restore may take before gbak is stopped; tests shorten it.
+    int RestoreTimeLimitMs = 30 * 60 * 1000;
     static QString GbakPath();
     static QStringList BackupArguments(const QString &databaseFile, const QString &backupFile);
     static QStringList RestoreArguments(const QString &backupFile, const QString &databaseFile);
-    // Runs a program and waits for it while the window keeps processing events; -1 when
-    // it cannot start.
-    static int RunAndWait(const QString &program, const QStringList &arguments);
+    // The tables every database of this program holds.
+    static QStringList ProgramTables();
+    // How many attachments other than its own the file has (0 when it does not exist);
+    // -1 when it cannot be asked, with the engine's reason in `error`.
+    static int OtherAttachments(const QString &databaseFile, QString *error = nullptr);
+    // The tables of ProgramTables() that the file lacks (all of them when it cannot be opened).
+    static QStringList MissingProgramTables(const QString &databaseFile);
+
+    struct TRunResult
+    {
+        enum State { Finished, NotStarted, Crashed, TimedOut, Cancelled };
+        State Ended = NotStarted;
+        int ExitCode = -1;
+        QString Output; // what the program wrote (standard output and error)
+    };
+    // Runs a program with its standard input closed and waits for it while the window keeps
+    // processing events; stops it when `timeLimitMs` (if not negative) has passed or
+    // `cancelled` says so.
+    static TRunResult RunAndWait(const QString &program, const QStringList &arguments, int timeLimitMs = -1,
+                                 const std::function<bool()> &cancelled = {});
     // Deletes the oldest files matching `mask` so that `keep` remain; returns how many went.
     static int DeleteOldBackups(int keep, const QString &directory, const QString &mask);
 
@@ -98,6 +126,11 @@ signals:
     void DataRefreshed();
 
 private:
+    // Ends this program's attachments (listener and connection), dropping the open work.
+    void closeConnection();
+    // After a restore that changed nothing: the connection as it was.
+    void reopenAfterRestore();
+
     QList<QPair<TDataGroup, TQueryGroup *>> m_groups;
     QString m_connectionName;
     TEventListener m_listener; // `IBEvents1`

@@ -27,8 +27,10 @@ void check(const ISC_STATUS *status, const QString &what)
         throw ELormenError(what + QStringLiteral(": ") + statusText(status));
 }
 
-// Database parameter buffer for a UTF8 attachment in dialect 1.
-std::vector<char> makeDpb(const QByteArray &user, const QByteArray &password)
+// Database parameter buffer for a UTF8 attachment. The file name is given in UTF-8 and the
+// engine is told so. Creating also sets dialect 1, the page size and WIN1250 as the default
+// character set.
+std::vector<char> makeDpb(const QByteArray &user, const QByteArray &password, bool create)
 {
     std::vector<char> dpb{isc_dpb_version1};
     auto add = [&dpb](char tag, const QByteArray &value) {
@@ -36,15 +38,22 @@ std::vector<char> makeDpb(const QByteArray &user, const QByteArray &password)
         dpb.push_back(static_cast<char>(value.size()));
         dpb.insert(dpb.end(), value.begin(), value.end());
     };
+    auto addNumber = [&dpb](char tag, quint32 value) {
+        dpb.push_back(tag);
+        dpb.push_back(4);
+        for (int i = 0; i < 4; ++i)
+            dpb.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
     add(isc_dpb_user_name, user);
     add(isc_dpb_password, password);
     add(isc_dpb_lc_ctype, "UTF8");
+    add(isc_dpb_utf8_filename, QByteArray());
+    if (create) {
+        addNumber(isc_dpb_sql_dialect, 1);
+        addNumber(isc_dpb_page_size, 8192);
+        add(isc_dpb_set_db_charset, "WIN1250");
+    }
     return dpb;
-}
-
-QString quoted(const QString &text)
-{
-    return '\'' + QString(text).replace('\'', QStringLiteral("''")) + '\'';
 }
 
 } // namespace
@@ -99,32 +108,25 @@ void TDatabaseCreator::Create(const QString &file, const QString &schemaSql,
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
 
-    const QByteArray create = QStringLiteral(
-        "CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1250")
-        .arg(quoted(file), quoted(user), quoted(password)).toUtf8();
-    isc_dsql_execute_immediate(status, &db, &tr, 0, create.constData(), 1, nullptr);
-    check(status, QStringLiteral("Cannot create the database %1").arg(file));
-    isc_detach_database(status, &db);
+    const QByteArray path = file.toUtf8();
+    const std::vector<char> dpb = makeDpb(user.toUtf8(), password.toUtf8(), true);
+    isc_create_database(status, 0, path.constData(), &db, static_cast<short>(dpb.size()), dpb.data(), 0);
+    check(status, file);
 
     try {
-        const QByteArray path = QFile::encodeName(file);
-        const std::vector<char> dpb = makeDpb(user.toUtf8(), password.toUtf8());
-        isc_attach_database(status, 0, path.constData(), &db, static_cast<short>(dpb.size()), dpb.data());
-        check(status, QStringLiteral("Cannot open the new database %1").arg(file));
         for (const QString &statement : statements) {
             const QByteArray sql = statement.toUtf8();
             isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
-            check(status, QStringLiteral("Cannot start a transaction"));
+            check(status, file);
             isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 1, nullptr);
             if (status[0] == 1 && status[1] != 0) {
                 const QString why = statusText(status);
                 ISC_STATUS_ARRAY ignored{};
                 isc_rollback_transaction(ignored, &tr);
-                throw ELormenError(QStringLiteral("The database schema failed at \"%1\": %2")
-                                       .arg(statement.left(200), why));
+                throw ELormenError(statement.left(200) + QStringLiteral("\n") + why);
             }
             isc_commit_transaction(status, &tr);
-            check(status, QStringLiteral("Cannot commit the database schema"));
+            check(status, file);
         }
         isc_detach_database(status, &db);
     } catch (...) {

@@ -9,8 +9,9 @@ class TDatabaseCreator
 {
 public:
     // Creates `file` (dialect 1, WIN1250) and executes every statement of `schemaSql`.
-    // Throws ELormenError with the server's message when anything fails; a half-made
-    // file is removed again.
+    // Throws ELormenError when anything fails, its message the file (or the failing
+    // statement) and the engine's text: a detail under the user's message. A half-made
+    // file is removed again; a file that is already there is never touched.
     static void Create(const QString &file, const QString &schemaSql,
                        const QString &user, const QString &password);
 

@@ -28,7 +28,9 @@ void AppendLog(const QString &text)
 
 void AppException(const QString &message)
 {
-    QString shown = message;
+    // The user reads the language file's words; the error itself is the detail.
+    QString shown = LanguageString.STR_APP_ERROR.isEmpty() ? message
+                                                           : LanguageString.STR_APP_ERROR + QStringLiteral("\n\n") + message;
     try {
         AppendLog(message);
     } catch (const ELormenError &logError) {

@@ -119,9 +119,10 @@ bool TEventListener::Start(const QString &database, const QString &user, const Q
     };
     add(isc_dpb_user_name, user.toUtf8());
     add(isc_dpb_password, password.toUtf8());
+    add(isc_dpb_utf8_filename, QByteArray()); // the name below is UTF-8
 
     ISC_STATUS_ARRAY status{};
-    const QByteArray path = database.toLocal8Bit();
+    const QByteArray path = database.toUtf8();
     isc_attach_database(status, 0, path.constData(), &state->db, static_cast<short>(dpb.size()), dpb.data());
     if (failed(status)) {
         if (error)

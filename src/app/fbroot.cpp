@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <clocale>
+#include <langinfo.h>
+
 namespace {
 
 bool fail(QString *error, const QString &why)
@@ -33,7 +36,33 @@ bool ensureCopy(const QString &source, const QString &copy)
     return QFile::copy(source, copy);
 }
 
+// What a directory or file could not be made: its name and the system's reason.
+QString failedPath(const QString &path, const QString &reason = QString())
+{
+    return reason.isEmpty() ? path : path + QStringLiteral(": ") + reason;
+}
+
 } // namespace
+
+void UseUtf8FileNames()
+{
+    const char *codeset = nl_langinfo(CODESET);
+    if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "UTF8") == 0))
+        return;
+    for (const char *name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (!setlocale(LC_CTYPE, name))
+            continue;
+        // gbak and the other helpers take their locale from the environment; LC_ALL would
+        // override the character type, so its value moves to LANG, the weakest setting.
+        const QByteArray all = qgetenv("LC_ALL");
+        if (!all.isEmpty()) {
+            qputenv("LANG", all);
+            qunsetenv("LC_ALL");
+        }
+        qputenv("LC_CTYPE", name);
+        return;
+    }
+}
 
 QString SystemFirebirdRoot()
 {
@@ -46,11 +75,13 @@ bool PrepareFirebirdRoot(const QString &rootDir, QString *error)
 {
     const QString system = SystemFirebirdRoot();
     if (!QFileInfo(system + "/plugins").isDir())
-        return fail(error, QStringLiteral("Firebird is not installed in %1").arg(system));
+        return fail(error, failedPath(system + "/plugins"));
 
+    UseUtf8FileNames();
     QDir root(rootDir);
-    if (!root.mkpath(".") || !root.mkpath("intl") || !root.mkpath("lock"))
-        return fail(error, QStringLiteral("Cannot create the Firebird directory %1").arg(rootDir));
+    for (const char *sub : {".", "intl", "lock"})
+        if (!root.mkpath(QLatin1String(sub)))
+            return fail(error, failedPath(QDir::cleanPath(root.filePath(QLatin1String(sub)))));
 
     QFile conf(root.filePath("firebird.conf"));
     const QByteArray wanted = "# Written by the program: embedded engine shared by local processes.\n"
@@ -58,20 +89,20 @@ bool PrepareFirebirdRoot(const QString &rootDir, QString *error)
     if (!conf.exists() || (conf.open(QIODevice::ReadOnly) && conf.readAll() != wanted)) {
         conf.close();
         if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate) || conf.write(wanted) != wanted.size())
-            return fail(error, QStringLiteral("Cannot write %1").arg(conf.fileName()));
+            return fail(error, failedPath(conf.fileName(), conf.errorString()));
     }
     conf.close();
 
     for (const char *name : {"plugins", "plugins.conf", "lib", "UDF", "firebird.msg"}) {
         const QString target = system + '/' + name;
         if (QFileInfo::exists(target) && !ensureLink(target, root.filePath(name)))
-            return fail(error, QStringLiteral("Cannot link %1").arg(root.filePath(name)));
+            return fail(error, failedPath(root.filePath(name)));
     }
     if (!ensureLink(system + "/intl/fbintl.conf", root.filePath("intl/fbintl.conf")))
-        return fail(error, QStringLiteral("Cannot link %1").arg(root.filePath("intl/fbintl.conf")));
+        return fail(error, failedPath(root.filePath("intl/fbintl.conf")));
     // Through a link the engine reports the WIN1250 character set as not installed.
     if (!ensureCopy(system + "/intl/libfbintl.so", root.filePath("intl/libfbintl.so")))
-        return fail(error, QStringLiteral("Cannot copy %1").arg(root.filePath("intl/libfbintl.so")));
+        return fail(error, failedPath(root.filePath("intl/libfbintl.so")));
 
     const QString absolute = QFileInfo(rootDir).absoluteFilePath();
     qputenv("FIREBIRD", QFile::encodeName(absolute));

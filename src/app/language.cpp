@@ -38,6 +38,9 @@ void TLanguageString::Load(const TLanguageFile &file)
         {"STR_CONNECTING_DB", &STR_CONNECTING_DB}, {"STR_NO_CONNECT_DB", &STR_NO_CONNECT_DB},
         {"STR_TRAYICON_CLICK", &STR_TRAYICON_CLICK}, {"STR_REOPENDB_ERR", &STR_REOPENDB_ERR},
         {"STR_DB_CHARSET", &STR_DB_CHARSET}, {"STR_DB_CREATE_FAILED", &STR_DB_CREATE_FAILED},
+        {"STR_RESTORE_IN_USE", &STR_RESTORE_IN_USE}, {"STR_RESTORE_FOREIGN", &STR_RESTORE_FOREIGN},
+        {"STR_RESTORE_TIMEOUT", &STR_RESTORE_TIMEOUT}, {"STR_RESTORE_CANCELLED", &STR_RESTORE_CANCELLED},
+        {"STR_FIREBIRD_FAILED", &STR_FIREBIRD_FAILED}, {"STR_APP_ERROR", &STR_APP_ERROR},
     };
     for (const Key &key : keys)
         *key.text = file.Text(main, QLatin1String(key.name), QString());
@@ -51,6 +54,7 @@ void TLanguageString::Load(const TLanguageFile &file)
     btnOk = file.Text(common, QStringLiteral("btnOk"), QString());
     STR_WRONG_AMOUNT = file.Text(common, QStringLiteral("STR_WRONG_AMOUNT"), QString());
     STR_AMOUNT_TOO_LARGE = file.Text(common, QStringLiteral("STR_AMOUNT_TOO_LARGE"), QString());
+    btnStorno = file.Text(common, QStringLiteral("btnStorno"), QString());
 }
 
 namespace {

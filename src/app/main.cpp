@@ -549,8 +549,7 @@ void TTarnovka::ConnectOpenDB()
     StatusPanel[0]->repaint();
     bool opened = false;
     try {
-        if (Settings.Database.Kind != QLatin1String("Remote"))
-            TDataModule_main::EnsureLocalDatabase(Settings.Database.Path);
+        TDataModule_main::EnsureLocalDatabase(Settings.Database.Kind, Settings.Database.Path);
         opened = module.ConnectDatabase(Settings.Database.Path);
     } catch (const ELormenError &error) {
         Dialogs().ShowError(LanguageString.STR_DB_CREATE_FAILED + QStringLiteral("\n\n") + error.message());
@@ -760,16 +759,18 @@ void TTarnovka::mnuDataRestoreClick()
     ShowText(LanguageString.STR_RESTOREDB_INFO);
     if (!Dialogs().Ask(LanguageString.STR_RESTOREDB_TEXT, LanguageString.STR_RESTOREDB_CAPT))
         return;
-    // The restore waits for gbak while the window keeps answering.
-    QProgressDialog progress(LanguageString.STR_RESTOREDB_CAPT, QString(), 0, 0, this);
+    // The restore waits for gbak while the window keeps answering; the user may cancel it.
+    QProgressDialog progress(LanguageString.STR_RESTOREDB_CAPT, LanguageString.btnStorno, 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.show();
     const bool wasConnected = Settings.Database.Connected;
-    DataModule_main().RestoreDatabase(file);
+    const bool restored = DataModule_main().RestoreDatabase(file, [&progress] { return progress.wasCanceled(); });
     progress.close();
     if (wasConnected && !Settings.Database.Connected)
         SetConnectedState(false);
+    else if (restored && !wasConnected)
+        ConnectOpenDB(); // the database was missing or unreachable: it is there now
 }
 
 void TTarnovka::PrihlasClick()

@@ -1,6 +1,9 @@
 #include "app/startup.h"
 #include "app/placement.h"
 #include "app/datamod_main.h"
+#include "app/dialogs.h"
+#include "app/fbroot.h"
+#include "app/paths.h"
 #include "app/floatpanel.h"
 #include "app/globalres.h"
 #include "app/localisation.h"
@@ -19,6 +22,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+
+bool PrepareDatabaseEngine()
+{
+    QString error;
+    if (PrepareFirebirdRoot(ProgramFile(QStringLiteral("firebird")), &error))
+        return true;
+    Dialogs().ShowError(LanguageString.STR_FIREBIRD_FAILED + QStringLiteral("\n\n") + error);
+    return false;
+}
 
 bool IsTrayStart(const QStringList &arguments)
 {

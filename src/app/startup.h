@@ -10,6 +10,12 @@ class TFloatingPanel;
 class TTarnovka;
 class Tfrm_screen;
 
+// Prepares the embedded engine's private root "firebird/" in the program directory. When it
+// cannot, says so in the language file's words with the reason as a detail, and returns false:
+// the program cannot work without it. Runs after the texts are loaded and before the first
+// connection.
+bool PrepareDatabaseEngine();
+
 // The tray start is asked for by exactly "-m" as the first argument.
 bool IsTrayStart(const QStringList &arguments);
 

@@ -190,6 +190,7 @@ Tfrm_vypujcky::Tfrm_vypujcky(TDataModule_main &main, QWidget *parent)
     updateTitles();
     STR_DEL_VYP1 = QStringLiteral("Opravdu chcete smazat vybranou zakázku?");
     STR_DEL_VYP2 = QStringLiteral("Smazat zakázku");
+    STR_DEL_VYP_ERR = QStringLiteral("Zakázku se nepodařilo smazat. Nic nebylo změněno.");
 
     ZobrazVybraneSloupce();
     SetConnectedState(Settings.Database.Connected);
@@ -474,6 +475,7 @@ void Tfrm_vypujcky::Jazyk(const QString &languageFile)
     }
     STR_DEL_VYP1 = text("STR_DEL_VYP1");
     STR_DEL_VYP2 = text("STR_DEL_VYP2");
+    STR_DEL_VYP_ERR = text("STR_DEL_VYP_ERR");
     STR_FAKTUREXIST = text("STR_FAKTUREXIST");
     STR_NOSELECT_RENT = text("STR_NOSELECT_RENT");
 
@@ -560,7 +562,7 @@ void Tfrm_vypujcky::mnuRentsDelClick()
     try {
         DataModule_vypujcka().DeleteRent(id);
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(error.message());
+        Dialogs().ShowError(STR_DEL_VYP_ERR + QStringLiteral("\n\n") + error.message());
         return;
     }
     if (index == 1)

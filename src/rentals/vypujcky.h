@@ -102,7 +102,7 @@ public:
     QTableWidget *StringGrid = nullptr;
 
     // Message texts read by Jazyk.
-    QString STR_DEL_VYP1, STR_DEL_VYP2, STR_FAKTUREXIST, STR_NOSELECT_RENT;
+    QString STR_DEL_VYP1, STR_DEL_VYP2, STR_DEL_VYP_ERR, STR_FAKTUREXIST, STR_NOSELECT_RENT;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

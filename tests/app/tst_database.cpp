@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "app/datamod_main.h"
+#include "app/dbcreate.h"
 #include "app/errorlog.h"
 #include "app/globalres.h"
 
@@ -24,6 +25,38 @@ int count(const QSqlDatabase &db, const QString &sql)
     if (!q.exec(sql) || !q.next())
         qFatal("count failed: %s", qPrintable(sql));
     return q.value(0).toInt();
+}
+
+// The goods names of another database file, read through a connection of their own.
+QStringList goodsIn(const QString &file)
+{
+    QStringList names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("goodsIn"));
+        db.setDatabaseName(file);
+        db.setUserName(Settings.Database.User);
+        db.setPassword(Settings.Database.Password);
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT NAZEV FROM GOODS ORDER BY ID"));
+            while (query.next())
+                names << query.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("goodsIn"));
+    return names;
+}
+
+// A program that stands in for gbak in the program directory.
+void fakeGbak(const QString &home, const QByteArray &script)
+{
+    QFile file(home + QStringLiteral("gbak"));
+    file.open(QIODevice::WriteOnly);
+    file.write("#!/bin/sh\n" + script + "\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
 }
 
 void touch(const QString &path, qint64 secondsAgo)
@@ -51,6 +84,38 @@ class TestDatabase : public QObject
     void connectModule()
     {
         QVERIFY(ConnectAsProgram(*module));
+    }
+
+    // A backup of the fixture's database with one goods row, made with the real gbak.
+    QString backupWithOneRow()
+    {
+        connectModule();
+        QSqlQuery insert = PrepareQuery(QStringLiteral("INSERT INTO GOODS (ID, NAZEV) VALUES (1, 'Kladivo')"));
+        ExecQuery(insert);
+        module->CommitWork();
+        module->RefreshData();
+        const QString backup = env->home() + QStringLiteral("jedna.fbk");
+        const auto run = TDataModule_main::RunAndWait(TDataModule_main::GbakPath(),
+                                                      TDataModule_main::BackupArguments(env->databaseFile(), backup));
+        if (run.Ended != TDataModule_main::TRunResult::Finished || run.ExitCode != 0)
+            qFatal("backup failed: %s", qPrintable(run.Output));
+        // A row the restore would lose.
+        QSqlQuery later = PrepareQuery(QStringLiteral("INSERT INTO GOODS (ID, NAZEV) VALUES (2, 'Pila')"));
+        ExecQuery(later);
+        module->CommitWork();
+        module->RefreshData();
+        return backup;
+    }
+
+    // The restore changed nothing: the program is connected to the same data as before.
+    void verifyUntouched()
+    {
+        QVERIFY(Settings.Database.Connected);
+        QVERIFY(module->IBDatabase1().isOpen());
+        QVERIFY(module->ListenerRegistered());
+        QCOMPARE(count(module->IBDatabase1(), "SELECT COUNT(*) FROM GOODS"), 2);
+        QVERIFY(!QFileInfo::exists(env->databaseFile() + QStringLiteral(".restore")));
+        QVERIFY(!QFileInfo::exists(env->databaseFile() + QStringLiteral(".before-restore")));
     }
 
 private slots:
@@ -111,12 +176,41 @@ private slots:
         QVERIFY(module->ConnectDatabase(QString()));
     }
 
-    void missingLocalDatabaseIsCreated()
+    void onlyTheProgramsOwnDatabaseIsCreated_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("directory"); // under the program directory; "" is the default
+        QTest::addColumn<bool>("created");
+        QTest::newRow("first start") << "" << "" << true;
+        QTest::newRow("local") << "Local" << "db/" << true;
+        QTest::newRow("local, path without separator") << "Local" << "db" << true;
+        QTest::newRow("other place") << "LocalOther" << "share/" << false;
+        QTest::newRow("other place, default name") << "LocalOther" << "elsewhere/db/" << false;
+        QTest::newRow("local with a stale path") << "Local" << "old/db/" << false;
+        QTest::newRow("remote") << "Remote" << "" << false;
+    }
+
+    void onlyTheProgramsOwnDatabaseIsCreated()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, directory);
+        QFETCH(bool, created);
         QVERIFY(QFile::remove(env->databaseFile()));
-        TDataModule_main::EnsureLocalDatabase(Settings.Database.Path);
+        const QString path = directory.isEmpty() ? QString() : env->home() + directory;
+        QCOMPARE(TDataModule_main::EnsureLocalDatabase(kind, path), created);
+        QCOMPARE(QFileInfo::exists(TDataModule_main::DatabaseFile(path)), created);
+        if (!created) {
+            // Not even the directory of a share that is not mounted.
+            QVERIFY(!QFileInfo::exists(env->databaseFile()));
+            if (!directory.isEmpty())
+                QVERIFY(!QFileInfo::exists(env->home() + directory.section('/', 0, 0)));
+            return;
+        }
+        Settings.Database.Path = path;
         connectModule();
         QCOMPARE(count(module->IBDatabase1(), "SELECT COUNT(*) FROM USERS WHERE JMENO = 'admin'"), 1);
+        // An existing file is left as it is.
+        QVERIFY(!TDataModule_main::EnsureLocalDatabase(kind, path));
     }
 
     void eventReachesAnotherConnectionAndReloads()
@@ -257,9 +351,21 @@ private slots:
         module->CommitWork();
         QVERIFY(module->RestoreDatabase(backup));
         QVERIFY(module->IBDatabase1().isOpen());
+        QVERIFY(Settings.Database.Connected);
         QCOMPARE(count(module->IBDatabase1(), "SELECT COUNT(*) FROM GOODS"), 1);
         QCOMPARE(count(module->IBDatabase1(), "SELECT COUNT(*) FROM GOODS WHERE NAZEV = 'Sekačka'"), 1);
         QVERIFY(dialogs->texts.contains(QStringLiteral("Restored")));
+        // The file replaced stays beside the database, with the change made after the backup.
+        const QString previous = env->databaseFile() + QStringLiteral(".before-restore");
+        QCOMPARE(goodsIn(previous), QStringList({QStringLiteral("Sekačka"), QStringLiteral("Pila")}));
+        QVERIFY(!QFileInfo::exists(env->databaseFile() + QStringLiteral(".restore")));
+
+        // Until the next successful restore, which keeps the file it replaces in its place.
+        QSqlQuery third = PrepareQuery(QStringLiteral("INSERT INTO GOODS (ID, NAZEV) VALUES (?, ?)"));
+        ExecQuery(third, {3, QStringLiteral("Vrták")});
+        module->CommitWork();
+        QVERIFY(module->RestoreDatabase(backup));
+        QCOMPARE(goodsIn(previous), QStringList({QStringLiteral("Sekačka"), QStringLiteral("Vrták")}));
 
         QFile log(env->home() + "bug.log");
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -277,8 +383,140 @@ private slots:
         const QString broken = env->home() + QStringLiteral("broken.fbk");
         touch(broken, 0);
         QVERIFY(!module->RestoreDatabase(broken));
-        QVERIFY(dialogs->texts.contains(QStringLiteral("Restore failed")));
+        QCOMPARE(dialogs->texts.size(), 1);
+        QVERIFY(dialogs->texts[0].startsWith(QStringLiteral("Restore failed")));
         QCOMPARE(count(module->IBDatabase1(), "SELECT COUNT(*) FROM GOODS WHERE NAZEV = 'Kladivo'"), 1);
+    }
+
+    void restoreRefusedWhileAnotherWorkstationIsAttached()
+    {
+        const QString backup = backupWithOneRow();
+        LanguageString.STR_RESTORE_IN_USE = QStringLiteral("Somebody is attached");
+
+        // Another connection (as a second workstation on this machine).
+        QSqlDatabase other = env->connection(QStringLiteral("workstationB"));
+        QVERIFY(!module->RestoreDatabase(backup));
+        QCOMPARE(dialogs->texts, QStringList{QStringLiteral("Somebody is attached")});
+        verifyUntouched();
+        // The other workstation's later writes land in the database that stays.
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("INSERT INTO GOODS (ID, NAZEV) VALUES (3, 'Vrták')")));
+        module->RefreshData();
+        QCOMPARE(count(module->IBDatabase1(), "SELECT COUNT(*) FROM GOODS"), 3);
+        other.close();
+
+        // Another program (isql) attached from its own process.
+        const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+        if (!isql.isEmpty()) {
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), Settings.Database.User, env->databaseFile()});
+            QVERIFY(process.waitForStarted());
+            const int before = TDataModule_main::OtherAttachments(env->databaseFile());
+            process.write("SELECT 1 FROM RDB$DATABASE;\n");
+            QTRY_COMPARE_WITH_TIMEOUT(TDataModule_main::OtherAttachments(env->databaseFile()), before + 1, 30000);
+            dialogs->texts.clear();
+            QVERIFY(!module->RestoreDatabase(backup));
+            QCOMPARE(dialogs->texts, QStringList{QStringLiteral("Somebody is attached")});
+            process.closeWriteChannel();
+            QVERIFY(process.waitForFinished(30000));
+        }
+        QCOMPARE(count(module->IBDatabase1(), "SELECT COUNT(*) FROM GOODS"), 3);
+        QVERIFY(QFile(env->home() + "bug.log").size() > 0);
+
+        // Alone again, the restore goes ahead.
+        dialogs->texts.clear();
+        QVERIFY(module->RestoreDatabase(backup));
+        QCOMPARE(dialogs->texts, QStringList{QStringLiteral("Restored")});
+        QCOMPARE(count(module->IBDatabase1(), "SELECT COUNT(*) FROM GOODS"), 1);
+    }
+
+    void foreignBackupRefusedWithTheDataIntact()
+    {
+        const QString mine = backupWithOneRow();
+        Q_UNUSED(mine);
+        LanguageString.STR_RESTORE_FOREIGN = QStringLiteral("Not our database");
+        // A valid backup of some other program's database.
+        const QString foreignDb = env->home() + QStringLiteral("cizí.fdb");
+        TDatabaseCreator::Create(foreignDb,
+                                 QStringLiteral("CREATE TABLE ANIMALS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20));\n"
+                                                "CREATE TABLE USERS (ID INTEGER NOT NULL PRIMARY KEY);\n"),
+                                 Settings.Database.User, Settings.Database.Password);
+        const QString foreign = env->home() + QStringLiteral("cizí.fbk");
+        const auto run = TDataModule_main::RunAndWait(TDataModule_main::GbakPath(),
+                                                      TDataModule_main::BackupArguments(foreignDb, foreign));
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(TDataModule_main::MissingProgramTables(foreignDb).size(), TDataModule_main::ProgramTables().size() - 1);
+        QVERIFY(TDataModule_main::MissingProgramTables(env->databaseFile()).isEmpty());
+
+        QVERIFY(!module->RestoreDatabase(foreign));
+        QCOMPARE(dialogs->texts, QStringList{QStringLiteral("Not our database")});
+        verifyUntouched();
+        QCOMPARE(goodsIn(env->databaseFile()), QStringList({QStringLiteral("Kladivo"), QStringLiteral("Pila")}));
+    }
+
+    void truncatedBackupIsReportedNotWaitedFor()
+    {
+        const QString whole = backupWithOneRow();
+        QFile source(whole);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        const QString truncated = env->home() + QStringLiteral("useknutá.fbk");
+        QFile cut(truncated);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() * 2 / 3));
+        cut.close();
+
+        // gbak asks for the next volume; with nobody to answer it gives up.
+        QVERIFY(!module->RestoreDatabase(truncated));
+        QCOMPARE(dialogs->texts.size(), 1);
+        // gbak's own words are the detail; its question for the next volume is not.
+        QVERIFY2(dialogs->texts[0].startsWith(QStringLiteral("Restore failed\n\n")), qPrintable(dialogs->texts[0]));
+        QVERIFY2(dialogs->texts[0].contains(QStringLiteral("ERROR")), qPrintable(dialogs->texts[0]));
+        QVERIFY2(!dialogs->texts[0].contains(QStringLiteral("Press return")), qPrintable(dialogs->texts[0]));
+        verifyUntouched();
+    }
+
+    void hangingRestoreEndsAtTheTimeLimitOrOnCancel_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("time limit") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    void hangingRestoreEndsAtTheTimeLimitOrOnCancel()
+    {
+        QFETCH(bool, cancel);
+        const QString backup = backupWithOneRow();
+        LanguageString.STR_RESTORE_TIMEOUT = QStringLiteral("Too long");
+        LanguageString.STR_RESTORE_CANCELLED = QStringLiteral("Cancelled");
+        // A gbak that never ends and never reads its input.
+        fakeGbak(env->home(), "exec sleep 600");
+        QCOMPARE(TDataModule_main::GbakPath(), env->home() + QStringLiteral("gbak"));
+        int asked = 0;
+        module->RestoreTimeLimitMs = cancel ? -1 : 300;
+        const bool restored = module->RestoreDatabase(backup, [&] { return cancel && ++asked == 3; });
+        QVERIFY(!restored);
+        QCOMPARE(dialogs->texts, QStringList{cancel ? QStringLiteral("Cancelled") : QStringLiteral("Restore failed\n\nToo long")});
+        verifyUntouched();
+    }
+
+    void restoreBringsBackAMissingDatabase()
+    {
+        const QString backup = backupWithOneRow();
+        module->SetDisconnected();
+        module->IBDatabase1().close();
+        QVERIFY(QFile::remove(env->databaseFile()));
+        // The copy an earlier restore left is all that remains of the old data: it stays.
+        const QString previous = env->databaseFile() + QStringLiteral(".before-restore");
+        QFile older(previous);
+        QVERIFY(older.open(QIODevice::WriteOnly) && older.write("older copy") == 10);
+        older.close();
+        QVERIFY(module->RestoreDatabase(backup));
+        QCOMPARE(dialogs->texts, QStringList{QStringLiteral("Restored")});
+        QCOMPARE(goodsIn(env->databaseFile()), QStringList{QStringLiteral("Kladivo")});
+        QVERIFY(!QFileInfo::exists(env->databaseFile() + QStringLiteral(".restore")));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older copy"));
     }
 
     void backupArgumentsAreAList()

@@ -4,6 +4,7 @@
 #include "app/errorlog.h"
 #include "app/errors.h"
 #include "app/globalres.h"
+#include "app/language.h"
 
 #include <QFile>
 #include <QTimer>
@@ -78,6 +79,27 @@ private slots:
         QVERIFY2(dialogs->errors[0].contains(blocked + "/settings.ini"), qPrintable(dialogs->errors[0]));
         QVERIFY(logText().contains('\t' + dialogs->errors[0]));
         QVERIFY(dialogs->questions.isEmpty());
+    }
+
+    void shownInTheLanguageWithTheErrorAsDetail_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("czech") << "czech.ini";
+        QTest::newRow("english") << "english.ini";
+    }
+
+    void shownInTheLanguageWithTheErrorAsDetail()
+    {
+        QFETCH(QString, language);
+        Settings.SendBugReport = false;
+        env->installLanguages();
+        LanguageString.Load(TLanguageFile(language));
+        QVERIFY(!LanguageString.STR_APP_ERROR.isEmpty());
+        const QString engine = QStringLiteral("Dynamic SQL Error SQL error code = -204 Table unknown");
+        QCOMPARE(runFailingHandler([&] { throw ELormenError(engine); }), 1);
+        QCOMPARE(dialogs->errors, QStringList{LanguageString.STR_APP_ERROR + QStringLiteral("\n\n") + engine});
+        // The log keeps the error itself.
+        QVERIFY(logText().endsWith('\t' + engine + '\n'));
     }
 
     void bugReportOffer_data()

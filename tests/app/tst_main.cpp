@@ -9,6 +9,7 @@
 #include "app/localisation.h"
 #include "app/main.h"
 #include "app/startup.h"
+#include "app/dbcreate.h"
 #include "data/datmod_user.h"
 
 #include <QAction>
@@ -19,6 +20,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QToolBar>
 #include <QtTest>
@@ -69,6 +75,17 @@ class TestMain : public QObject
         events.reset();
         window.reset();
         SetDataModule_main(nullptr);
+    }
+
+    // A backup of the fixture's database made with the real gbak.
+    QString makeBackup()
+    {
+        const QString backup = env->home() + QStringLiteral("záloha.fbk");
+        const auto run = TDataModule_main::RunAndWait(TDataModule_main::GbakPath(),
+                                                      TDataModule_main::BackupArguments(env->databaseFile(), backup));
+        if (run.ExitCode != 0)
+            qFatal("backup failed: %s", qPrintable(run.Output));
+        return backup;
     }
 
 private slots:
@@ -241,6 +258,116 @@ private slots:
         window->mnuDataRestoreClick();
         QCOMPARE(dialogs->texts, (QStringList{LanguageString.STR_BACKUP_ONLYLOCALDB, LanguageString.STR_RESTORE_ONLYLOCALDB}));
         QCOMPARE(dialogs->started.size(), 2);
+    }
+
+    void missingDatabaseElsewhereIsNotCreated_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("own database") << "Local" << "db/" << true;
+        QTest::newRow("first start") << "" << "" << true;
+        QTest::newRow("share not mounted") << "LocalOther" << "mnt/share/" << false;
+        QTest::newRow("stale local path") << "Local" << "old/db/" << false;
+    }
+
+    void missingDatabaseElsewhereIsNotCreated()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, directory);
+        QFETCH(bool, created);
+        QVERIFY(QFile::remove(env->databaseFile()));
+        makeWindow(false);
+        Settings.Database.Kind = kind;
+        Settings.Database.Path = directory.isEmpty() ? QString() : env->home() + directory;
+        module->ConnectRetries = 0;
+        window->ConnectOpenDB();
+        QCOMPARE(Settings.Database.Connected, created);
+        QCOMPARE(QFileInfo::exists(TDataModule_main::DatabaseFile(Settings.Database.Path)), created);
+        if (created) {
+            QVERIFY(dialogs->texts.isEmpty());
+            return;
+        }
+        // Every attempt made, then the message; nothing made at the missing place.
+        QCOMPARE(module->ConnectRetries, TDataModule_main::MaxConnectAttempts);
+        QCOMPARE(dialogs->texts, QStringList{LanguageString.STR_DB_NOTCONNECT});
+        QVERIFY(dialogs->errors.isEmpty());
+        QVERIFY(!QFileInfo::exists(env->home() + directory.section('/', 0, 0)));
+        QVERIFY(!QFileInfo::exists(env->databaseFile()));
+    }
+
+    void restoreCommandCanBeCancelled()
+    {
+        makeWindow();
+        const QString backup = makeBackup();
+        // A gbak that never ends: only the cancel button ends the wait.
+        QFile gbak(env->home() + QStringLiteral("gbak"));
+        QVERIFY(gbak.open(QIODevice::WriteOnly));
+        gbak.write("#!/bin/sh\nexec sleep 600\n");
+        gbak.close();
+        gbak.setPermissions(gbak.permissions() | QFileDevice::ExeOwner);
+        QString button;
+        QTimer clicker;
+        connect(&clicker, &QTimer::timeout, this, [&] {
+            auto *progress = window->findChild<QProgressDialog *>();
+            auto *cancel = progress ? progress->findChild<QPushButton *>() : nullptr;
+            if (cancel && cancel->isVisible()) {
+                button = cancel->text();
+                cancel->click();
+            }
+        });
+        clicker.start(50);
+        dialogs->fileNames << backup;
+        dialogs->answers << true;
+        window->mnuDataRestoreClick();
+        clicker.stop();
+        QCOMPARE(button, LanguageString.btnStorno);
+        QVERIFY(!button.isEmpty());
+        QCOMPARE(dialogs->texts, (QStringList{LanguageString.STR_RESTOREDB_INFO, LanguageString.STR_RESTORE_CANCELLED}));
+        QVERIFY(Settings.Database.Connected);
+        QVERIFY(window->mnuDataBackup->isEnabled());
+        QVERIFY(!QFileInfo::exists(env->databaseFile() + QStringLiteral(".restore")));
+    }
+
+    void restoreCommandBringsBackAMissingDatabase()
+    {
+        // The database was kept elsewhere, and that file is gone: the start is left disconnected.
+        const QString backup = makeBackup();
+        const QString other = env->home() + QStringLiteral("jinde/");
+        QVERIFY(QDir().mkpath(other));
+        makeWindow(false);
+        Settings.Database.Kind = QStringLiteral("LocalOther");
+        Settings.Database.Path = other;
+        module->ConnectRetries = 0;
+        window->ConnectOpenDB();
+        QVERIFY(!Settings.Database.Connected);
+        QVERIFY(!QFileInfo::exists(other + QStringLiteral("TARN07.GDB")));
+
+        // Restoring from the backup puts the database back and connects to it.
+        dialogs->texts.clear();
+        dialogs->fileNames << backup;
+        dialogs->answers << true;
+        window->mnuDataRestoreClick();
+        QCOMPARE(dialogs->texts, (QStringList{LanguageString.STR_RESTOREDB_INFO, LanguageString.STR_WAS_RESTORE}));
+        QVERIFY(QFileInfo::exists(other + QStringLiteral("TARN07.GDB")));
+        QVERIFY(Settings.Database.Connected);
+        QCOMPARE(window->StatusPanel[0]->text(), LanguageString.STR_CONNECT_DB_ON + ' ' + other + QStringLiteral("TARN07.GDB"));
+        QSqlQuery users(module->IBDatabase1());
+        QVERIFY(users.exec(QStringLiteral("SELECT COUNT(*) FROM USERS")) && users.next());
+        QCOMPARE(users.value(0).toInt(), 1);
+    }
+
+    void engineFailureIsToldInTheLanguage()
+    {
+        makeWindow(false);
+        QVERIFY(!LanguageString.STR_FIREBIRD_FAILED.isEmpty());
+        // A file where the engine's directory should be: it cannot be made (whoever runs this).
+        QFile blocker(env->home() + QStringLiteral("firebird"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(!PrepareDatabaseEngine());
+        QCOMPARE(dialogs->errors,
+                 QStringList{LanguageString.STR_FIREBIRD_FAILED + QStringLiteral("\n\n") + env->home() + QStringLiteral("firebird")});
     }
 
     void programStart_data()

@@ -145,6 +145,7 @@ class TestVypujcky : public QObject
         ini.WriteString(QStringLiteral("frmRents"), QStringLiteral("STR_NOSELECT_RENT"), QStringLiteral("nothing selected"));
         ini.WriteString(QStringLiteral("frmRents"), QStringLiteral("STR_FAKTUREXIST"), QStringLiteral("has an invoice"));
         ini.WriteString(QStringLiteral("frmRents"), QStringLiteral("STR_DEL_VYP1"), QStringLiteral("delete?"));
+        ini.WriteString(QStringLiteral("frmRents"), QStringLiteral("STR_DEL_VYP_ERR"), QStringLiteral("not deleted"));
         ini.WriteString(QStringLiteral("frmRents"), QStringLiteral("mnuBookmark2"), QStringLiteral("Returned"));
         ini.WriteString(QStringLiteral("Month"), QStringLiteral("3"), QStringLiteral("March"));
         ini.WriteString(QStringLiteral("Month"), QStringLiteral("CelkemRok"), QStringLiteral("Year"));
@@ -619,6 +620,31 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM RENT WHERE ID=?"), 31), 0);
         exec(QStringLiteral("UPDATE GOODS SET PUJCENI=0 WHERE ID IN (?, ?)"), {Kolo, Stan});
         exec(QStringLiteral("UPDATE CUSTOMERS SET AKT_PUJC=-1 WHERE ID=?"), {Mala});
+        module->RefreshData();
+    }
+
+    void deleteRefusedByTheDatabaseIsToldInTheLanguage()
+    {
+        // The database itself refuses: the words come from the language file, the engine's
+        // text is the detail, and nothing is deleted.
+        QSqlQuery ddl(env->connection(QStringLiteral("ddl")));
+        QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_NO_DELETE 'Deleting is switched off'")));
+        QVERIFY(ddl.exec(QStringLiteral("CREATE TRIGGER T_NO_DELETE FOR RENT BEFORE DELETE AS BEGIN EXCEPTION E_NO_DELETE; END")));
+        module->RefreshData();
+        form->Jazyk(QStringLiteral("test.ini"));
+        form->ViewRents(0);
+        const QList<int> before = evids(lend());
+        QVERIFY(!before.isEmpty());
+        dialogs->answers = {true};
+        dialogs->errors.clear();
+        form->mnuRentsDelClick();
+        QCOMPARE(dialogs->errors.size(), 1);
+        QVERIFY2(dialogs->errors[0].startsWith(QStringLiteral("not deleted\n\n")), qPrintable(dialogs->errors[0]));
+        QVERIFY2(dialogs->errors[0].contains(QStringLiteral("Deleting is switched off")), qPrintable(dialogs->errors[0]));
+        module->RefreshData();
+        QCOMPARE(evids(lend()), before);
+        QVERIFY(ddl.exec(QStringLiteral("DROP TRIGGER T_NO_DELETE")));
+        QVERIFY(ddl.exec(QStringLiteral("DROP EXCEPTION E_NO_DELETE")));
         module->RefreshData();
     }
 
