@@ -1,4 +1,5 @@
 #include "app/datamod_main.h"
+#include "app/termination.h"
 #include "app/instance.h"
 #include "app/dbcreate.h"
 #include "app/dialogs.h"
@@ -173,7 +174,7 @@ bool TDataModule_main::ConnectDatabase(const QString &directory)
     db.setPassword(Settings.Database.Password);
     if (db.open())
         return true;
-    if (ConnectRetries < MaxConnectAttempts) {
+    if (ConnectRetries < MaxConnectAttempts && !TerminationRequested()) {
         Pause(RetryPauseMs);
         return ConnectDatabase(Settings.Database.Path);
     }

@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 #include "app/globalres.h"
+#include "app/termination.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,18 +50,25 @@ QMessageBox *NewQuestionBox(const QString &caption, const QString &text, QWidget
 
 void TDialogs::ShowText(const QString &text)
 {
+    // The program is ending on the system's request: nobody is there to answer.
+    if (TerminationRequested())
+        return;
     std::unique_ptr<QMessageBox> box(NewMessageBox(QMessageBox::Information, QApplication::applicationName(), text, parentWindow()));
     box->exec();
 }
 
 void TDialogs::ShowError(const QString &text)
 {
+    if (TerminationRequested())
+        return;
     std::unique_ptr<QMessageBox> box(NewMessageBox(QMessageBox::Critical, QApplication::applicationName(), text, parentWindow()));
     box->exec();
 }
 
 bool TDialogs::Ask(const QString &text, const QString &caption)
 {
+    if (TerminationRequested())
+        return false;
     std::unique_ptr<QMessageBox> box(NewQuestionBox(caption, text, parentWindow()));
     return box->exec() == QMessageBox::Yes;
 }

@@ -5,6 +5,7 @@
 #include "app/floatpanel.h"
 #include "app/globalres.h"
 #include "app/placement.h"
+#include "app/termination.h"
 #include "app/inifile.h"
 #include "app/paths.h"
 #include "rentals/panelzakazky.h"
@@ -445,6 +446,8 @@ void TTarnovka::FormShow()
 
 void TTarnovka::ShowLoginDialog()
 {
+    if (TerminationRequested())
+        return;
     if (LoginDialog) {
         LoginDialog();
         return;

@@ -94,8 +94,13 @@ bool TProgram::Start(int minimumMs)
         Screen->SetText(QStringLiteral("connecting with database..."));
     Settings.Database.Connected = false;
     DataModuleMain->ConnectRetries = 0;
+    // A termination signal ends the connection attempts and any message they show; once
+    // the engine is loaded it has handlers of its own, so ours are set again afterwards.
+    EndOnTerminationSignal();
     Tarnovka->ConnectOpenDB();
     EndOnTerminationSignal();
+    if (TerminationRequested())
+        return false;
 
     if (TrayStart && !Tarnovka->HasTray()) {
         // No notification area to live in: start minimised instead of invisible.
@@ -124,5 +129,6 @@ bool TProgram::Start(int minimumMs)
             DataModuleMain->RefreshData();
         Settings.TrayState = QStringLiteral("hide");
     }
-    return true;
+    // A signal that came while a window at start waited (the login window) ended that wait.
+    return !TerminationRequested();
 }
