@@ -35,6 +35,7 @@ void TLanguageString::Load(const TLanguageFile &file)
         {"STR_CONNECTING_DB", &STR_CONNECTING_DB}, {"STR_NO_CONNECT_DB", &STR_NO_CONNECT_DB},
         {"STR_TRAYICON_CLICK", &STR_TRAYICON_CLICK}, {"STR_REOPENDB_ERR", &STR_REOPENDB_ERR},
         {"STR_DB_CHARSET", &STR_DB_CHARSET}, {"STR_DB_CREATE_FAILED", &STR_DB_CREATE_FAILED},
+        {"STR_DB_BUSY", &STR_DB_BUSY},
     };
     for (const Key &key : keys)
         *key.text = file.Text(main, QLatin1String(key.name), QString());

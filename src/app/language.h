@@ -42,6 +42,7 @@ struct TLanguageString
     QString STR_ONLYLOGIN, STR_CONNECTING_DB, STR_NO_CONNECT_DB, STR_TRAYICON_CLICK;
     QString STR_REOPENDB_ERR;
     QString STR_DB_CHARSET, STR_DB_CREATE_FAILED;
+    QString STR_DB_BUSY; // a write that kept clashing with other workstations
 
     TLanguageString();
     // Reads the shared texts from an open language file; absent keys give empty texts,

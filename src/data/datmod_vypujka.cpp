@@ -2,9 +2,11 @@
 #include "app/instance.h"
 #include "app/globalres.h"
 
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <type_traits>
 #include <utility>
@@ -254,7 +256,11 @@ auto TDataModule_vypujcka::writeInTransaction(Write write)
             }
         } catch (const EWriteConflict &conflict) {
             if (attempt >= MaxWriteAttempts)
-                throw ERentSaveError(ERentSaveError::Statement, 0, conflict.message());
+                throw ERentSaveError(ERentSaveError::Busy, 0,
+                                     LanguageString.STR_DB_BUSY + QStringLiteral("\n\n") + conflict.message());
+            // The other workstation finishes meanwhile. Waits of random length keep two
+            // workstations that clashed from starting again at the same moment.
+            QThread::msleep(QRandomGenerator::global()->bounded(1, RetryWaitLimitMs(attempt) + 1));
         }
     }
 }

@@ -63,7 +63,9 @@ public:
         Statement,   // a statement failed; the message is the database's text
         GoodsOut,    // the item of booked entry `Entry` is out (rented meanwhile elsewhere)
         RentChanged, // the rental or its customer was changed or deleted meanwhile elsewhere
-        EvidUsed     // another workstation has just saved a rental with the same evidence number
+        EvidUsed,    // another workstation has just saved a rental with the same evidence number
+        Busy         // other workstations kept writing the same rows through every attempt;
+                     // the message is the language file's STR_DB_BUSY with the database's text
     };
     ERentSaveError(TKind kind, int entry, const QString &message)
         : EDatabaseError(message), Kind(kind), Entry(entry) {}
@@ -90,9 +92,12 @@ public:
     // committed first): all of it is committed, or on any failure nothing. Counters and
     // earnings are changed relative to the stored values. A clash with another
     // workstation (the same new ID taken, a row changed concurrently) is retried with
-    // fresh IDs up to MaxWriteAttempts times. Failures throw EDatabaseError; an
-    // ERentSaveError says what failed.
-    static constexpr int MaxWriteAttempts = 5;
+    // fresh IDs up to MaxWriteAttempts times, each after a short wait of random length
+    // that grows with the attempts. Failures throw EDatabaseError; an ERentSaveError says
+    // what failed.
+    static constexpr int MaxWriteAttempts = 12;
+    // The longest wait before attempt n + 1, in milliseconds; the wait is at least 1 ms.
+    static int RetryWaitLimitMs(int attempt) { return 10 * attempt; }
 
     // A new rental out now. `row.Slots` holds the booked entries packed from the first
     // (GoodsId > 0; RentGoodId is allocated); `row.ID_ZAK` is the register customer or 0.
