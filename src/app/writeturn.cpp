@@ -69,11 +69,8 @@ TWriteTurn::TWriteTurn(const QString &database, const QString &user, const QStri
     }
     isc_dsql_execute_immediate(status, &m_handles->db, &m_handles->tr, 0,
                                "UPDATE LORMEN SET NAZEV = NAZEV WHERE ID = 1", 3, nullptr);
-    if (failed(status)) {
+    if (failed(status))
         end(*m_handles);
-        return;
-    }
-    m_held = true;
 }
 
 TWriteTurn::~TWriteTurn()

@@ -24,11 +24,8 @@ public:
     TWriteTurn(const TWriteTurn &) = delete;
     TWriteTurn &operator=(const TWriteTurn &) = delete;
 
-    bool Held() const { return m_held; }
-
     struct Handles;
 
 private:
     std::unique_ptr<Handles> m_handles;
-    bool m_held = false;
 };

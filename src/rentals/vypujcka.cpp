@@ -1505,7 +1505,7 @@ void Tfrm_vypujcka::ukazChybuUlozeni(const ERentSaveError &error, const QList<TU
         break;
     case ERentSaveError::EvidUsed:
         Dialogs().ShowText(FormatTemplate(Texty.STR_NUMBER_ISUSED, {editCislo->text()}));
-        editCislo->setText(QString::number(DataModule_vypujcka().MaxEvidCislo() + 1));
+        RunDatabaseWork([this] { editCislo->setText(QString::number(DataModule_vypujcka().MaxEvidCislo() + 1)); });
         PageControlMain->setCurrentIndex(0);
         editCislo->setFocus();
         break;

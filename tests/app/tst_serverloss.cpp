@@ -323,6 +323,8 @@ private slots:
         program->Tarnovka->btnNovaZakazka->trigger();
         QVERIFY(checked);
         verifySaved();
+        // The save's database event reloads the lists; the recount finds the new rental.
+        QTRY_COMPARE_WITH_TIMEOUT(rows(list()->gridRentsLend), 2, 10000);
         QTRY_COMPARE(events()->lblCelkPujc->text(), QStringLiteral("2"));
         verifyReconnected(2);
     }
