@@ -8,6 +8,7 @@
 #include "app/termination.h"
 #include "app/inifile.h"
 #include "app/paths.h"
+#include "goods/zbozi.h"
 #include "online/panelUdalosti.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcky.h"
@@ -121,7 +122,7 @@ void TTarnovka::createActions()
             frmVypujcky->mnuRentsNewClick();
     });
     btnNovyZakaznik = action(QStringLiteral("Nový zákazník"));
-    btnNoveZbozi = action(QStringLiteral("Přidat nové zboží"));
+    btnNoveZbozi = action(QStringLiteral("Přidat nové zboží"), [this] { btnNoveZboziClick(); });
     btnReload = action(QStringLiteral("Aktualizovat data"), [this] { ConnectOpenDB(); });
     btnZaloha = action(QStringLiteral("Záloha dat"), [this] { mnuDataBackupClick(); });
     btnMinimalized = action(QStringLiteral("Minimalizovat"), [this] { btnMinimalizedClick(); });
@@ -799,4 +800,11 @@ void TTarnovka::OdhlasClick()
     Prihlas->setEnabled(true);
     Odhlas->setEnabled(false);
     ShowTitle();
+}
+
+void TTarnovka::btnNoveZboziClick()
+{
+    if (LoginRequiredRefused())
+        return;
+    OpenGoodsEditor(QStringLiteral("INSERT"), 0);
 }

@@ -77,6 +77,8 @@ public:
 
     // Commands.
     void btnAppCloseClick();
+    // "Přidat nové zboží": the goods editor for a new item, for a user who may change data.
+    void btnNoveZboziClick();
     void mnuDataBackupClick();
     void mnuDataRestoreClick();
     void PrihlasClick();

@@ -16,6 +16,7 @@
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "goods/zbozi.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcky.h"
 
@@ -77,6 +78,8 @@ void TProgram::Create()
     PanelEvents = m_eventsPanel.get();
     DataModuleUser = new TDataModule_user(*DataModuleMain, DataModuleMain);
     SetDataModule_user(DataModuleUser);
+    auto *frmGood = new Tfrm_good(Tarnovka);
+    SetGoodsEditor(frmGood);
     Tarnovka->SetListWindows(frmVypujcky);
     Tarnovka->SetPanels(panelRents, nullptr, nullptr, PanelEvents);
 
@@ -84,6 +87,7 @@ void TProgram::Create()
     RegisterJazyk([frmVypujcky](const QString &file) { frmVypujcky->Jazyk(file); });
     RegisterJazyk([this](const QString &file) { PanelEvents->Jazyk(file); });
     RegisterJazyk([panelRents](const QString &file) { panelRents->Jazyk(file); });
+    RegisterJazyk([frmGood](const QString &file) { frmGood->Jazyk(file); });
     NastavZobrazJazyk();
 }
 

@@ -1,7 +1,8 @@
 #include "data/datmod_vypujka.h"
 #include "app/instance.h"
 #include "app/globalres.h"
-#include "app/writeturn.h"
+#include "app/writework.h"
+#include "data/rezervace.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -26,25 +27,6 @@ QVariant dateValue(const QDate &date)
     return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
-// Another workstation's write clashed with ours (it took the same new ID, or changed a
-// row we write since our snapshot began); the whole write is tried again.
-class EWriteConflict : public EDatabaseError
-{
-public:
-    using EDatabaseError::EDatabaseError;
-};
-
-bool isWriteConflict(const QSqlError &error)
-{
-    // SQLCODE -803: duplicate value in a unique index; -913: deadlock / update conflict.
-    const QString code = error.nativeErrorCode();
-    const QString text = error.databaseText();
-    return code == QLatin1String("-803") || code == QLatin1String("-913")
-        || text.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
-}
-
 // Prepares (inside the running transaction) and executes one write with bound values;
 // `entry` is the booked goods entry the statement belongs to (0 for none). Returns the
 // number of rows it changed.
@@ -61,7 +43,7 @@ int execWrite(const QSqlDatabase &db, const QString &sql, const QVariantList &va
         const QSqlError error = query.lastError();
         if (error.databaseText().contains(QLatin1String("IDX_RENT_EVID_CISLO"), Qt::CaseInsensitive))
             throw ERentSaveError(ERentSaveError::EvidUsed, entry, DatabaseErrorText(error));
-        if (isWriteConflict(error))
+        if (IsWriteConflict(error))
             throw EWriteConflict(DatabaseErrorText(error));
         throw ERentSaveError(ERentSaveError::Statement, entry, DatabaseErrorText(error));
     }
@@ -241,34 +223,10 @@ std::optional<TRentRow> TDataModule_vypujcka::ReadRent(int id) const
 template <class Write>
 auto TDataModule_vypujcka::writeInTransaction(Write write)
 {
-    QElapsedTimer retrying;
-    retrying.start();
-    for (int attempt = 1;; ++attempt) {
-        try {
-            // Our turn first, then a fresh snapshot: it sees every write of the turns before,
-            // and no workstation that waits for its turn writes until this one has committed.
-            const QSqlDatabase connection = db();
-            const TWriteTurn turn(connection.databaseName(), connection.userName(), connection.password(),
-                                  WriteTurnWaitSeconds);
-            m_main.CommitWork();
-            TWorkTransaction work(m_main);
-            if constexpr (std::is_void_v<decltype(write())>) {
-                write();
-                work.Commit();
-                return;
-            } else {
-                auto result = write();
-                work.Commit();
-                return result;
-            }
-        } catch (const EWriteConflict &conflict) {
-            if (attempt >= MinWriteAttempts && retrying.hasExpired(MaxWriteRetryMs))
-                throw ERentSaveError(ERentSaveError::Busy, 0,
-                                     LanguageString.STR_DB_BUSY + QStringLiteral("\n\n") + conflict.message());
-            // Waits of random length keep two workstations that clashed from meeting again
-            // in the same steps.
-            QThread::msleep(QRandomGenerator::global()->bounded(RetryWaitLimitMs(attempt) + 1));
-        }
+    try {
+        return WriteInTurn(m_main, WriteTurnWaitSeconds, write);
+    } catch (const EWriteBusy &busy) {
+        throw ERentSaveError(ERentSaveError::Busy, 0, busy.message());
     }
 }
 
@@ -431,10 +389,9 @@ std::optional<TRezervace> TDataModule_vypujcka::CollidingReservation(int goodsId
 
 void TDataModule_vypujcka::DeleteReservation(int reservationId)
 {
-    writeInTransaction([&] {
-        execWrite(db(), QStringLiteral("UPDATE GOODS SET REZERVACE = CASE WHEN REZERVACE > 0 THEN REZERVACE - 1 ELSE 0 END "
-                                       "WHERE ID=(SELECT ID_ZBOZI FROM RESERVE WHERE ID=?)"),
-                  {reservationId});
-        execWrite(db(), QStringLiteral("DELETE FROM RESERVE WHERE ID=?"), {reservationId});
-    });
+    try {
+        ::DeleteReservation(reservationId, WriteTurnWaitSeconds);
+    } catch (const EWriteBusy &busy) {
+        throw ERentSaveError(ERentSaveError::Busy, 0, busy.message());
+    }
 }

@@ -2,7 +2,9 @@
 // The rentals data module: what the rental editor reads of a rental and how a rental is
 // saved, returned and deleted.
 #include "app/datamod_main.h"
+#include "app/writework.h"
 #include "data/datmod_znozi.h"
+#include "data/rezervace.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -43,15 +45,6 @@ struct TRentRow
     QString ZAS_JMENO, ZAS_CISLOOP, ZAS_VYSTAVOP, ZAS_RODNEC;
     QDate ZAS_DENVYDANIOP;
     std::array<TRentSlot, SlotCount> Slots;
-};
-
-// A reservation of a goods item.
-struct TRezervace
-{
-    int ID = 0;
-    int ID_ZBOZI = 0;
-    QDateTime OD_CAS, DO_CAS;
-    QString VLASTNIK;
 };
 
 // A save, return or delete of a rental that was not written; everything it had written is
@@ -101,10 +94,10 @@ public:
     // Each attempt first waits its turn among the workstations (TWriteTurn) at most this
     // long; 0 writes without waiting for the turn.
     int WriteTurnWaitSeconds = 10;
-    static constexpr int MinWriteAttempts = 12;
-    static constexpr int MaxWriteRetryMs = 3000;
+    static constexpr int MinWriteAttempts = TWriteRetry::MinAttempts;
+    static constexpr int MaxWriteRetryMs = TWriteRetry::MaxRetryMs;
     // The longest wait in milliseconds before the attempt after `attempt` (the wait may be 0).
-    static int RetryWaitLimitMs(int attempt) { return qMin(attempt, 10); }
+    static int RetryWaitLimitMs(int attempt) { return TWriteRetry::WaitLimitMs(attempt); }
 
     // A new rental out now. `row.Slots` holds the booked entries packed from the first
     // (GoodsId > 0; RentGoodId is allocated); `row.ID_ZAK` is the register customer or 0.

@@ -1,6 +1,7 @@
 #include "data/datmod_znozi.h"
 #include "app/instance.h"
 #include "app/searchtext.h"
+#include "app/writework.h"
 #include "data/datm_zakaznik.h"
 
 #include <QSqlQuery>
@@ -45,7 +46,7 @@ TZbozi ZboziFromRecord(const QSqlRecord &r, int first)
 }
 
 TDataModule_zbozi::TDataModule_zbozi(TDataModule_main &main, QObject *parent)
-    : QObject(parent), IBQZboziVyber(new QSqlQueryModel(this))
+    : QObject(parent), IBQZboziVyber(new QSqlQueryModel(this)), IBQZboziAll(new QSqlQueryModel(this))
 {
     main.RegisterGroup(TDataGroup::Goods, this);
 }
@@ -63,6 +64,7 @@ void TDataModule_zbozi::OpenQueries()
 void TDataModule_zbozi::CloseQueries()
 {
     IBQZboziVyber->clear();
+    IBQZboziAll->clear();
 }
 
 void TDataModule_zbozi::OpenZboziVyber()
@@ -99,6 +101,143 @@ QList<TZbozi> TDataModule_zbozi::HledejZbozi(TPole field, const QString &text, i
                                                   "WHERE A.ID>0 AND %2 ORDER BY %3, A.ID")
                                        .arg(ZboziColumns(QStringLiteral("A")), ContainsSearchText(column), column));
     ExecQuery(query, {limit, text});
+    QList<TZbozi> found;
+    while (query.next())
+        found << ZboziFromRecord(query.record(), 0);
+    return found;
+}
+
+// --- the goods item editor
+
+namespace {
+const QString goodsColumns = QStringLiteral(
+    "ID, NAZEV, POPIS, KOD1, KOD2, ID_TYP, ID_STAV, CENA1, CENA2, CENA3, ZALOHA, ROK_PORIZENI, KONTROLA1, KONTROLA2, "
+    "KONTROLA1_POPIS, KONTROLA2_POPIS, POZNAMKY, FOTO, PUJCENI, PUJCENO_OD, PUJCENO_DO, REZERVACE, POCET_PUJC, VYDELANO");
+
+// A date column's value: midnight of the date, or NULL for no date.
+QVariant dateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
+}
+
+// The columns the editor writes, in the order of the statements below.
+QVariantList editedValues(const TZboziUdaje &z)
+{
+    return {z.NAZEV, z.POPIS, z.KOD1, z.KOD2, z.ID_TYP, z.ID_STAV, z.CENA1, z.CENA2, z.CENA3, z.ZALOHA, z.ROK_PORIZENI,
+            dateValue(z.KONTROLA1), dateValue(z.KONTROLA2), z.KONTROLA1_POPIS, z.KONTROLA2_POPIS, z.POZNAMKY, z.FOTO};
+}
+const QString editedColumns = QStringLiteral("NAZEV, POPIS, KOD1, KOD2, ID_TYP, ID_STAV, CENA1, CENA2, CENA3, ZALOHA, "
+                                             "ROK_PORIZENI, KONTROLA1, KONTROLA2, KONTROLA1_POPIS, KONTROLA2_POPIS, "
+                                             "POZNAMKY, FOTO");
+} // namespace
+
+QStringList TDataModule_zbozi::codeNames(const QString &table, const QString &column) const
+{
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(column, table));
+    ExecQuery(query);
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+QStringList TDataModule_zbozi::GoodsTypeNames() const
+{
+    return codeNames(QStringLiteral("TYPE_GOOD"), QStringLiteral("TYP"));
+}
+
+QStringList TDataModule_zbozi::GoodsStateNames() const
+{
+    return codeNames(QStringLiteral("STATE_GOOD"), QStringLiteral("STAV"));
+}
+
+std::optional<TZboziUdaje> TDataModule_zbozi::ReadGoods(int id) const
+{
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT %1 FROM GOODS WHERE ID=?").arg(goodsColumns));
+    ExecQuery(query, {id});
+    if (!query.next())
+        return std::nullopt;
+    int c = 0;
+    auto next = [&query, &c] { return query.value(c++); };
+    TZboziUdaje z;
+    z.ID = next().toInt();
+    z.NAZEV = next().toString();
+    z.POPIS = next().toString();
+    z.KOD1 = next().toString();
+    z.KOD2 = next().toString();
+    z.ID_TYP = next().toInt();
+    z.ID_STAV = next().toInt();
+    z.CENA1 = next().toInt();
+    z.CENA2 = next().toInt();
+    z.CENA3 = next().toInt();
+    z.ZALOHA = next().toInt();
+    z.ROK_PORIZENI = next().toInt();
+    for (QDate *date : {&z.KONTROLA1, &z.KONTROLA2}) {
+        const QVariant value = next();
+        *date = value.isNull() ? QDate() : value.toDateTime().date();
+    }
+    z.KONTROLA1_POPIS = next().toString();
+    z.KONTROLA2_POPIS = next().toString();
+    z.POZNAMKY = next().toString();
+    z.FOTO = next().toString();
+    const QVariant pujceni = next();
+    z.PUJCENI = pujceni.isNull() ? -1 : pujceni.toInt();
+    for (QDateTime *moment : {&z.PUJCENO_OD, &z.PUJCENO_DO}) {
+        const QVariant value = next();
+        *moment = value.isNull() ? QDateTime() : value.toDateTime();
+    }
+    z.REZERVACE = next().toInt();
+    z.POCET_PUJC = next().toInt();
+    z.VYDELANO = next().toDouble();
+    return z;
+}
+
+int TDataModule_zbozi::InsertGoods(const TZboziUdaje &item)
+{
+    TDataModule_main &main = DataModule_main();
+    return WriteInTurn(main, WriteTurnWaitSeconds, [&] {
+        const QSqlDatabase db = main.IBDatabase1();
+        const int id = HighestId(db, QStringLiteral("GOODS")) + 1;
+        QVariantList values{id};
+        values << editedValues(item) << -1 << 0 << 0 << 0.0;
+        QStringList marks;
+        for (int i = 0; i < values.size(); ++i)
+            marks << QStringLiteral("?");
+        ExecWrite(db, QStringLiteral("INSERT INTO GOODS (ID, %1, PUJCENI, REZERVACE, POCET_PUJC, VYDELANO) VALUES (%2)")
+                          .arg(editedColumns, marks.join(QStringLiteral(", "))),
+                  values);
+        return id;
+    });
+}
+
+bool TDataModule_zbozi::UpdateGoods(const TZboziUdaje &item)
+{
+    TDataModule_main &main = DataModule_main();
+    return WriteInTurn(main, WriteTurnWaitSeconds, [&] {
+        QVariantList values = editedValues(item);
+        values << item.ID;
+        return ExecWrite(main.IBDatabase1(),
+                         QStringLiteral("UPDATE GOODS SET %1=? WHERE ID=?").arg(editedColumns.split(QStringLiteral(", ")).join(QStringLiteral("=?, "))),
+                         values)
+               > 0;
+    });
+}
+
+void TDataModule_zbozi::OpenZboziAll()
+{
+    OpenQueryModel(IBQZboziAll, QStringLiteral("SELECT ID, COALESCE(NULLIF(NAZEV, ''), '-') FROM GOODS WHERE ID>0 "
+                                               "ORDER BY NAZEV, ID"));
+}
+
+QList<TZbozi> TDataModule_zbozi::HledejVsechnoZbozi(const QString &text, int limit) const
+{
+    if (!SearchTextFits(text))
+        return {};
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT FIRST (?) %1 FROM GOODS A WHERE A.ID>0 AND (%2 OR %3) "
+                                                  "ORDER BY A.NAZEV, A.ID")
+                                       .arg(ZboziColumns(QStringLiteral("A")), ContainsSearchText(QStringLiteral("A.NAZEV")),
+                                            ContainsSearchText(QStringLiteral("A.KOD1"))));
+    ExecQuery(query, {limit, text, text});
     QList<TZbozi> found;
     while (query.next())
         found << ZboziFromRecord(query.record(), 0);

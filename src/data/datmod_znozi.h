@@ -3,9 +3,12 @@
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +25,30 @@ struct TZbozi
     bool Rezervovano = false; // has reservations
     double VYDELANO = 0;
     int POCET_PUJC = 0;
+};
+
+// One GOODS row as the goods item editor reads and writes it. Column widths are those the
+// editor limits its texts to.
+struct TZboziUdaje
+{
+    static constexpr int NazevMax = 32, PopisMax = 256, KodMax = 32, KontrolaPopisMax = 64, PoznamkyMax = 1024,
+                         FotoMax = 128;
+
+    int ID = 0;
+    QString NAZEV, POPIS, KOD1, KOD2;
+    int ID_TYP = 1, ID_STAV = 1;
+    int CENA1 = 0, CENA2 = 0, CENA3 = 0, ZALOHA = 0;
+    int ROK_PORIZENI = 0;
+    QDate KONTROLA1, KONTROLA2; // invalid: no date stored
+    QString KONTROLA1_POPIS, KONTROLA2_POPIS;
+    QString POZNAMKY; // lines separated by CR LF
+    QString FOTO = QStringLiteral("-"); // "-": no photo
+    // Kept by rentals and reservations; the editor only reads them.
+    int PUJCENI = -1;
+    QDateTime PUJCENO_OD, PUJCENO_DO;
+    int REZERVACE = 0;
+    int POCET_PUJC = 0;
+    double VYDELANO = 0;
 };
 
 class TDataModule_zbozi : public QObject, public TQueryGroup
@@ -60,6 +87,34 @@ public:
 
     void OpenQueries() override;
     void CloseQueries() override;
+
+    // --- the goods item editor
+
+    // Each write waits at most this long for the workstation's turn (0: not at all).
+    int WriteTurnWaitSeconds = 10;
+    // The names of the goods types and states in ID order (a list's item index is the ID − 1).
+    QStringList GoodsTypeNames() const;
+    QStringList GoodsStateNames() const;
+    // The item with this ID; nullopt when there is none.
+    std::optional<TZboziUdaje> ReadGoods(int id) const;
+    // A new item with the start values of one never rented (PUJCENI −1; REZERVACE, POCET_PUJC
+    // and VYDELANO 0) and a new ID, tried again with a fresh ID when another workstation took
+    // it meanwhile. Returns the ID. Throws EDatabaseError.
+    int InsertGoods(const TZboziUdaje &item);
+    // Writes the item's own fields (never the rental and reservation counters); false when
+    // the item no longer exists. Throws EDatabaseError.
+    bool UpdateGoods(const TZboziUdaje &item);
+
+    // Every item (ID above 0, whatever its type and state) by name in Czech order, then by
+    // ID: the ID and the name (empty names read "-"). Fetched as shown; opened on demand.
+    QSqlQueryModel *IBQZboziAll;
+    void OpenZboziAll();
+    // Items of IBQZboziAll whose name or first code contains `text`, letter case and
+    // diacritics ignored, by name, at most `limit` of them.
+    QList<TZbozi> HledejVsechnoZbozi(const QString &text, int limit) const;
+
+private:
+    QStringList codeNames(const QString &table, const QString &column) const;
 };
 
 // The program's goods data module (created at start).

@@ -14,7 +14,9 @@ constexpr int SlotCount = 15;
 // Every RENT column, the nine columns of each slot, the customer record's columns and
 // the two user names. Slot 1's goods are joined outside and required in the WHERE part:
 // the same rows as an inner join, but the sort can walk the evidence number's index.
-QString selectText()
+// `rentals` is where the rentals come from: the RENT table, or a set of rental IDs joined
+// to it, always aliased A.
+QString selectText(const QString &rentals = QStringLiteral("RENT A"))
 {
     QString sql = QStringLiteral("SELECT A.*, ");
     for (int n = 1; n <= SlotCount; ++n)
@@ -26,7 +28,8 @@ QString selectText()
         "X.JMENO,X.FIRMA,X.ICO,X.DIC,X.FA_ULICE,X.FA_CISLO,X.FA_MESTO,X.FA_PSC,X.TEL1,X.TEL2,X.TEL3,"
         "X.DA1_ULICE,X.DA2_ULICE,X.DA3_ULICE,X.DA1_CISLO,X.DA2_CISLO,X.DA3_CISLO,X.DA1_MESTO,X.DA2_MESTO,"
         "X.DA3_MESTO,X.DA1_PSC,X.DA2_PSC,X.DA3_PSC,X.VYDANO_OP,X.CISLO_OP,X.DENVYDANI_OP,X.TISK,X.RODNE_CIS,"
-        "(U1.JMENO)JMENO_EDIT, (U2.JMENO)JMENO_VYSTAV FROM RENT A ");
+        "(U1.JMENO)JMENO_EDIT, (U2.JMENO)JMENO_VYSTAV FROM ");
+    sql += rentals + QLatin1Char(' ');
     for (int n = 1; n <= SlotCount; ++n)
         sql += QStringLiteral("LEFT JOIN RENT_GOOD P%1 ON A.ID_ZBOZI%1=P%1.ID LEFT JOIN GOODS Z%1 ON P%1.ID_ZBOZI=Z%1.ID "
                               "LEFT JOIN TYPE_GOOD T%1 ON Z%1.ID_TYP=T%1.ID ")
@@ -289,4 +292,71 @@ QList<int> OverviewYears(int earliestYear, int currentYear)
     for (int year = first; year <= currentYear; ++year)
         years << year;
     return years;
+}
+
+// --- the rentals of one goods item
+
+namespace {
+// The IDs of the rentals that hold the item (bound once) in any slot: from the item's slot
+// rows to the rentals that point at them.
+QString goodsRentIds()
+{
+    QStringList slots;
+    for (int n = 1; n <= SlotCount; ++n)
+        slots << QStringLiteral("R.ID_ZBOZI%1=G.ID").arg(n);
+    return QStringLiteral("(SELECT DISTINCT R.ID FROM RENT_GOOD G JOIN RENT R ON %1 WHERE G.ID_ZBOZI=?) K")
+        .arg(slots.join(QStringLiteral(" OR ")));
+}
+
+// The item's rentals as the lists count them (with goods in slot 1), aliased A.
+QString goodsRents()
+{
+    return goodsRentIds() + QStringLiteral(" JOIN RENT A ON A.ID=K.ID LEFT JOIN RENT_GOOD P1 ON A.ID_ZBOZI1=P1.ID "
+                                           "LEFT JOIN GOODS Z1 ON P1.ID_ZBOZI=Z1.ID WHERE A.ID>0 AND Z1.ID IS NOT NULL ");
+}
+} // namespace
+
+TSqlText GoodsRentListSql(int goodsId, bool out, bool returned, const TRentSort &sort)
+{
+    static const QString select = selectText(goodsRentIds() + QStringLiteral(" JOIN RENT A ON A.ID=K.ID"));
+    TSqlText statement{select, {goodsId}};
+    if (!out)
+        statement.Sql += QStringLiteral("AND A.STAV_PUJC<>1 ");
+    if (!returned)
+        statement.Sql += QStringLiteral("AND A.STAV_PUJC<>0 ");
+    QString orderBy = RentSortExpression(sort.Field);
+    if (orderBy.isEmpty())
+        orderBy = RentSortExpression(QStringLiteral("EVID_CISLO"));
+    statement.Sql += QStringLiteral("ORDER BY ") + orderBy + (sort.Desc ? QStringLiteral(" DESC") : QString())
+                     + QStringLiteral(", A.ID");
+    return statement;
+}
+
+TGoodsRentCounts GoodsRentCounts(int goodsId)
+{
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT A.STAV_PUJC, COUNT(*) FROM ") + goodsRents()
+                                   + QStringLiteral("GROUP BY A.STAV_PUJC"));
+    ExecQuery(query, {goodsId});
+    TGoodsRentCounts counts;
+    while (query.next()) {
+        if (query.value(0).toInt() == static_cast<int>(TRentState::Out))
+            counts.Out = query.value(1).toInt();
+        else if (query.value(0).toInt() == static_cast<int>(TRentState::Returned))
+            counts.Returned = query.value(1).toInt();
+    }
+    return counts;
+}
+
+std::array<int, 12> GoodsMonthCounts(int goodsId, int year)
+{
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT EXTRACT(MONTH FROM A.PUJC_DO), COUNT(*) FROM ") + goodsRents()
+                                   + QStringLiteral("AND A.STAV_PUJC=0 AND A.PUJC_DO>=? AND A.PUJC_DO<? GROUP BY 1"));
+    ExecQuery(query, {goodsId, QDateTime(QDate(year, 1, 1), QTime(0, 0)), QDateTime(QDate(year + 1, 1, 1), QTime(0, 0))});
+    std::array<int, 12> counts{};
+    while (query.next()) {
+        const int month = query.value(0).toInt();
+        if (month >= 1 && month <= 12)
+            counts[month - 1] = query.value(1).toInt();
+    }
+    return counts;
 }

@@ -119,3 +119,21 @@ int EarliestReturnedYear();
 // The years the overview offers: from the earliest year with returned rentals (not before
 // 2000) to `currentYear`; just `currentYear` when there are none.
 QList<int> OverviewYears(int earliestYear, int currentYear);
+
+// --- the rentals of one goods item
+
+// The rentals that hold the item in any slot, each once however many slots hold it:
+// the out-now ones when `out`, the returned ones when `returned`, sorted as the lists sort.
+// The rentals are found through the item's slot rows, not by walking every rental.
+TSqlText GoodsRentListSql(int goodsId, bool out, bool returned, const TRentSort &sort);
+
+// How many rentals out now and returned hold the item.
+struct TGoodsRentCounts
+{
+    int Out = 0;
+    int Returned = 0;
+};
+TGoodsRentCounts GoodsRentCounts(int goodsId);
+
+// Returned rentals holding the item by the month of their end in `year`.
+std::array<int, 12> GoodsMonthCounts(int goodsId, int year);

@@ -4,6 +4,7 @@
 #include "app/globalres.h"
 #include "app/leadingrowmodel.h"
 #include "goods/imagepreview.h"
+#include "goods/zbozi.h"
 #include "rentals/rentcalc.h"
 #include "rentals/searchcombo.h"
 #include "settings/editText.h"
@@ -170,7 +171,8 @@ private:
 } // namespace
 
 Tfrm_vypujcka::Tfrm_vypujcka(QWidget *parent)
-    : QDialog(parent), RunModal([](QDialog &dialog) { return dialog.exec(); })
+    : QDialog(parent), RunModal([](QDialog &dialog) { return dialog.exec(); }),
+      ShowGoods([](int goodsId) { OpenGoodsEditor(QStringLiteral("SHOW_ZVYPUJCEK"), goodsId); })
 {
     setObjectName(QStringLiteral("frm_vypujcka"));
     setWindowTitle(QStringLiteral("Vypůjčka"));

@@ -103,7 +103,8 @@ public:
 
     // Dialogs opened from the window run through this; tests answer them at once.
     std::function<int(QDialog &)> RunModal;
-    // The customer and goods editors; while unset, the show buttons stay disabled.
+    // The customer and goods editors (the goods editor opens the program's own by default);
+    // while unset, the show buttons stay disabled.
     std::function<void(int customerId)> ShowCustomer;
     std::function<void(int goodsId)> ShowGoods;
 
