@@ -301,11 +301,11 @@ namespace {
 // rows to the rentals that point at them.
 QString goodsRentIds()
 {
-    QStringList slots;
+    QStringList conditions;
     for (int n = 1; n <= SlotCount; ++n)
-        slots << QStringLiteral("R.ID_ZBOZI%1=G.ID").arg(n);
+        conditions << QStringLiteral("R.ID_ZBOZI%1=G.ID").arg(n);
     return QStringLiteral("(SELECT DISTINCT R.ID FROM RENT_GOOD G JOIN RENT R ON %1 WHERE G.ID_ZBOZI=?) K")
-        .arg(slots.join(QStringLiteral(" OR ")));
+        .arg(conditions.join(QStringLiteral(" OR ")));
 }
 
 // The item's rentals as the lists count them (with goods in slot 1), aliased A.

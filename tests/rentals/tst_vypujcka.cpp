@@ -9,6 +9,7 @@
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
 #include "goods/imagepreview.h"
+#include "goods/zbozi.h"
 #include "rentals/searchcombo.h"
 #include "rentals/vypujcka.h"
 #include "settings/editText.h"
@@ -792,11 +793,25 @@ private slots:
         QCOMPARE(modals.last().path, picture);
         QCOMPARE(modals.last().picture, QSize(40, 20));
 
-        // The goods editor does not exist yet: the button stays disabled; an empty slot has no goods.
-        QVERIFY(!slot(1).btnShowZbozi->isEnabled());
+        // The show button opens the program's goods editor on the slot's item, to view it;
+        // an empty slot has no goods.
+        Tfrm_good goodsEditor;
+        SetGoodsEditor(&goodsEditor);
+        QStringList opened;
+        goodsEditor.RunModal = [&](QDialog &dialog) {
+            if (&dialog == &goodsEditor)
+                opened << goodsEditor.Rezim + QLatin1Char('/') + QString::number(goodsEditor.IdZbozi);
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(slot(1).btnShowZbozi->isEnabled());
+        slot(1).btnShowZbozi->click();
+        QCOMPARE(opened, QStringList{QStringLiteral("SHOW_ZVYPUJCEK/%1").arg(int(Stan))});
+        QVERIFY(!slot(2).btnShowZbozi->isEnabled());
         dialogs->texts.clear();
         form->ZobrazZbozi(0);
         QCOMPARE(dialogs->texts, QStringList{QStringLiteral("no goods")});
+        QCOMPARE(opened.size(), 1);
+        SetGoodsEditor(nullptr);
     }
 
     // ------------------------------------------------------------ saved rentals
