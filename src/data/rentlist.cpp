@@ -297,14 +297,17 @@ QList<int> OverviewYears(int earliestYear, int currentYear)
 // --- the rentals of one goods item
 
 namespace {
-// The IDs of the rentals that hold the item (bound once) in any slot: from the item's slot
-// rows to the rentals that point at them.
+// The IDs of the rentals that hold the item (bound once) in any slot: from the item's few
+// slot rows to the rentals that point at them, through the index on each slot column. The
+// outer join keeps the slot rows first; the ID is handed out as an expression, so that
+// conditions on the rental's ID outside stay outside and do not join in the whole ID index.
 QString goodsRentIds()
 {
     QStringList conditions;
     for (int n = 1; n <= SlotCount; ++n)
         conditions << QStringLiteral("R.ID_ZBOZI%1=G.ID").arg(n);
-    return QStringLiteral("(SELECT DISTINCT R.ID FROM RENT_GOOD G JOIN RENT R ON %1 WHERE G.ID_ZBOZI=?) K")
+    return QStringLiteral("(SELECT DISTINCT R.ID+0 AS ID FROM RENT_GOOD G LEFT JOIN RENT R ON %1 "
+                          "WHERE G.ID_ZBOZI=? AND R.ID IS NOT NULL) K")
         .arg(conditions.join(QStringLiteral(" OR ")));
 }
 

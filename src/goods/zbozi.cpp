@@ -167,6 +167,7 @@ Tfrm_good::Tfrm_good(QWidget *parent)
         (*pages[i])->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
         PageControl->addTab(*pages[i], tabs[i]);
     }
+    connect(PageControl, &QTabWidget::currentChanged, this, &Tfrm_good::PageControlChange);
     buildMainPage();
     buildNotesPage();
     buildReservationPage();
@@ -634,10 +635,14 @@ bool Tfrm_good::FormActivate()
     HistorieSort = TRentSort();
     planner->ShowToday();
     ZobrazRezervace();
-    fillComparison();
-    fillYears();
-    ZobrazHistorii();
-    ZobrazMesice();
+    // The history and the monthly overview are built when their tabs are first shown; the
+    // counts on the history's boxes are there at once.
+    for (QCheckBox *box : {checkVypujcene, checkVracene})
+        box->setChecked(false);
+    IBQVypujckyZbozi->Close();
+    m_historyShown = false;
+    m_monthsShown = false;
+    fillCounts();
 
     editNazev->setText(item->NAZEV);
     editPopis->setText(item->POPIS);
@@ -951,7 +956,7 @@ void Tfrm_good::ZobrazHistorii()
         titles[QLatin1String(field)].replace(QStringLiteral("%s"), Settings.Currency);
     IBQVypujckyZbozi->SetTitles(titles);
     IBQVypujckyZbozi->Open(GoodsRentListSql(IdZbozi, checkVypujcene->isChecked(), checkVracene->isChecked(), HistorieSort));
-    fillCounts();
+    m_historyShown = true;
 }
 
 void Tfrm_good::fillCounts()
@@ -1026,6 +1031,20 @@ void Tfrm_good::comboRokChange()
         RunDatabaseWork([this] { ZobrazMesice(); });
 }
 
+void Tfrm_good::PageControlChange(int index)
+{
+    if (m_opening || Rezim == modeInsert || IdZbozi <= 0)
+        return;
+    if (index == 3 && !m_historyShown)
+        RunDatabaseWork([this] { ZobrazHistorii(); });
+    if (index == 4 && !m_monthsShown)
+        RunDatabaseWork([this] {
+            fillComparison();
+            fillYears();
+            ZobrazMesice();
+        });
+}
+
 void Tfrm_good::ZobrazMesice()
 {
     const int year = comboRok->currentData().toInt();
@@ -1033,6 +1052,7 @@ void Tfrm_good::ZobrazMesice()
     MesicePorovnani = {};
     if (PorovnaniId > 0)
         MesicePorovnani = GoodsMonthCounts(PorovnaniId, year);
+    m_monthsShown = true;
     drawMonths();
 }
 
@@ -1117,8 +1137,11 @@ void Tfrm_good::refreshLists()
     if (Rezim == modeInsert || IdZbozi <= 0)
         return;
     ZobrazRezervace();
-    ZobrazHistorii();
-    ZobrazMesice();
+    fillCounts();
+    if (m_historyShown)
+        ZobrazHistorii();
+    if (m_monthsShown)
+        ZobrazMesice();
 }
 
 // ---------------------------------------------------------------- texts

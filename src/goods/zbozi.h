@@ -133,6 +133,8 @@ public:
     // The comparison item (ID 0: none) or the year changed: the monthly overview again.
     void comboAllGoodsChange(int goodsId);
     void comboRokChange();
+    // A tab shown for the first time since the opening builds what it shows.
+    void PageControlChange(int index);
     void btnAddRerezvClick();
     void btnEditRezervClick();
     void btnDeleteRezervClick();
@@ -142,8 +144,7 @@ public:
     void NastavFoto(const QString &path);
     const QString &FotoCesta() const { return m_foto; }
     bool FotoZobrazena() const { return !m_picture.isNull(); }
-    // The reservation list and the calendar; the rental history with its counts; the
-    // monthly overview.
+    // The reservation list and the calendar; the rental history; the monthly overview.
     void ZobrazRezervace();
     void ZobrazHistorii();
     void ZobrazMesice();
@@ -190,6 +191,7 @@ private:
     QString m_foto = QStringLiteral("-");
     QPixmap m_picture;
     bool m_opening = false;
+    bool m_historyShown = false, m_monthsShown = false; // built since the opening
 };
 
 // The program's goods editor (created at start).

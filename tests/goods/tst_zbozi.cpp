@@ -592,6 +592,7 @@ private slots:
         QCOMPARE(form->IBQVypujckyZbozi->Value(0, QStringLiteral("EVID_CISLO")).toInt(), 101);
 
         // The same in the monthly overview: the 2019 rental once in March.
+        form->PageControl->setCurrentIndex(4);
         const int year2019 = form->comboRok->findData(2019);
         QVERIFY(year2019 >= 0);
         form->comboRok->setCurrentIndex(year2019);
@@ -605,6 +606,7 @@ private slots:
     void yearsRunFromTheFirstYearWithData()
     {
         open(QStringLiteral("SHOW"), Kolo);
+        form->PageControl->setCurrentIndex(4);
         QCOMPARE(form->comboRok->itemText(0), QStringLiteral("2019"));
         QCOMPARE(form->comboRok->currentText(), QString::number(thisYear));
         QCOMPARE(form->comboRok->count(), thisYear - 2019 + 1);
@@ -613,6 +615,7 @@ private slots:
         form = newForm();
         module->RefreshData();
         open(QStringLiteral("SHOW"), Kolo);
+        form->PageControl->setCurrentIndex(4);
         QCOMPARE(form->comboRok->itemText(0), QStringLiteral("2000"));
         QCOMPARE(form->comboRok->currentText(), QString::number(thisYear));
     }
@@ -620,6 +623,7 @@ private slots:
     void comparison()
     {
         open(QStringLiteral("SHOW"), Kolo);
+        form->PageControl->setCurrentIndex(4);
         QCOMPARE(form->PorovnaniId, 0);
         QCOMPARE(form->comboAllGoods->currentText(), QStringLiteral("none"));
         QVERIFY(form->StringGrid->isColumnHidden(2));
