@@ -189,7 +189,7 @@ Tfrm_good::Tfrm_good(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
     layout->addLayout(buttons);
-    resize(820, 600);
+    resize(900, 620);
 
     for (int i = 0; i < 12; ++i)
         Texty.Months[i] = QString::number(i + 1);
@@ -511,9 +511,9 @@ void Tfrm_good::buildMonthPage()
     StringGrid->setSelectionMode(QAbstractItemView::NoSelection);
     StringGrid->verticalHeader()->hide();
     StringGrid->verticalHeader()->setDefaultSectionSize(StringGrid->fontMetrics().height() + 6);
-    StringGrid->setColumnWidth(0, 120);
+    StringGrid->setColumnWidth(0, 110);
     StringGrid->setColumnWidth(1, 100);
-    StringGrid->setColumnWidth(2, 100);
+    StringGrid->setColumnWidth(2, 130);
     for (int row = 0; row < 13; ++row)
         for (int column = 0; column < 3; ++column) {
             auto *cell = new QTableWidgetItem;
@@ -528,7 +528,7 @@ void Tfrm_good::buildMonthPage()
         }
     StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid->setFixedSize(120 + 100 + 100 + 2 * StringGrid->frameWidth(),
+    StringGrid->setFixedSize(110 + 100 + 130 + 2 * StringGrid->frameWidth(),
                              StringGrid->horizontalHeader()->sizeHint().height()
                                  + 13 * StringGrid->verticalHeader()->defaultSectionSize() + 2 * StringGrid->frameWidth());
 
@@ -603,6 +603,11 @@ bool Tfrm_good::FormActivate()
     } else {
         EnableControls(dataControls());
         EnableControls(buttons);
+    }
+    // Notes being viewed stay readable and can be scrolled: read-only rather than disabled.
+    for (QPlainTextEdit *memo : {editKontrola1, editKontrola2, richPoznamky}) {
+        memo->setEnabled(true);
+        memo->setReadOnly(showMode);
     }
 
     Pujceni = TPujceni();
@@ -726,12 +731,6 @@ void Tfrm_good::scalePicture()
     imageZbozi->setCursor(Qt::PointingHandCursor);
 }
 
-void Tfrm_good::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    scalePicture();
-}
-
 void Tfrm_good::btnFotoAddClick()
 {
     const QString path = Dialogs().OpenFileName(Texty.FotoFiltr + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp)"));
@@ -769,6 +768,9 @@ bool Tfrm_good::eventFilter(QObject *watched, QEvent *event)
         imageZboziClick();
         return true;
     }
+    // The picture fills the preview as the preview is laid out.
+    if (watched == imageZbozi && event->type() == QEvent::Resize)
+        scalePicture();
     // The whole-number fields: digits and backspace pass, every other character is
     // discarded; keys without a character (arrows, Delete, Tab) keep their meaning.
     if (event->type() == QEvent::KeyPress
@@ -1105,13 +1107,13 @@ void Tfrm_good::drawMonths()
     auto *months = new QBarCategoryAxis;
     int widest = 0;
     const QFontMetrics metrics(months->labelsFont());
-    for (const QString &name : Texty.Months) {
-        months->append(name);
+    for (const QString &name : Texty.Months)
         widest = qMax(widest, metrics.horizontalAdvance(name));
-    }
-    months->setTruncateLabels(false);
-    // Month names that do not fit side by side are turned aslant rather than cut short.
-    months->setLabelsAngle(widest + 8 > (Chart->width() - 80) / 12 ? -45 : 0);
+    // Month names that do not fit side by side give way to the months' numbers (the grid
+    // beside names them).
+    const bool names = widest + 8 <= (Chart->width() - 80) / 12;
+    for (int month = 0; month < 12; ++month)
+        months->append(names ? Texty.Months[month] : QStringLiteral("%1.").arg(month + 1));
     chart->addAxis(months, Qt::AlignBottom);
     series->attachAxis(months);
     auto *values = new QValueAxis;

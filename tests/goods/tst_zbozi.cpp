@@ -419,9 +419,14 @@ private slots:
         open(mode, Helma);
         QCOMPARE(form->editNazev->text(), QStringLiteral("Helma"));
         for (QWidget *control : QList<QWidget *>{form->editNazev, form->comboTyp, form->editCena1, form->dateKontrola1,
-                                                 form->richPoznamky, form->btnFotoAdd, form->btnFotoClear, form->btnSave,
+                                                 form->btnFotoAdd, form->btnFotoClear, form->btnSave,
                                                  form->btnNewRezerv, form->btnEditRezerv, form->btnDelRezerv})
             QCOMPARE(control->isEnabled(), editable);
+        // Notes are read, and scrolled, but not changed.
+        for (QPlainTextEdit *memo : {form->richPoznamky, form->editKontrola1, form->editKontrola2}) {
+            QVERIFY(memo->isEnabled());
+            QCOMPARE(memo->isReadOnly(), !editable);
+        }
         for (int tab = 2; tab <= 4; ++tab)
             QVERIFY(form->PageControl->isTabVisible(tab));
         form->btnSaveClick();
