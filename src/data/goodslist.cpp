@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -103,6 +104,17 @@ QPixmap mark(const QColor &fill, bool rented)
     return picture;
 }
 
+// Drawn once and kept in the application's picture cache (which ends with it).
+QPixmap cachedMark(const QString &key, const QColor &fill, bool rented)
+{
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = mark(fill, rented);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
+}
+
 bool isDark(const QColor &color)
 {
     return color.lightness() < 110;
@@ -180,14 +192,12 @@ void TGoodsListModel::SetTitles(const QHash<QString, QString> &titles)
 
 QPixmap TGoodsListModel::RentedIcon()
 {
-    static const QPixmap picture = mark(QColor(0xd0, 0x3a, 0x2f), true);
-    return picture;
+    return cachedMark(QStringLiteral("lormen-goods-rented"), QColor(0xd0, 0x3a, 0x2f), true);
 }
 
 QPixmap TGoodsListModel::FreeIcon()
 {
-    static const QPixmap picture = mark(QColor(0x3a, 0x9a, 0x3f), false);
-    return picture;
+    return cachedMark(QStringLiteral("lormen-goods-free"), QColor(0x3a, 0x9a, 0x3f), false);
 }
 
 QVariant TGoodsListModel::background(int row) const

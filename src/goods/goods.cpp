@@ -33,13 +33,6 @@
 namespace {
 const QString section = QStringLiteral("frmGoods");
 
-// The titles of the governed columns by field; the rented mark has none.
-const QStringList titleFields = [] {
-    QStringList fields = GoodsColumnFields;
-    fields.removeFirst();
-    return fields;
-}();
-
 QString yesText()
 {
     return LanguageString.btnYes.isEmpty() ? QStringLiteral("Ano") : LanguageString.btnYes;
@@ -496,9 +489,9 @@ void Tfrm_goods::Jazyk(const QString &languageFile)
     STR_NEW_MSG_TEXT = text("STR_NEW_MSG_TEXT");
     STR_NEW_MSG_CAPT = text("STR_NEW_MSG_CAPT");
 
-    for (const QString &field : titleFields)
-        m_titleTemplates.insert(field, file.Text(QStringLiteral("GoodsColumn"),
-                                                 GoodsColumnKeys.at(GoodsColumnFields.indexOf(field))));
+    // The rented mark (column 0) has no title.
+    for (int i = 1; i < ColumnCount; ++i)
+        m_titleTemplates.insert(GoodsColumnFields.at(i), file.Text(QStringLiteral("GoodsColumn"), GoodsColumnKeys.at(i)));
     updateTitles();
     updateStatus();
     m_chartsStale = true;
