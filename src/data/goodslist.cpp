@@ -132,7 +132,16 @@ QString GoodsSortExpression(const QString &field)
 
 TSqlText GoodsListSql(const TGoodsFilter &filter, const TGoodsSort &sort)
 {
-    TSqlText statement{QStringLiteral("SELECT A.*, B.TYP, B.BARVA, C.STAV, C.BARVA AS BARVA1 ") + fromText, {}};
+    // The columns the grid shows and those its cells and commands need; the long texts
+    // (description, accessories, notes, photo path) stay out of the sort and the fetch.
+    static const QString columns = [] {
+        QStringList list = {QStringLiteral("A.ID"), QStringLiteral("A.ID_TYP"), QStringLiteral("A.ID_STAV")};
+        for (const QString &field : GoodsColumnFields)
+            if (field != QLatin1String("TYP") && field != QLatin1String("STAV"))
+                list << QStringLiteral("A.") + field;
+        return list.join(QStringLiteral(", "));
+    }();
+    TSqlText statement{QStringLiteral("SELECT ") + columns + QStringLiteral(", B.TYP, B.BARVA, C.STAV, C.BARVA AS BARVA1 ") + fromText, {}};
     appendFilter(statement, filter);
     QString orderBy = GoodsSortExpression(sort.Field);
     if (orderBy.isEmpty())

@@ -38,8 +38,10 @@ QString GoodsSortExpression(const QString &field);
 
 // The list statement: every item with a type and a state that the filter lets through,
 // sorted by the field (texts in the database's Czech order), then by ID. A sort field that
-// is not sortable sorts by name. Besides the GOODS columns each row carries TYP and BARVA
-// of the item's type and STAV and BARVA1 (the colour) of its state.
+// is not sortable sorts by name. Each row carries the item's ID, ID_TYP and ID_STAV, the
+// fields of the grid (TYP and STAV being the names of its type and state), and BARVA and
+// BARVA1, the colours of its type and state. The long texts (description, notes, …) stay out:
+// the sort and the first screen do not carry them.
 TSqlText GoodsListSql(const TGoodsFilter &filter, const TGoodsSort &sort);
 
 // The list query of the goods window: fetches its rows as the view shows them, draws the

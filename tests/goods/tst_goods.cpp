@@ -443,7 +443,7 @@ private slots:
         for (int column = 0; column < Tfrm_goods::ColumnCount; ++column)
             QCOMPARE(header->visualIndex(logical(column)), column);
         // The other columns stay hidden.
-        for (const char *field : {"ID", "ID_TYP", "POPIS", "FOTO", "POZNAMKY", "BARVA", "BARVA1"})
+        for (const char *field : {"ID", "ID_TYP", "ID_STAV", "BARVA", "BARVA1"})
             QVERIFY2(header->isSectionHidden(list()->FieldColumn(QLatin1String(field))), field);
 
         header->resizeSection(logical(4), 77);
