@@ -146,6 +146,7 @@ Tfrm_goods::Tfrm_goods(TDataModule_main &main, QWidget *parent)
     StatusPanel0 = new QLabel(StatusBar1);
     StatusPanel1 = new QLabel(StatusBar1);
     StatusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StatusPanel1->setContentsMargins(0, 0, 6, 0);
     StatusBar1->addWidget(StatusPanel0, 1);
     StatusBar1->addPermanentWidget(StatusPanel1);
 
@@ -257,6 +258,9 @@ void Tfrm_goods::buildCharts()
         chart->legend()->hide();
         chart->setMargins(QMargins(4, 4, 4, 4));
         chart->setBackgroundRoundness(0);
+        QFont title = chart->titleFont();
+        title.setBold(true);
+        chart->setTitleFont(title);
         auto *view = new QChartView(chart, TabSheet2);
         view->setObjectName(QLatin1String(name));
         view->setRenderHint(QPainter::Antialiasing);

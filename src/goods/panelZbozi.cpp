@@ -69,6 +69,7 @@ Tpanel_zbozi::Tpanel_zbozi(QWidget *parent)
         checkZboziStav(n);
     for (int n = 1; n <= TypeBoxes; ++n)
         checkZboziTyp(n);
+    resize(200, height());
     FillGoodsFilterChecks({}, {});
     navPanel->setItemText(0, QStringLiteral("1: ") + m_stavZbozi);
     navPanel->setItemText(1, QStringLiteral("2: ") + m_typZbozi);
