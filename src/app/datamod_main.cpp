@@ -6,6 +6,7 @@
 #include "app/errorlog.h"
 #include "app/globalres.h"
 #include "app/paths.h"
+#include "app/schemaupgrade.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -171,12 +172,26 @@ bool TDataModule_main::ConnectDatabase(const QString &directory)
     db.setUserName(Settings.Database.User);
     db.setPassword(Settings.Database.Password);
     if (db.open())
-        return true;
+        return upgradeSchema();
     if (ConnectRetries < MaxConnectAttempts && !TerminationRequested()) {
         Pause(RetryPauseMs);
         return ConnectDatabase(Settings.Database.Path);
     }
     return false;
+}
+
+bool TDataModule_main::upgradeSchema()
+{
+    // A database made by an earlier build gets what this build needs before anything reads it.
+    try {
+        UpgradeSchema(IBDatabase1());
+        return true;
+    } catch (const ELormenError &error) {
+        AppendLog(error.message());
+        Dialogs().ShowError(LanguageString.STR_DB_UPGRADE_FAILED + QStringLiteral("\n\n") + error.message());
+        IBDatabase1().close();
+        return false;
+    }
 }
 
 bool TDataModule_main::ListenerRegistered() const

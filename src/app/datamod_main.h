@@ -53,7 +53,8 @@ public:
     // Waits between two attempts; tests replace it so they need not sleep.
     std::function<void(int ms)> Pause;
 
-    // Opens directory + "TARN07.GDB" (an empty directory means "db/" of the program directory).
+    // Opens directory + "TARN07.GDB" (an empty directory means "db/" of the program directory)
+    // and brings a database made by an earlier build up to date.
     bool ConnectDatabase(const QString &directory);
     // The database file for a directory as ConnectDatabase opens it.
     static QString DatabaseFile(const QString &directory);
@@ -135,6 +136,9 @@ signals:
     void ReloadRequested();
 
 private:
+    // Brings the connected database up to the schema of this build; on failure shows
+    // STR_DB_UPGRADE_FAILED and closes the connection.
+    bool upgradeSchema();
     // Ends this program's attachments (listener and connection), dropping the open work.
     void closeConnection();
     // After a restore that changed nothing: the connection as it was.

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 
 #include <memory>
 
@@ -71,6 +72,25 @@ bool TDialogs::Ask(const QString &text, const QString &caption)
         return false;
     std::unique_ptr<QMessageBox> box(NewQuestionBox(caption, text, parentWindow()));
     return box->exec() == QMessageBox::Yes;
+}
+
+int TDialogs::Choose(const QString &text, const QString &caption, const QStringList &buttons, int escapeButton)
+{
+    if (TerminationRequested())
+        return escapeButton;
+    std::unique_ptr<QMessageBox> box(
+        new QMessageBox(QMessageBox::Question, caption, text, QMessageBox::NoButton, parentWindow()));
+    QList<QAbstractButton *> made;
+    // One role for all keeps them in the given order.
+    for (const QString &button : buttons)
+        made << box->addButton(button, QMessageBox::ActionRole);
+    if (!made.isEmpty())
+        box->setDefaultButton(qobject_cast<QPushButton *>(made.first()));
+    if (escapeButton >= 0 && escapeButton < made.size())
+        box->setEscapeButton(made.at(escapeButton));
+    box->exec();
+    const int chosen = made.indexOf(box->clickedButton());
+    return chosen >= 0 ? chosen : escapeButton;
 }
 
 QString TDialogs::SaveFileName(const QString &filter)

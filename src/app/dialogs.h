@@ -13,6 +13,9 @@ public:
     virtual void ShowText(const QString &text);
     virtual void ShowError(const QString &text);
     virtual bool Ask(const QString &text, const QString &caption);
+    // A question answered by one of the given buttons (left to right); returns the index of
+    // the button chosen, `escapeButton` when the box is closed without a choice.
+    virtual int Choose(const QString &text, const QString &caption, const QStringList &buttons, int escapeButton);
     virtual QString SaveFileName(const QString &filter);
     virtual QString OpenFileName(const QString &filter);
     // Starts a program without waiting for it; returns its process ID, 0 when it cannot start.

@@ -8,6 +8,8 @@
 #include "app/termination.h"
 #include "app/inifile.h"
 #include "app/paths.h"
+#include "goods/goods.h"
+#include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
 #include "online/panelUdalosti.h"
 #include "rentals/panelzakazky.h"
@@ -291,11 +293,14 @@ void TTarnovka::SetPanels(TFloatingPanel *rents, TFloatingPanel *goods, TFloatin
     SetConnectedState(Settings.Database.Connected);
 }
 
-void TTarnovka::SetListWindows(Tfrm_vypujcky *rents)
+void TTarnovka::SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods)
 {
     frmVypujcky = rents;
-    if (rents) {
-        QMdiSubWindow *child = mdiArea->addSubWindow(rents);
+    frmGoods = goods;
+    for (QWidget *list : {static_cast<QWidget *>(goods), static_cast<QWidget *>(rents)}) {
+        if (!list)
+            continue;
+        QMdiSubWindow *child = mdiArea->addSubWindow(list);
         child->setAttribute(Qt::WA_DeleteOnClose, false);
         child->showMaximized();
     }
@@ -381,6 +386,8 @@ void TTarnovka::SaveSettings()
     Settings.ToolbarVisible = mnuWindowsViewTool->isChecked();
     if (frmVypujcky)
         frmVypujcky->UlozSloupce();
+    if (frmGoods)
+        frmGoods->UlozSloupce();
     const QList<QPair<TFloatingPanel *, TPanelState *>> panels = {
         {panelRents, &Settings.RentsPanel}, {panelGoods, &Settings.GoodsPanel},
         {panelCustomers, &Settings.CustomersPanel}, {panelEvents, &Settings.EventsPanel}};
@@ -538,6 +545,8 @@ void TTarnovka::SetConnectedState(bool connected)
         frmVypujcky->SetConnectedState(connected);
     else
         btnNovaZakazka->setEnabled(false);
+    if (frmGoods)
+        frmGoods->SetConnectedState(connected);
     // Items whose windows do not exist yet stay disabled whatever the connection.
     for (QAction *item : findChildren<QAction *>())
         if (item->property("unbuilt").toBool())
@@ -585,6 +594,12 @@ void TTarnovka::ConnectOpenDB()
     }
     if (auto *rentsPanel = qobject_cast<Tpanel_zakazky *>(panelRents))
         rentsPanel->FillCustomerTypeChecks();
+    // The goods panel's boxes first: a code new since the last start gets its box, and the
+    // list is filtered by them.
+    if (auto *goodsPanel = qobject_cast<Tpanel_zbozi *>(panelGoods))
+        goodsPanel->FillGoodsFilterChecks();
+    if (frmGoods)
+        frmGoods->ViewGoods();
 }
 
 void TTarnovka::showBackground()

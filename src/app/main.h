@@ -11,6 +11,7 @@ class QMenu;
 class QSystemTrayIcon;
 class QToolBar;
 class TFloatingPanel;
+class Tfrm_goods;
 class Tfrm_vypujcky;
 
 // The client area of the main window: child windows over an optional background picture.
@@ -59,8 +60,9 @@ public:
     // The floating panels, created by the program entry; any may be missing.
     void SetPanels(TFloatingPanel *rents, TFloatingPanel *goods, TFloatingPanel *customers, TFloatingPanel *events);
 
-    // The list windows, created by the program entry; shown in the client area.
-    void SetListWindows(Tfrm_vypujcky *rents);
+    // The list windows, created by the program entry; shown in the client area, the
+    // rentals list in front.
+    void SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods = nullptr);
 
     // Tray and visibility.
     void HideApplication();
@@ -115,6 +117,7 @@ public:
     QAction *N11, *Zobrazovatpaneludlost1, *Koecn1;
 
     Tfrm_vypujcky *frmVypujcky = nullptr;
+    Tfrm_goods *frmGoods = nullptr;
     TFloatingPanel *panelRents = nullptr, *panelGoods = nullptr, *panelCustomers = nullptr,
                    *panelEvents = nullptr;
 

@@ -16,12 +16,15 @@
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "goods/goods.h"
+#include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcky.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QThread>
 
 bool PrepareDatabaseEngine()
@@ -74,19 +77,26 @@ void TProgram::Create()
     SetDataModule_zakaznik(new TDataModule_zakaznik(*DataModuleMain, DataModuleMain));
     auto *frmVypujcky = new Tfrm_vypujcky(*DataModuleMain);
     frmVypujcky->SetFilterPanel(panelRents);
+    auto *panelGoods = new Tpanel_zbozi(Tarnovka);
+    auto *frmGoods = new Tfrm_goods(*DataModuleMain);
+    frmGoods->SetFilterPanel(panelGoods);
     m_eventsPanel = std::make_unique<Tpanel_udalosti>();
     PanelEvents = m_eventsPanel.get();
     DataModuleUser = new TDataModule_user(*DataModuleMain, DataModuleMain);
     SetDataModule_user(DataModuleUser);
     auto *frmGood = new Tfrm_good(Tarnovka);
     SetGoodsEditor(frmGood);
-    Tarnovka->SetListWindows(frmVypujcky);
-    Tarnovka->SetPanels(panelRents, nullptr, nullptr, PanelEvents);
+    frmGoods->OpenEditor = [](const QString &mode, int id) { OpenGoodsEditor(mode, id); };
+    frmGoods->EditorShowing = [frmGood] { return frmGood->isVisible(); };
+    Tarnovka->SetListWindows(frmVypujcky, frmGoods);
+    Tarnovka->SetPanels(panelRents, panelGoods, nullptr, PanelEvents);
 
     RegisterJazyk([this](const QString &file) { Tarnovka->Jazyk(file); });
     RegisterJazyk([frmVypujcky](const QString &file) { frmVypujcky->Jazyk(file); });
     RegisterJazyk([this](const QString &file) { PanelEvents->Jazyk(file); });
     RegisterJazyk([panelRents](const QString &file) { panelRents->Jazyk(file); });
+    RegisterJazyk([panelGoods](const QString &file) { panelGoods->Jazyk(file); });
+    RegisterJazyk([frmGoods](const QString &file) { frmGoods->Jazyk(file); });
     RegisterJazyk([frmGood](const QString &file) { frmGood->Jazyk(file); });
     NastavZobrazJazyk();
 }
@@ -106,6 +116,9 @@ bool TProgram::Start(int minimumMs)
     EndOnTerminationSignal();
     if (TerminationRequested())
         return false;
+    // The control reminder, once, a few seconds from now.
+    if (Tarnovka->frmGoods)
+        Tarnovka->frmGoods->TimerKontroly->start();
 
     if (TrayStart && !Tarnovka->HasTray()) {
         // No notification area to live in: start minimised instead of invisible.

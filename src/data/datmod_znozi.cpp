@@ -107,6 +107,28 @@ QList<TZbozi> TDataModule_zbozi::HledejZbozi(TPole field, const QString &text, i
     return found;
 }
 
+bool TDataModule_zbozi::JeZboziVeVypujcce(int id) const
+{
+    QSqlQuery query = PrepareQuery(QStringLiteral(
+        "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM RENT_GOOD WHERE ID_ZBOZI=?)"));
+    ExecQuery(query, {id});
+    return query.next();
+}
+
+bool TDataModule_zbozi::SmazZbozi(int id)
+{
+    // Asked again right before deleting: a rental saved meanwhile keeps its item.
+    if (JeZboziVeVypujcce(id))
+        return false;
+    TWorkTransaction work(DataModule_main());
+    QSqlQuery reservations = PrepareQuery(QStringLiteral("DELETE FROM RESERVE WHERE ID_ZBOZI=?"));
+    ExecQuery(reservations, {id});
+    QSqlQuery item = PrepareQuery(QStringLiteral("DELETE FROM GOODS WHERE ID=?"));
+    ExecQuery(item, {id});
+    work.Commit();
+    return true;
+}
+
 // --- the goods item editor
 
 namespace {

@@ -88,6 +88,12 @@ public:
     void OpenQueries() override;
     void CloseQueries() override;
 
+    // Whether any rental slot, out or returned, holds the item.
+    bool JeZboziVeVypujcce(int id) const;
+    // Deletes the item and its reservations in one transaction. Refuses (false, nothing
+    // deleted) when a rental slot holds the item (asked right before deleting). Throws EDatabaseError with nothing changed.
+    bool SmazZbozi(int id);
+
     // --- the goods item editor
 
     // Each write waits at most this long for the workstation's turn (0: not at all).

@@ -8,15 +8,15 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <memory>
+
 namespace {
 constexpr int SlotCount = 15;
 
 // Every RENT column, the nine columns of each slot, the customer record's columns and
-// the two user names. Slot 1's goods are joined outside and required in the WHERE part:
-// the same rows as an inner join, but the sort can walk the evidence number's index.
-// `rentals` is where the rentals come from: the RENT table, or a set of rental IDs joined
-// to it, always aliased A.
-QString selectText(const QString &rentals = QStringLiteral("RENT A"))
+// the two user names, for the rentals whose IDs are bound in place of "%1". Slot 1's goods
+// are joined outside and required in the WHERE part: the same rows as an inner join.
+QString selectText()
 {
     QString sql = QStringLiteral("SELECT A.*, ");
     for (int n = 1; n <= SlotCount; ++n)
@@ -28,42 +28,20 @@ QString selectText(const QString &rentals = QStringLiteral("RENT A"))
         "X.JMENO,X.FIRMA,X.ICO,X.DIC,X.FA_ULICE,X.FA_CISLO,X.FA_MESTO,X.FA_PSC,X.TEL1,X.TEL2,X.TEL3,"
         "X.DA1_ULICE,X.DA2_ULICE,X.DA3_ULICE,X.DA1_CISLO,X.DA2_CISLO,X.DA3_CISLO,X.DA1_MESTO,X.DA2_MESTO,"
         "X.DA3_MESTO,X.DA1_PSC,X.DA2_PSC,X.DA3_PSC,X.VYDANO_OP,X.CISLO_OP,X.DENVYDANI_OP,X.TISK,X.RODNE_CIS,"
-        "(U1.JMENO)JMENO_EDIT, (U2.JMENO)JMENO_VYSTAV FROM ");
-    sql += rentals + QLatin1Char(' ');
+        "(U1.JMENO)JMENO_EDIT, (U2.JMENO)JMENO_VYSTAV FROM RENT A ");
     for (int n = 1; n <= SlotCount; ++n)
         sql += QStringLiteral("LEFT JOIN RENT_GOOD P%1 ON A.ID_ZBOZI%1=P%1.ID LEFT JOIN GOODS Z%1 ON P%1.ID_ZBOZI=Z%1.ID "
                               "LEFT JOIN TYPE_GOOD T%1 ON Z%1.ID_TYP=T%1.ID ")
                    .arg(n);
     sql += QStringLiteral("LEFT JOIN CUSTOMERS X ON A.ID_ZAK=X.ID LEFT JOIN USERS U1 ON A.USER_EDIT=U1.ID "
-                          "LEFT JOIN USERS U2 ON A.USER_PUJC=U2.ID WHERE A.ID>0 AND Z1.ID IS NOT NULL ");
+                          "LEFT JOIN USERS U2 ON A.USER_PUJC=U2.ID WHERE A.ID>0 AND Z1.ID IS NOT NULL AND A.ID IN (%1)");
     return sql;
 }
 
-// The sortable fields and what they sort by.
-const QHash<QString, QString> &sortExpressions()
-{
-    static const QHash<QString, QString> expressions = [] {
-        QHash<QString, QString> map;
-        for (const char *field : {"EVID_CISLO", "CIS_FAKT", "PUJC_OD", "PUJC_DO", "CENA_CELK", "ZALOHA_CELK",
-                                  "SLEVA", "ZAS_JMENO", "ZAK_JMENO", "ZAK_FIRMA", "ZAK_ICO", "ZAK_DIC"})
-            map.insert(QLatin1String(field), QStringLiteral("A.") + QLatin1String(field));
-        for (const char *field : {"JMENO", "FIRMA", "ICO", "DIC"})
-            map.insert(QLatin1String(field), QStringLiteral("X.") + QLatin1String(field));
-        for (int n = 1; n <= SlotCount; ++n)
-            map.insert(QStringLiteral("Z%1_NAZEV").arg(n), QStringLiteral("Z%1.NAZEV").arg(n));
-        map.insert(QStringLiteral("JMENO_EDIT"), QStringLiteral("U1.JMENO"));
-        map.insert(QStringLiteral("JMENO_VYSTAV"), QStringLiteral("U2.JMENO"));
-        return map;
-    }();
-    return expressions;
-}
-
-// Further columns searched inside a subquery: its text with "%1" standing for their conditions.
-struct TSubSearch
-{
-    QString Text;
-    QStringList Columns;
-};
+// The list fields that are RENT's own columns; the others are columns of RENT_SORT of the
+// same name. Both are sorted through a (STAV_PUJC, field) index in either direction.
+const QStringList rentFields = {"EVID_CISLO", "CIS_FAKT", "PUJC_OD", "PUJC_DO", "CENA_CELK", "ZALOHA_CELK",
+                                "SLEVA", "ZAS_JMENO", "ZAK_JMENO", "ZAK_FIRMA", "ZAK_ICO", "ZAK_DIC"};
 
 // "a CONTAINING ? OR b CONTAINING ? …", case and diacritics ignored, the text bound once per column.
 QString containsAny(TSqlText &statement, const QStringList &columns, const QString &text)
@@ -76,21 +54,15 @@ QString containsAny(TSqlText &statement, const QStringList &columns, const QStri
     return conditions.join(QStringLiteral(" OR "));
 }
 
-// " AND (… CONTAINING ? OR …) " over the columns (and those of a subquery). A text no column
-// can contain matches nothing and is not sent.
-void appendSearch(TSqlText &statement, const QStringList &columns, const QString &text, const TSubSearch &sub = {})
+int stateIndex(TRentState state)
 {
-    if (text.isEmpty())
-        return;
-    if (!SearchTextFits(text)) {
-        statement.Sql += QStringLiteral(" AND 1=0 ");
-        return;
-    }
-    QStringList parts;
-    if (!sub.Columns.isEmpty())
-        parts << sub.Text.arg(containsAny(statement, sub.Columns, text));
-    parts << containsAny(statement, columns, text);
-    statement.Sql += QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+    return state == TRentState::Out ? 1 : 0;
+}
+
+// A statement that gives no rows at once.
+TSqlText noRows()
+{
+    return {QStringLiteral("SELECT 0 FROM RDB$DATABASE WHERE 1 = 0"), {}};
 }
 } // namespace
 
@@ -105,82 +77,251 @@ const QStringList RentsColumnFields = [] {
 
 QString RentSortExpression(const QString &field)
 {
-    return sortExpressions().value(field);
+    if (rentFields.contains(field))
+        return QStringLiteral("A.") + field;
+    if (RentsColumnFields.contains(field))
+        return QStringLiteral("S.") + field;
+    return QString();
 }
 
-TSqlText RentListSql(const TRentFilter &filter, TRentState state, const TRentSort &sort)
+QString RentRowsSql()
 {
-    static const QString select = selectText();
-    TSqlText statement{select, {}};
+    static const QString sql = selectText();
+    return sql;
+}
+
+// --- TRentSearch
+
+int TRentSearch::SmallSearch = 2000;
+
+TRentSearch::TRentSearch(const TRentFilter &filter)
+    : m_filter(filter)
+{
+    // Rows of an earlier search of this connection go; every search fills in its own.
+    QSqlQuery clear = PrepareQuery(QStringLiteral("DELETE FROM RENT_MATCH"));
+    ExecQuery(clear);
+    if (!m_filter.Goods.isEmpty())
+        collect(Goods);
+    if (!m_filter.Borrower.isEmpty())
+        collect(Borrower);
+    if (!m_filter.EvidCislo.trimmed().isEmpty())
+        collect(EvidCislo);
+}
+
+void TRentSearch::collect(TKind kind)
+{
+    TFound &found = m_found[kind];
+    found.Active = true;
+    const QString &text = kind == Goods ? m_filter.Goods : m_filter.Borrower;
+    if (kind != EvidCislo && !SearchTextFits(text)) {
+        found.Nothing = true;
+        found.Complete[0] = found.Complete[1] = true;
+        return;
+    }
+
+    // The rentals found in both lists, and then, for a list where the limit may have cut them
+    // short, in that list alone.
+    const auto fill = [&](int limit, int state) {
+        TSqlText statement{QStringLiteral("INSERT INTO RENT_MATCH (KIND, ID, STAV_PUJC) "), {}};
+        // The condition for a list alone on the table with alias `table`.
+        const auto inList = [state](const QString &table) {
+            return state < 0 ? QString() : QStringLiteral(" AND %1.STAV_PUJC = ?").arg(table);
+        };
+        switch (kind) {
+        case Goods:
+            statement.Sql += QStringLiteral("SELECT FIRST (?) 1, L.ID_VYP, L.STAV_PUJC FROM GOODS G "
+                                            "JOIN RENT_SLOT L ON L.ID_ZBOZI = G.ID WHERE (");
+            statement.Values << limit;
+            statement.Sql += containsAny(statement, {QStringLiteral("G.NAZEV")}, text) + QLatin1Char(')')
+                             + inList(QStringLiteral("L"));
+            break;
+        case Borrower:
+            // The register customers' rentals, then the rentals whose typed-in names match.
+            statement.Sql += QStringLiteral("SELECT FIRST (?) 2, ID, STAV_PUJC FROM (SELECT A.ID, A.STAV_PUJC "
+                                            "FROM CUSTOMERS C JOIN RENT A ON A.ID_ZAK = C.ID WHERE (");
+            statement.Values << limit;
+            statement.Sql += containsAny(statement, {QStringLiteral("C.JMENO"), QStringLiteral("C.FIRMA")}, text)
+                             + QLatin1Char(')') + inList(QStringLiteral("A"));
+            if (state >= 0)
+                statement.Values << state;
+            statement.Sql += QStringLiteral(" UNION ALL SELECT N.ID_VYP, N.STAV_PUJC FROM RENT_NAME N WHERE (");
+            statement.Sql += containsAny(statement, {QStringLiteral("N.JMENO")}, text) + QLatin1Char(')')
+                             + inList(QStringLiteral("N")) + QLatin1Char(')');
+            break;
+        case EvidCislo: {
+            // A text that no rental's number can be (letters, too large) finds nothing.
+            bool isNumber = false;
+            const int evidCislo = m_filter.EvidCislo.trimmed().toInt(&isNumber);
+            statement.Sql += QStringLiteral("SELECT 3, ID, STAV_PUJC FROM RENT WHERE EVID_CISLO = ?")
+                             + inList(QStringLiteral("RENT"));
+            statement.Values << (isNumber ? evidCislo : -1);
+            break;
+        }
+        }
+        if (state >= 0)
+            statement.Values << state;
+        QSqlQuery insert = PrepareQuery(statement.Sql);
+        ExecQuery(insert, statement.Values);
+    };
+    const auto count = [&] {
+        QSqlQuery query = PrepareQuery(
+            QStringLiteral("SELECT STAV_PUJC, COUNT(*) FROM RENT_MATCH WHERE KIND = ? GROUP BY STAV_PUJC"));
+        ExecQuery(query, {static_cast<int>(kind)});
+        found.Count[0] = found.Count[1] = 0;
+        while (query.next())
+            if (query.value(0).toInt() == 0 || query.value(0).toInt() == 1)
+                found.Count[query.value(0).toInt()] = query.value(1).toInt();
+    };
+
+    const int limit = 4 * SmallSearch;
+    fill(limit, -1);
+    count();
+    const bool all = kind == EvidCislo || found.Count[0] + found.Count[1] < limit;
+    for (int state : {0, 1}) {
+        found.Complete[state] = all;
+        if (all || found.Count[state] > SmallSearch)
+            continue;
+        QSqlQuery clear = PrepareQuery(QStringLiteral("DELETE FROM RENT_MATCH WHERE KIND = ? AND STAV_PUJC = ?"));
+        ExecQuery(clear, {static_cast<int>(kind), state});
+        fill(SmallSearch + 1, state);
+        count();
+        found.Complete[state] = found.Count[state] <= SmallSearch;
+    }
+}
+
+int TRentSearch::driver(TRentState state) const
+{
+    const int s = stateIndex(state);
+    int best = 0;
+    for (int kind : {Goods, Borrower, EvidCislo}) {
+        const TFound &found = m_found[kind];
+        if (!found.Active || found.Nothing || !found.Complete[s] || found.Count[s] > SmallSearch)
+            continue;
+        if (best == 0 || found.Count[s] < m_found[best].Count[s])
+            best = kind;
+    }
+    return best;
+}
+
+void TRentSearch::appendConditions(TSqlText &statement, int except) const
+{
+    QString &sql = statement.Sql;
+    sql += QStringLiteral(" AND A.ID > 0 AND EXISTS (SELECT 1 FROM RENT_GOOD P1 JOIN GOODS Z1 ON Z1.ID = P1.ID_ZBOZI "
+                          "WHERE P1.ID = A.ID_ZBOZI1)");
 
     // A rental whose customer is typed into it is never hidden by type.
     QStringList hiddenTypes;
     for (int n = 1; n <= TRentFilter::TypeCount; ++n) {
-        if (filter.CustomerTypes[n - 1])
+        if (m_filter.CustomerTypes[n - 1])
             continue;
         hiddenTypes << QStringLiteral("?");
         statement.Values << n;
     }
     if (!hiddenTypes.isEmpty())
-        statement.Sql += QStringLiteral("AND (COALESCE(A.ZAK_JMENO,'')<>'' OR COALESCE(A.ZAK_FIRMA,'')<>'' "
-                                        "OR COALESCE(X.ID_TYP,0) NOT IN (%1)) ")
-                             .arg(hiddenTypes.join(QLatin1Char(',')));
+        sql += QStringLiteral(" AND (COALESCE(A.ZAK_JMENO, '') <> '' OR COALESCE(A.ZAK_FIRMA, '') <> '' "
+                              "OR COALESCE((SELECT X.ID_TYP FROM CUSTOMERS X WHERE X.ID = A.ID_ZAK), 0) NOT IN (%1))")
+                   .arg(hiddenTypes.join(QLatin1Char(',')));
 
-    // The register customer's name and company are looked up through the customer's key, so
-    // the condition rests on the rental alone and rentals that do not match skip the joins.
-    appendSearch(statement, {QStringLiteral("A.ZAK_JMENO"), QStringLiteral("A.ZAK_FIRMA"), QStringLiteral("A.ZAS_JMENO")},
-                 filter.Borrower,
-                 {QStringLiteral("A.ID_ZAK IN (SELECT C.ID FROM CUSTOMERS C WHERE %1)"),
-                  {QStringLiteral("C.JMENO"), QStringLiteral("C.FIRMA")}});
-    QStringList goodsNames;
-    for (int n = 1; n <= SlotCount; ++n)
-        goodsNames << QStringLiteral("Z%1.NAZEV").arg(n);
-    appendSearch(statement, goodsNames, filter.Goods);
-
-    // An evidence number that no rental can have (letters, too large) finds nothing.
-    const QString evidText = filter.EvidCislo.trimmed();
-    if (!evidText.isEmpty()) {
+    if (m_found[Goods].Active && except != Goods) {
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM RENT_SLOT L JOIN GOODS G ON G.ID = L.ID_ZBOZI "
+                              "WHERE L.ID_VYP = A.ID AND (");
+        sql += containsAny(statement, {QStringLiteral("G.NAZEV")}, m_filter.Goods) + QStringLiteral("))");
+    }
+    if (m_found[Borrower].Active && except != Borrower) {
+        // The register customer's name and company are looked up through the customer's key.
+        sql += QStringLiteral(" AND (");
+        sql += containsAny(statement, {QStringLiteral("A.ZAK_JMENO"), QStringLiteral("A.ZAK_FIRMA"),
+                                       QStringLiteral("A.ZAS_JMENO")},
+                           m_filter.Borrower);
+        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.ID = A.ID_ZAK AND (");
+        sql += containsAny(statement, {QStringLiteral("C.JMENO"), QStringLiteral("C.FIRMA")}, m_filter.Borrower)
+               + QStringLiteral(")))");
+    }
+    if (m_found[EvidCislo].Active && except != EvidCislo) {
         bool isNumber = false;
-        const int evidCislo = evidText.toInt(&isNumber);
-        statement.Sql += QStringLiteral(" AND A.EVID_CISLO=? ");
+        const int evidCislo = m_filter.EvidCislo.trimmed().toInt(&isNumber);
+        sql += QStringLiteral(" AND A.EVID_CISLO = ?");
         statement.Values << (isNumber ? evidCislo : -1);
     }
+}
 
-    statement.Sql += QStringLiteral(" AND A.STAV_PUJC=? ");
-    statement.Values << static_cast<int>(state);
+TSqlText TRentSearch::KeySql(TRentState state, const TRentSort &sort) const
+{
+    for (const TFound &found : m_found)
+        if (found.Active && found.Nothing)
+            return noRows();
 
-    QString orderBy = RentSortExpression(sort.Field);
-    if (orderBy.isEmpty())
-        orderBy = RentSortExpression(QStringLiteral("EVID_CISLO"));
-    statement.Sql += QStringLiteral("ORDER BY ") + orderBy + (sort.Desc ? QStringLiteral(" DESC ") : QStringLiteral(" "));
+    const QString field = RentSortExpression(sort.Field).isEmpty() ? QStringLiteral("EVID_CISLO") : sort.Field;
+    const bool ownColumn = rentFields.contains(field);
+    const QString column = (ownColumn ? QStringLiteral("A.") : QStringLiteral("S.")) + field;
+    const QString direction = sort.Desc ? QStringLiteral(" DESC") : QString();
+    const int stav = static_cast<int>(state);
+    const int kind = driver(state);
+    TSqlText statement;
+
+    if (kind > 0) {
+        // The rentals found, sorted: few enough to sort them all.
+        if (m_found[kind].Count[stateIndex(state)] == 0)
+            return noRows();
+        statement.Sql = ownColumn ? QStringLiteral("SELECT DISTINCT A.ID, %1 FROM RENT_MATCH M "
+                                                   "JOIN RENT A ON A.ID = M.ID ").arg(column)
+                                  : QStringLiteral("SELECT DISTINCT S.ID, %1 FROM RENT_MATCH M JOIN RENT_SORT S "
+                                                   "ON S.ID = M.ID JOIN RENT A ON A.ID = M.ID ").arg(column);
+        statement.Sql += QStringLiteral("WHERE M.KIND = ? AND M.STAV_PUJC = ? AND A.STAV_PUJC = ?");
+        statement.Values << kind << stav << stav;
+        appendConditions(statement, kind);
+        statement.Sql += ownColumn ? QStringLiteral(" PLAN SORT (SORT (JOIN (M NATURAL, A INDEX (PK_RENT))))")
+                                   : QStringLiteral(" PLAN SORT (SORT (JOIN (M NATURAL, S INDEX (PK_RENT_SORT), "
+                                                    "A INDEX (PK_RENT))))");
+        statement.Sql += QStringLiteral(" ORDER BY 2") + direction;
+        return statement;
+    }
+
+    // The list's index walked in its order; each rental passed is tested against the filter.
+    if (ownColumn) {
+        statement.Sql = QStringLiteral("SELECT A.ID FROM RENT A WHERE A.STAV_PUJC = ?");
+        statement.Values << stav;
+        appendConditions(statement, 0);
+    } else {
+        statement.Sql = QStringLiteral("SELECT S.ID FROM RENT_SORT S WHERE S.STAV_PUJC = ? AND EXISTS "
+                                       "(SELECT 1 FROM RENT A WHERE A.ID = S.ID AND A.STAV_PUJC = ?");
+        statement.Values << stav << stav;
+        appendConditions(statement, 0);
+        statement.Sql += QLatin1Char(')');
+    }
+    statement.Sql += QStringLiteral(" ORDER BY ") + column + direction;
     return statement;
 }
 
 // --- TRentListModel
 
 TRentListModel::TRentListModel(QObject *parent)
-    : QSqlQueryModel(parent)
+    : TPagedQueryModel(parent)
 {
 }
 
-void TRentListModel::Open(const TSqlText &statement)
+void TRentListModel::Open(const TRentSearch &search, TRentState state, const TRentSort &sort)
 {
-    OpenQueryModel(this, statement.Sql, statement.Values);
+    const TSqlText statement = search.KeySql(state, sort);
+    TPagedQueryModel::Open(statement, RentRowsSql(), QStringLiteral("ID"));
+    m_opened = true;
+    m_filter = search.Filter();
+    m_state = state;
+    m_sort = sort;
     m_statement = statement;
+}
+
+void TRentListModel::OpenKeys(const TSqlText &keys)
+{
+    TPagedQueryModel::Open(keys, RentRowsSql(), QStringLiteral("ID"));
+    m_opened = false;
+    m_statement = keys;
 }
 
 void TRentListModel::Reopen()
 {
-    if (HasStatement())
-        Open(m_statement);
-}
-
-QVariant TRentListModel::Value(int row, const QString &field) const
-{
-    const int column = FieldColumn(field);
-    if (row < 0 || row >= rowCount() || column < 0)
-        return QVariant();
-    return record(row).value(column);
+    if (m_opened)
+        Open(TRentSearch(m_filter), m_state, m_sort);
 }
 
 void TRentListModel::SetTitles(const QHash<QString, QString> &titles)
@@ -193,14 +334,14 @@ void TRentListModel::SetTitles(const QHash<QString, QString> &titles)
 QVariant TRentListModel::data(const QModelIndex &item, int role) const
 {
     if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
-        return QSqlQueryModel::data(item, role);
+        return TPagedQueryModel::data(item, role);
     const QString field = record().fieldName(item.column());
     const bool amount = field == QLatin1String("CENA_CELK") || field == QLatin1String("ZALOHA_CELK")
                         || field == QLatin1String("SLEVA") || field == QLatin1String("EVID_CISLO");
     if (role == Qt::TextAlignmentRole)
         return amount ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
 
-    const QVariant value = QSqlQueryModel::data(item, role);
+    const QVariant value = TPagedQueryModel::data(item, role);
     if (value.isNull())
         return value;
     if (field == QLatin1String("CENA_CELK"))
@@ -217,7 +358,7 @@ QVariant TRentListModel::headerData(int section, Qt::Orientation orientation, in
         if (title != m_titles.constEnd())
             return *title;
     }
-    return QSqlQueryModel::headerData(section, orientation, role);
+    return TPagedQueryModel::headerData(section, orientation, role);
 }
 
 // --- TRentLists
@@ -230,8 +371,15 @@ TRentLists::TRentLists(TDataModule_main &main)
 
 void TRentLists::OpenQueries()
 {
-    IBQVypujckyP->Reopen();
-    IBQVypujckyV->Reopen();
+    // One search for both lists when they show the same filter.
+    std::unique_ptr<TRentSearch> search;
+    for (TRentListModel *list : {IBQVypujckyP, IBQVypujckyV}) {
+        if (!list->HasStatement())
+            continue;
+        if (!search || !(search->Filter() == list->Filter()))
+            search = std::make_unique<TRentSearch>(list->Filter());
+        list->Open(*search, list->State(), list->Sort());
+    }
 }
 
 void TRentLists::CloseQueries()
@@ -297,48 +445,38 @@ QList<int> OverviewYears(int earliestYear, int currentYear)
 // --- the rentals of one goods item
 
 namespace {
-// The IDs of the rentals that hold the item (bound once) in any slot: from the item's few
-// slot rows to the rentals that point at them, through the index on each slot column. The
-// outer join keeps the slot rows first; the ID is handed out as an expression, so that
-// conditions on the rental's ID outside stay outside and do not join in the whole ID index.
-QString goodsRentIds()
+// The item's slot rows (the item bound once) with their rentals A, as the lists count them:
+// with goods in slot 1; with the rentals' sort helper rows S when asked for.
+QString goodsRents(bool withSortRows = false)
 {
-    QStringList conditions;
-    for (int n = 1; n <= SlotCount; ++n)
-        conditions << QStringLiteral("R.ID_ZBOZI%1=G.ID").arg(n);
-    return QStringLiteral("(SELECT DISTINCT R.ID+0 AS ID FROM RENT_GOOD G LEFT JOIN RENT R ON %1 "
-                          "WHERE G.ID_ZBOZI=? AND R.ID IS NOT NULL) K")
-        .arg(conditions.join(QStringLiteral(" OR ")));
-}
-
-// The item's rentals as the lists count them (with goods in slot 1), aliased A.
-QString goodsRents()
-{
-    return goodsRentIds() + QStringLiteral(" JOIN RENT A ON A.ID=K.ID LEFT JOIN RENT_GOOD P1 ON A.ID_ZBOZI1=P1.ID "
-                                           "LEFT JOIN GOODS Z1 ON P1.ID_ZBOZI=Z1.ID WHERE A.ID>0 AND Z1.ID IS NOT NULL ");
+    return QStringLiteral("FROM RENT_SLOT L JOIN RENT A ON A.ID = L.ID_VYP ")
+           + (withSortRows ? QStringLiteral("JOIN RENT_SORT S ON S.ID = A.ID ") : QString())
+           + QStringLiteral("WHERE L.ID_ZBOZI = ? AND A.ID > 0 AND EXISTS (SELECT 1 FROM RENT_GOOD P1 "
+                            "JOIN GOODS Z1 ON Z1.ID = P1.ID_ZBOZI WHERE P1.ID = A.ID_ZBOZI1)");
 }
 } // namespace
 
-TSqlText GoodsRentListSql(int goodsId, bool out, bool returned, const TRentSort &sort)
+TSqlText GoodsRentKeySql(int goodsId, bool out, bool returned, const TRentSort &sort)
 {
-    static const QString select = selectText(goodsRentIds() + QStringLiteral(" JOIN RENT A ON A.ID=K.ID"));
-    TSqlText statement{select, {goodsId}};
+    QString column = RentSortExpression(sort.Field);
+    if (column.isEmpty())
+        column = RentSortExpression(QStringLiteral("EVID_CISLO"));
+    TSqlText statement{QStringLiteral("SELECT DISTINCT A.ID, %1 ").arg(column)
+                           + goodsRents(column.startsWith(QLatin1String("S."))),
+                       {goodsId}};
     if (!out)
-        statement.Sql += QStringLiteral("AND A.STAV_PUJC<>1 ");
+        statement.Sql += QStringLiteral(" AND L.STAV_PUJC <> 1");
     if (!returned)
-        statement.Sql += QStringLiteral("AND A.STAV_PUJC<>0 ");
-    QString orderBy = RentSortExpression(sort.Field);
-    if (orderBy.isEmpty())
-        orderBy = RentSortExpression(QStringLiteral("EVID_CISLO"));
-    statement.Sql += QStringLiteral("ORDER BY ") + orderBy + (sort.Desc ? QStringLiteral(" DESC") : QString())
-                     + QStringLiteral(", A.ID");
+        statement.Sql += QStringLiteral(" AND L.STAV_PUJC <> 0");
+    statement.Sql += QStringLiteral(" ORDER BY 2") + (sort.Desc ? QStringLiteral(" DESC") : QString())
+                     + QStringLiteral(", 1");
     return statement;
 }
 
 TGoodsRentCounts GoodsRentCounts(int goodsId)
 {
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT A.STAV_PUJC, COUNT(*) FROM ") + goodsRents()
-                                   + QStringLiteral("GROUP BY A.STAV_PUJC"));
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT A.STAV_PUJC, COUNT(DISTINCT A.ID) ") + goodsRents()
+                                   + QStringLiteral(" GROUP BY A.STAV_PUJC"));
     ExecQuery(query, {goodsId});
     TGoodsRentCounts counts;
     while (query.next()) {
@@ -352,8 +490,10 @@ TGoodsRentCounts GoodsRentCounts(int goodsId)
 
 std::array<int, 12> GoodsMonthCounts(int goodsId, int year)
 {
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT EXTRACT(MONTH FROM A.PUJC_DO), COUNT(*) FROM ") + goodsRents()
-                                   + QStringLiteral("AND A.STAV_PUJC=0 AND A.PUJC_DO>=? AND A.PUJC_DO<? GROUP BY 1"));
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT EXTRACT(MONTH FROM A.PUJC_DO), COUNT(DISTINCT A.ID) ")
+                                   + goodsRents()
+                                   + QStringLiteral(" AND L.STAV_PUJC = 0 AND A.STAV_PUJC = 0 AND A.PUJC_DO >= ? "
+                                                    "AND A.PUJC_DO < ? GROUP BY 1"));
     ExecQuery(query, {goodsId, QDateTime(QDate(year, 1, 1), QTime(0, 0)), QDateTime(QDate(year + 1, 1, 1), QTime(0, 0))});
     std::array<int, 12> counts{};
     while (query.next()) {

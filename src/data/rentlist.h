@@ -1,12 +1,11 @@
 #pragma once
-// The rentals lists: the statement built from the filter panel and the sort of a list,
-// the two standing list queries, and the yearly overview of returned rentals.
+// The rentals lists: what the filter panel finds and how a list is sorted, the two standing
+// list models, and the yearly overview of returned rentals.
 #include "app/datamod_main.h"
+#include "app/pagedmodel.h"
 
 #include <QHash>
 #include <QObject>
-#include <QPointer>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -24,7 +23,13 @@ struct TRentFilter
     std::array<bool, TypeCount> CustomerTypes{true, true, true, true, true, true};
     QString Borrower;  // part of a name or company of the borrower or the representative
     QString Goods;     // part of a goods name in any slot
-    QString EvidCislo; // the evidence number; a text that is not a whole number filters nothing
+    QString EvidCislo; // the evidence number; a text that no rental's number can be finds nothing
+
+    bool operator==(const TRentFilter &other) const
+    {
+        return CustomerTypes == other.CustomerTypes && Borrower == other.Borrower && Goods == other.Goods
+               && EvidCislo == other.EvidCislo;
+    }
 };
 
 // How one list is sorted: a field of the list (the field behind a grid column) and the direction.
@@ -32,13 +37,6 @@ struct TRentSort
 {
     QString Field = QStringLiteral("EVID_CISLO");
     bool Desc = false;
-};
-
-// A statement with its values, bound in order.
-struct TSqlText
-{
-    QString Sql;
-    QVariantList Values;
 };
 
 // The rental states of the two lists (RENT.STAV_PUJC).
@@ -50,31 +48,80 @@ extern const QStringList RentsColumnFields;
 // The expression a list field is sorted by; empty for a field that is not sortable.
 QString RentSortExpression(const QString &field);
 
-// The list statement for one state with the filter and the sort. Rentals without goods in
-// slot 1 are never listed. A sort field that is not sortable sorts by evidence number.
-TSqlText RentListSql(const TRentFilter &filter, TRentState state, const TRentSort &sort);
+// The statement of the list rows for given rental IDs: every RENT column, the nine columns of
+// each of the 15 slots, the customer record's columns and the two user names, with "%1" for
+// the IDs (see TPagedQueryModel).
+QString RentRowsSql();
 
-// A list query that fetches its rows as the views show them and can be reopened with its
-// last statement. Dates show as "dd.MM.yyyy HH:mm", the total price with two decimals.
-class TRentListModel : public QSqlQueryModel
+// The rentals a filter finds, worked out once for both lists (out now and returned).
+//
+// Each list walks an index in its sort order (on RENT for the rental's own columns, on the
+// helper table RENT_SORT for the columns that come from other tables) and tests every rental
+// it passes against the filter, until it has a screenful. That is quick when many rentals
+// match. A search text that finds few rentals would have the walk pass them all, so the
+// rentals each search text finds (through the goods, the slots, the customers and the typed-in
+// names, into the temporary table RENT_MATCH) are counted first: when they are at most
+// SmallSearch in a list, that list is made of them, sorted.
+class TRentSearch
+{
+public:
+    // A search text whose rentals in a list are at most this many is answered from them.
+    static int SmallSearch;
+
+    // Collects the rentals the filter's search texts find. Throws EDatabaseError.
+    explicit TRentSearch(const TRentFilter &filter);
+
+    const TRentFilter &Filter() const { return m_filter; }
+    // The key statement of one list (rental IDs in the order of the sort); a sort field that
+    // is not on the list sorts by evidence number. Rentals without goods in slot 1 are never
+    // listed.
+    TSqlText KeySql(TRentState state, const TRentSort &sort) const;
+    // Whether the list of a state is made from the collected rentals of one search (true) or
+    // walks its index (false).
+    bool FromFoundRentals(TRentState state) const { return driver(state) > 0; }
+
+private:
+    enum TKind { Goods = 1, Borrower = 2, EvidCislo = 3 };
+    struct TFound
+    {
+        bool Active = false;   // the search is given
+        bool Nothing = false;  // its text can be in no rental
+        int Count[2] = {0, 0}; // rentals found, by STAV_PUJC
+        bool Complete[2] = {false, false};
+    };
+    void collect(TKind kind);
+    // The search whose rentals make the list of a state; 0 for none.
+    int driver(TRentState state) const;
+    // The conditions on the rental A for every part of the filter but `except`.
+    void appendConditions(TSqlText &statement, int except) const;
+
+    TRentFilter m_filter;
+    TFound m_found[4];
+};
+
+// A rentals list: opened for a search, a state and a sort, reopened with them. Dates show as
+// "dd.MM.yyyy HH:mm", the total price with two decimals.
+class TRentListModel : public TPagedQueryModel
 {
     Q_OBJECT
 public:
     explicit TRentListModel(QObject *parent = nullptr);
 
-    // Executes the statement in the shared transaction and keeps it for Reopen().
-    // Throws EDatabaseError.
-    void Open(const TSqlText &statement);
-    // Executes the last statement again; nothing when none was opened yet.
+    // Opens the list in the shared transaction. Throws EDatabaseError.
+    void Open(const TRentSearch &search, TRentState state, const TRentSort &sort);
+    // Runs the search again and opens the list as it was last opened; nothing when it never was.
     void Reopen();
-    void Close() { clear(); }
-    bool HasStatement() const { return !m_statement.Sql.isEmpty(); }
+    // Opens the rentals of a key statement of the caller's own (a goods item's history);
+    // Reopen leaves such a list as it is. Throws EDatabaseError.
+    void OpenKeys(const TSqlText &keys);
+    void Close() { Clear(); }
+    // Whether it was opened (a closed list keeps what it was opened with, for Reopen).
+    bool HasStatement() const { return m_opened; }
+    const TRentFilter &Filter() const { return m_filter; }
+    TRentState State() const { return m_state; }
+    const TRentSort &Sort() const { return m_sort; }
+    // The key statement it was last opened with.
     const TSqlText &Statement() const { return m_statement; }
-
-    // The model column of a field of the list (-1 while closed).
-    int FieldColumn(const QString &field) const { return record().indexOf(field); }
-    // The value of a field on a row (an invalid value when there is no such row).
-    QVariant Value(int row, const QString &field) const;
 
     // Column titles by field name.
     void SetTitles(const QHash<QString, QString> &titles);
@@ -83,12 +130,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    bool m_opened = false;
+    TRentFilter m_filter;
+    TRentState m_state = TRentState::Out;
+    TRentSort m_sort;
     TSqlText m_statement;
     QHash<QString, QString> m_titles;
 };
 
-// The two standing list queries of the rentals group: reopened with their statements by
-// every reload. Created as a child of the connection module, which reopens it.
+// The two standing list queries of the rentals group: reopened by every reload with one
+// search for both. Created as a child of the connection module, which reopens it.
 class TRentLists : public QObject, public TQueryGroup
 {
     Q_OBJECT
@@ -122,10 +173,10 @@ QList<int> OverviewYears(int earliestYear, int currentYear);
 
 // --- the rentals of one goods item
 
-// The rentals that hold the item in any slot, each once however many slots hold it:
-// the out-now ones when `out`, the returned ones when `returned`, sorted as the lists sort.
-// The rentals are found through the item's slot rows, not by walking every rental.
-TSqlText GoodsRentListSql(int goodsId, bool out, bool returned, const TRentSort &sort);
+// The key statement of the rentals that hold the item in any slot, each once however many
+// slots hold it: the out-now ones when `out`, the returned ones when `returned`, sorted as
+// the lists sort. The rentals come from the item's slot rows (RENT_SLOT), few enough to sort.
+TSqlText GoodsRentKeySql(int goodsId, bool out, bool returned, const TRentSort &sort);
 
 // How many rentals out now and returned hold the item.
 struct TGoodsRentCounts

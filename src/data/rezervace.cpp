@@ -81,13 +81,43 @@ bool RezervaceSortField(const QString &field)
     return fields.contains(field);
 }
 
-TSqlText RezervaceListSql(int goodsId, const QString &field, bool desc)
+void TRezervaceListModel::Open(int goodsId, const QString &field, bool desc)
 {
     const QString order = RezervaceSortField(field) ? field : QStringLiteral("ID");
     const QString direction = desc ? QStringLiteral(" DESC") : QString();
     // Equal values keep a stable order by ID.
-    return {QStringLiteral("SELECT %1 FROM RESERVE WHERE ID_ZBOZI=? ORDER BY %2%3, ID%3").arg(columns, order, direction),
-            {goodsId}};
+    const TSqlText keys{order == QLatin1String("ID")
+                            ? QStringLiteral("SELECT ID FROM RESERVE WHERE ID_ZBOZI=? ORDER BY ID%1").arg(direction)
+                            : QStringLiteral("SELECT ID, %1 FROM RESERVE WHERE ID_ZBOZI=? ORDER BY 2%2, 1%2")
+                                  .arg(order, direction),
+                        {goodsId}};
+    TPagedQueryModel::Open(keys, QStringLiteral("SELECT %1 FROM RESERVE WHERE ID IN (%2)").arg(columns, QStringLiteral("%1")),
+                           QStringLiteral("ID"));
+}
+
+void TRezervaceListModel::SetTitles(const QHash<QString, QString> &titles)
+{
+    m_titles = titles;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QVariant TRezervaceListModel::data(const QModelIndex &item, int role) const
+{
+    const QVariant value = TPagedQueryModel::data(item, role);
+    if (role == Qt::DisplayRole && value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return value;
+}
+
+QVariant TRezervaceListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        const auto title = m_titles.constFind(record().fieldName(section));
+        if (title != m_titles.constEnd())
+            return *title;
+    }
+    return TPagedQueryModel::headerData(section, orientation, role);
 }
 
 QList<TRezervace> RezervaceZbozi(int goodsId)

@@ -4,6 +4,7 @@
 #include "data/rentlist.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -43,11 +44,26 @@ bool RezervaceKolidujeSVypujckou(const QDateTime &od, const QDateTime &doCasu, c
 // the one that is not empty, or nothing.
 QString VlastnikText(const QString &firma, const QString &jmeno);
 
-// The reservation list of an item, sorted by one of its fields (ID, OD_CAS, DO_CAS,
-// VLASTNIK, TEXT; any other sorts by ID) in Czech order for the texts.
-TSqlText RezervaceListSql(int goodsId, const QString &field, bool desc);
 // Whether the reservation list can be sorted by this field.
 bool RezervaceSortField(const QString &field);
+
+// The reservation list of an item (fields ID, OD_CAS, DO_CAS, VLASTNIK, TEXT, ID_ZBOZI), the
+// moments shown as "dd.MM.yyyy HH:mm" and the columns titled by field.
+class TRezervaceListModel : public TPagedQueryModel
+{
+    Q_OBJECT
+public:
+    using TPagedQueryModel::TPagedQueryModel;
+    // Opens the item's reservations sorted by one of their fields (any other sorts by ID),
+    // texts in Czech order. Throws EDatabaseError.
+    void Open(int goodsId, const QString &field, bool desc);
+    void SetTitles(const QHash<QString, QString> &titles);
+    QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QHash<QString, QString> m_titles;
+};
 
 // Every reservation of the item, by start.
 QList<TRezervace> RezervaceZbozi(int goodsId);

@@ -7,6 +7,7 @@
 #include "app/textlimit.h"
 #include "app/writework.h"
 #include "data/datmod_vypujka.h"
+#include "goods/controldue.h"
 #include "goods/imagepreview.h"
 #include "goods/monthplanner.h"
 #include "goods/rezerv.h"
@@ -131,13 +132,14 @@ QString withoutColon(QString text)
 
 QColor BarvaKontroly(const QDate &date, const QDateTime &now, int days)
 {
-    if (!date.isValid())
-        return Qt::white;
-    const QDateTime due(date, QTime(0, 0));
-    if (due < now)
+    switch (ControlDue(date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime(), now, days).State) {
+    case TControlState::Expired:
         return QColor(255, 0, 0);
-    if (due < now.addDays(days))
+    case TControlState::DueSoon:
         return QColor(253, 134, 62);
+    case TControlState::NotDue:
+        break;
+    }
     return Qt::white;
 }
 
@@ -390,7 +392,7 @@ void Tfrm_good::buildReservationPage()
     calendar->addWidget(planner, 1);
     calendar->addLayout(legend);
 
-    IBQRezervace = new TRentListModel(this);
+    IBQRezervace = new TRezervaceListModel(this);
     gridReserve = newGrid(QStringLiteral("gridReserve"), IBQRezervace, TabSheet3b);
     connect(gridReserve->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         const QString field = IBQRezervace->record().fieldName(logical);
@@ -859,7 +861,7 @@ void Tfrm_good::btnSaveClick()
 
 void Tfrm_good::ZobrazRezervace()
 {
-    IBQRezervace->Open(RezervaceListSql(IdZbozi, RezervaceSort, RezervaceDesc));
+    IBQRezervace->Open(IdZbozi, RezervaceSort, RezervaceDesc);
     QList<TRezervace> all = RezervaceZbozi(IdZbozi);
     lblPocetRezerv->setText(FormatTemplate(Texty.PocetRezerv, {QString::number(all.size())}));
     planner->ClearItems();
@@ -957,7 +959,7 @@ void Tfrm_good::ZobrazHistorii()
     for (const char *field : {"CENA_CELK", "ZALOHA_CELK"})
         titles[QLatin1String(field)].replace(QStringLiteral("%s"), Settings.Currency);
     IBQVypujckyZbozi->SetTitles(titles);
-    IBQVypujckyZbozi->Open(GoodsRentListSql(IdZbozi, checkVypujcene->isChecked(), checkVracene->isChecked(), HistorieSort));
+    IBQVypujckyZbozi->OpenKeys(GoodsRentKeySql(IdZbozi, checkVypujcene->isChecked(), checkVracene->isChecked(), HistorieSort));
     m_historyShown = true;
 }
 

@@ -30,9 +30,8 @@ class TComboSearch;
 class TLeadingRowModel;
 class TMonthPlanner;
 
-// The background of a control date: red once the date has come (a date carries no time,
-// so today is already red), orange while it lies less than `days` days ahead, white
-// otherwise and for no date.
+// The background of a control date: red once it has expired, orange while the reminder
+// announces it (`days` days ahead), white otherwise and for no date.
 QColor BarvaKontroly(const QDate &date, const QDateTime &now, int days);
 
 // A compared month's cell: the compared count, two spaces and the difference compared
@@ -98,7 +97,7 @@ public:
     TMonthPlanner *planner;
     QLabel *lblBarvaRezervace, *lblPopisRezervace, *lblBarvaVypujcka, *lblPopisVypujcka;
     QTableView *gridReserve;
-    TRentListModel *IBQRezervace;
+    TRezervaceListModel *IBQRezervace;
     QLabel *lblPocetRezerv;
     QPushButton *btnNewRezerv, *btnEditRezerv, *btnDelRezerv;
 

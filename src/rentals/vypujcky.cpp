@@ -271,17 +271,18 @@ void Tfrm_vypujcky::ViewRents(int mode)
 {
     if (!Settings.Database.Connected || !Lists)
         return;
-    const TRentFilter filter = m_panel ? m_panel->Filter() : TRentFilter();
     // Runs on every keystroke in the filter panel: a lost database disconnects, the typed
     // filter stays and applies again after the reconnection.
     RunDatabaseWork([&] {
+        // What the search texts find is worked out once for both lists.
+        const TRentSearch search(m_panel ? m_panel->Filter() : TRentFilter());
         for (int i = 0; i < 2; ++i) {
             if (mode != 0 && mode != i + 1)
                 continue;
             TList &list = m_lists[i];
             if (RentSortExpression(list.sort->Field).isEmpty())
                 *list.sort = TRentSort();
-            list.model->Open(RentListSql(filter, list.state, *list.sort));
+            list.model->Open(search, list.state, *list.sort);
         }
     });
 }
@@ -312,7 +313,7 @@ void Tfrm_vypujcky::gridRentsReturnTitleClick(int column)
 
 void Tfrm_vypujcky::rememberCurrent(TList &list)
 {
-    list.keptId = currentValue(list, QStringLiteral("ID")).toInt();
+    list.keptId = list.model->Key(currentRow(list));
 }
 
 void Tfrm_vypujcky::restoreCurrent(const TList &list)
@@ -321,14 +322,7 @@ void Tfrm_vypujcky::restoreCurrent(const TList &list)
     if (model->rowCount() == 0)
         return;
     // The rental that was current, when it is among the rows fetched so far; else the first.
-    int row = 0;
-    const int idColumn = model->FieldColumn(QStringLiteral("ID"));
-    if (list.keptId > 0)
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->index(r, idColumn).data().toInt() == list.keptId) {
-                row = r;
-                break;
-            }
+    const int row = list.keptId > 0 ? qMax(0, model->KeyRow(list.keptId)) : 0;
     int column = model->FieldColumn(RentsColumnFields.first());
     for (int i = 0; i < ColumnCount; ++i)
         if (m_visible[i]) {

@@ -7,7 +7,9 @@
 #include "app/language.h"
 #include "app/localisation.h"
 #include "app/main.h"
+#include "goods/goods.h"
 #include "goods/imagepreview.h"
+#include "goods/panelZbozi.h"
 #include "goods/rezerv.h"
 #include "goods/zbozi.h"
 #include "online/panelUdalosti.h"
@@ -38,6 +40,8 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_imagePreview().Jazyk(file); },
         [](const QString &file) { Tpanel_zakazky().Jazyk(file); },
         [](const QString &file) { Tfrm_vypujcky(DataModule_main()).Jazyk(file); },
+        [](const QString &file) { Tpanel_zbozi().Jazyk(file); },
+        [](const QString &file) { Tfrm_goods(DataModule_main()).Jazyk(file); },
         [](const QString &file) { Tfrm_good().Jazyk(file); },
         [](const QString &file) { Tfrm_rezerv().Jazyk(file); },
     };

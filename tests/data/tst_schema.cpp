@@ -2,6 +2,7 @@
 // keys, indexes, the EVENT_DB triggers, the initial rows, and Czech text handling.
 #include "fixture.h"
 
+#include "app/datamod_main.h"
 #include "app/eventlistener.h"
 #include "app/globalres.h"
 
@@ -64,6 +65,28 @@ const QList<QPair<QString, QString>> &expectedTables()
          "DIC 32, TEL1 32, TEL2 32, TEL3 32, EMAIL 64, WEB 64, UCET1_CISLO 34, UCET2_CISLO 34, "
          "UCET3_CISLO 34, UCET1_POPIS 32, UCET2_POPIS 32, UCET3_POPIS 32, SPLATNOST_FAKT int, "
          "TEXT 512"},
+        {"LORMEN_SCHEMA", "ID int!, VERSION int"},
+        {"RENT_SORT",
+         "ID int!, STAV_PUJC small, JMENO 64, FIRMA 64, ICO 34, DIC 34, Z1_NAZEV 32, Z2_NAZEV 32, "
+         "Z3_NAZEV 32, Z4_NAZEV 32, Z5_NAZEV 32, Z6_NAZEV 32, Z7_NAZEV 32, Z8_NAZEV 32, Z9_NAZEV 32, "
+         "Z10_NAZEV 32, Z11_NAZEV 32, Z12_NAZEV 32, Z13_NAZEV 32, Z14_NAZEV 32, Z15_NAZEV 32, "
+         "JMENO_EDIT 64, JMENO_VYSTAV 64"},
+    };
+    return tables;
+}
+
+// The helper tables of the rentals lists whose key is not ID: columns and key.
+struct THelperTable
+{
+    QString Name, Columns, Key;
+    bool Temporary;
+};
+const QList<THelperTable> &helperTables()
+{
+    static const QList<THelperTable> tables = {
+        {"RENT_SLOT", "ID_VYP int!, SLOT small!, ID_SLOT int, ID_ZBOZI int, STAV_PUJC small", "ID_VYP,SLOT", false},
+        {"RENT_NAME", "ID_VYP int!, POLE small!, JMENO 64, STAV_PUJC small", "ID_VYP,POLE", false},
+        {"RENT_MATCH", "KIND small!, ID int!, STAV_PUJC small", "", true},
     };
     return tables;
 }
@@ -126,12 +149,15 @@ class TestSchema : public QObject
         return result;
     }
 
-    static void tableRows()
+    static void tableRows(bool withHelpers = false)
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("columns");
         for (const auto &[table, columns] : expectedTables())
             QTest::newRow(qPrintable(table)) << table << columns;
+        if (withHelpers)
+            for (const THelperTable &table : helperTables())
+                QTest::newRow(qPrintable(table.Name)) << table.Name << table.Columns;
     }
 
 private slots:
@@ -158,13 +184,15 @@ private slots:
         QStringList expected;
         for (const auto &table : expectedTables())
             expected << table.first;
+        for (const THelperTable &table : helperTables())
+            expected << table.Name;
         expected.sort();
         QCOMPARE(column("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
                         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"),
                  expected);
     }
 
-    void columns_data() { tableRows(); }
+    void columns_data() { tableRows(true); }
     void columns()
     {
         QFETCH(QString, table);
@@ -219,6 +247,49 @@ private slots:
         }
     }
 
+    void helperTableKeysAndEvents()
+    {
+        for (const THelperTable &table : helperTables()) {
+            const QStringList key = column("SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS C "
+                                           "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                                           "WHERE C.RDB$RELATION_NAME = ? AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                                           "ORDER BY S.RDB$FIELD_POSITION",
+                                           {table.Name});
+            QCOMPARE(key.join(','), table.Key);
+            // A temporary table holds only a connection's own rows: no other workstation is told.
+            QCOMPARE(value("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = ? "
+                           "AND RDB$TRIGGER_TYPE = 114 AND RDB$TRIGGER_SOURCE CONTAINING 'EVENT_DB'",
+                           {table.Name}).toInt(),
+                     table.Temporary ? 0 : 1);
+            QCOMPARE(value("SELECT COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
+                           {table.Name}).toInt() == 5,
+                     table.Temporary); // 5: global temporary, rows kept until the transaction ends
+        }
+    }
+
+    // Each list column can be walked in either direction within one list (out now or returned).
+    void listSortIndexes()
+    {
+        const QStringList twoColumn = column(
+            "SELECT TRIM(I.RDB$RELATION_NAME) || '.' || TRIM(S2.RDB$FIELD_NAME) "
+            "|| CASE WHEN I.RDB$INDEX_TYPE = 1 THEN ' desc' ELSE '' END "
+            "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S1 ON S1.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+            "AND S1.RDB$FIELD_POSITION = 0 AND S1.RDB$FIELD_NAME = 'STAV_PUJC' "
+            "JOIN RDB$INDEX_SEGMENTS S2 ON S2.RDB$INDEX_NAME = I.RDB$INDEX_NAME AND S2.RDB$FIELD_POSITION = 1 "
+            "WHERE I.RDB$SEGMENT_COUNT = 2");
+        QStringList fields = {"EVID_CISLO", "CIS_FAKT", "PUJC_OD", "PUJC_DO", "CENA_CELK", "ZALOHA_CELK", "SLEVA",
+                              "ZAS_JMENO", "ZAK_JMENO", "ZAK_FIRMA", "ZAK_ICO", "ZAK_DIC"};
+        for (const QString &field : fields)
+            for (const QString &direction : {QString(), QString(" desc")})
+                QVERIFY2(twoColumn.contains("RENT." + field + direction), qPrintable(field + direction));
+        fields = QStringList{"JMENO", "FIRMA", "ICO", "DIC", "JMENO_EDIT", "JMENO_VYSTAV"};
+        for (int n = 1; n <= 15; ++n)
+            fields << QString("Z%1_NAZEV").arg(n);
+        for (const QString &field : fields)
+            for (const QString &direction : {QString(), QString(" desc")})
+                QVERIFY2(twoColumn.contains("RENT_SORT." + field + direction), qPrintable(field + direction));
+    }
+
     void indexes()
     {
         // Single-column indexes as "TABLE.COLUMN" with " desc" for descending ones.
@@ -226,8 +297,9 @@ private slots:
                                 "RENT.ID_ZAK", "RENT_GOOD.ID_ZBOZI", "RESERVE.ID_ZBOZI",
                                 "INVOICE.ID_VYP", "INVOICE.CIS_FAKT", "CUSTOMERS.ID_TYP",
                                 "GOODS.ID_TYP", "GOODS.ID_STAV"};
-        for (const auto &table : expectedTables())
-            expected << table.first + ".ID desc";  // the highest ID is read through it
+        // The highest ID is read through it; the helper tables take their IDs from the rentals.
+        for (const QString &table : TDataModule_main::ProgramTables())
+            expected << table + ".ID desc";
         const QStringList actual = column(
             "SELECT TRIM(I.RDB$RELATION_NAME) || '.' || TRIM(S.RDB$FIELD_NAME) "
             "|| CASE WHEN I.RDB$INDEX_TYPE = 1 THEN ' desc' ELSE '' END "

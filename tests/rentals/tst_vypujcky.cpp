@@ -65,7 +65,7 @@ void addRent(const TRent &r)
 }
 
 // Every row of a list, fetched to the end.
-QList<int> evids(QSqlQueryModel *model)
+QList<int> evids(TPagedQueryModel *model)
 {
     while (model->canFetchMore())
         model->fetchMore();
@@ -156,22 +156,14 @@ class TestVypujcky : public QObject
     TRentListModel *lend() const { return form->Lists->IBQVypujckyP; }
     TRentListModel *returned() const { return form->Lists->IBQVypujckyV; }
 
-    // The list statement executed on its own.
-    QList<int> run(const TSqlText &statement)
+    // A list as the program opens it, every row fetched; `statement` gets its key statement.
+    QList<int> run(const TRentFilter &filter, TRentState state, const TRentSort &sort, TSqlText *statement = nullptr)
     {
-        QSqlQuery query = PrepareQuery(statement.Sql);
-        for (int i = 0; i < statement.Values.size(); ++i)
-            query.bindValue(i, statement.Values.at(i));
-        if (!query.exec())
-            throw EDatabaseError(DatabaseErrorText(query.lastError()));
-        QList<int> numbers;
-        const int column = query.record().indexOf(QStringLiteral("EVID_CISLO"));
-        while (query.next())
-            numbers << query.value(column).toInt();
-        // A failure while fetching ends the rows as the last row does.
-        if (query.lastError().isValid())
-            throw EDatabaseError(DatabaseErrorText(query.lastError()));
-        return numbers;
+        TRentListModel model;
+        model.Open(TRentSearch(filter), state, sort);
+        if (statement)
+            *statement = model.Statement();
+        return evids(&model);
     }
 
     int logical(QTableView *grid, int column) const
@@ -302,14 +294,14 @@ private slots:
         filter.Borrower = borrower;
         filter.Goods = goods;
         filter.EvidCislo = evid;
-        const TSqlText statement =
-            RentListSql(filter, returnedList ? TRentState::Returned : TRentState::Out, TRentSort());
+        TSqlText statement;
+        const QList<int> rows = run(filter, returnedList ? TRentState::Returned : TRentState::Out, TRentSort(), &statement);
         for (const QString &text : {borrower, goods, evid})
             if (text.trimmed().size() > 2)
                 QVERIFY2(!statement.Sql.contains(text.trimmed(), Qt::CaseInsensitive), "user text in the SQL");
-        QCOMPARE(run(statement), listOf(expected));
+        QCOMPARE(rows, listOf(expected));
         // Nothing was executed from the search text.
-        QCOMPARE(run(RentListSql({}, TRentState::Out, {})), listOf(QStringLiteral("101,102,103,104")));
+        QCOMPARE(run({}, TRentState::Out, {}), listOf(QStringLiteral("101,102,103,104")));
     }
 
     void everyColumnSortsBothWays()
@@ -317,18 +309,18 @@ private slots:
         for (const QString &field : RentsColumnFields) {
             QVERIFY2(!RentSortExpression(field).isEmpty(), qPrintable(field));
             for (bool desc : {false, true}) {
-                const QList<int> rows = run(RentListSql({}, TRentState::Out, {field, desc}));
+                const QList<int> rows = run({}, TRentState::Out, {field, desc});
                 QCOMPARE(rows.size(), 4);
             }
         }
-        const QList<int> byGoods = run(RentListSql({}, TRentState::Out, {QStringLiteral("Z1_NAZEV"), true}));
+        const QList<int> byGoods = run({}, TRentState::Out, {QStringLiteral("Z1_NAZEV"), true});
         QCOMPARE(byGoods.first(), 103); // Vařič, Kolo, Kolo, Helma
         QCOMPARE(byGoods.last(), 102);
         // A field that is not on the list sorts by evidence number; its text never reaches SQL.
         const QString odd = QStringLiteral("ID; DELETE FROM RENT");
-        const TSqlText statement = RentListSql({}, TRentState::Out, {odd, true});
+        TSqlText statement;
+        QCOMPARE(run({}, TRentState::Out, {odd, true}, &statement), listOf(QStringLiteral("104,103,102,101")));
         QVERIFY(!statement.Sql.contains(odd));
-        QCOMPARE(run(statement), listOf(QStringLiteral("104,103,102,101")));
     }
 
     // --- the window's lists
@@ -795,7 +787,7 @@ private slots:
             for (TRentListModel *list : {lend(), returned()}) {
                 QCOMPARE(evids(list), QList<int>());
                 // A list whose fetch failed is empty too: the statement itself must have succeeded.
-                const QSqlError error = list->lastError().isValid() ? list->lastError() : list->query().lastError();
+                const QSqlError error = list->lastError();
                 QVERIFY2(!error.isValid(), qPrintable(error.text()));
             }
             edit->clear();

@@ -53,6 +53,14 @@ public:
         Q_UNUSED(caption);
         return answers.isEmpty() ? false : answers.takeFirst();
     }
+    // Answered from `choices` in order, then as if closed without a choice.
+    int Choose(const QString &text, const QString &caption, const QStringList &buttons, int escapeButton) override
+    {
+        questions << text;
+        Q_UNUSED(caption);
+        choiceButtons << buttons;
+        return choices.isEmpty() ? escapeButton : choices.takeFirst();
+    }
     QString SaveFileName(const QString &) override { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
     QString OpenFileName(const QString &) override { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
     qint64 StartDetached(const QString &program, const QStringList &arguments) override
@@ -65,6 +73,8 @@ public:
 
     QStringList texts, errors, questions, fileNames, opened;
     QList<bool> answers;
+    QList<int> choices;
+    QList<QStringList> choiceButtons;
     QList<QStringList> started;
     bool startForReal = false;
 };

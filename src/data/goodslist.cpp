@@ -1,0 +1,380 @@
+#include "data/goodslist.h"
+#include "app/amount.h"
+#include "app/colortext.h"
+#include "app/searchtext.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+const QString fromText = QStringLiteral(
+    "FROM GOODS A JOIN TYPE_GOOD B ON A.ID_TYP=B.ID JOIN STATE_GOOD C ON A.ID_STAV=C.ID WHERE A.ID>0 ");
+
+// The sortable fields and what they sort by.
+const QHash<QString, QString> &sortExpressions()
+{
+    static const QHash<QString, QString> expressions = [] {
+        QHash<QString, QString> map;
+        for (const QString &field : GoodsColumnFields)
+            map.insert(field, QStringLiteral("A.") + field);
+        map.insert(QStringLiteral("TYP"), QStringLiteral("B.TYP"));
+        map.insert(QStringLiteral("STAV"), QStringLiteral("C.STAV"));
+        return map;
+    }();
+    return expressions;
+}
+
+// " AND A.column NOT IN (?, …) " for the codes hidden, in ID order.
+void appendHidden(TSqlText &statement, const QString &column, const QSet<int> &hidden)
+{
+    if (hidden.isEmpty())
+        return;
+    QList<int> ids(hidden.begin(), hidden.end());
+    std::sort(ids.begin(), ids.end());
+    QStringList marks;
+    for (int id : ids) {
+        marks << QStringLiteral("?");
+        statement.Values << id;
+    }
+    statement.Sql += QStringLiteral(" AND %1 NOT IN (%2) ").arg(column, marks.join(QLatin1Char(',')));
+}
+
+// The conditions of the filter after "WHERE A.ID>0".
+void appendFilter(TSqlText &statement, const TGoodsFilter &filter)
+{
+    appendHidden(statement, QStringLiteral("A.ID_STAV"), filter.HiddenStates);
+    appendHidden(statement, QStringLiteral("A.ID_TYP"), filter.HiddenTypes);
+    if (filter.Search.isEmpty())
+        return;
+    // A text no stored value can contain finds nothing and is not sent.
+    if (!SearchTextFits(filter.Search)) {
+        statement.Sql += QStringLiteral(" AND 1=0 ");
+        return;
+    }
+    QStringList conditions;
+    for (const char *column : {"A.NAZEV", "A.KOD1", "A.KOD2"}) {
+        conditions << ContainsSearchText(QLatin1String(column));
+        statement.Values << filter.Search;
+    }
+    statement.Sql += QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+}
+
+TSqlText countSql(const TGoodsFilter &filter)
+{
+    TSqlText statement{QStringLiteral("SELECT COUNT(*) ") + fromText, {}};
+    appendFilter(statement, filter);
+    return statement;
+}
+
+int countOf(const TSqlText &statement)
+{
+    QSqlQuery query = PrepareQuery(statement.Sql);
+    ExecQuery(query, statement.Values);
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+// A round mark of 16 × 16 pixels.
+QPixmap mark(const QColor &fill, bool rented)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(fill.darker(150), 1));
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (rented) {
+        // An arrow out to the right: the item is out.
+        painter.drawLine(QPointF(4.5, 8), QPointF(11, 8));
+        painter.drawLine(QPointF(8.5, 5), QPointF(11.5, 8));
+        painter.drawLine(QPointF(8.5, 11), QPointF(11.5, 8));
+    } else {
+        // A tick: the item is in the shop.
+        QPainterPath tick;
+        tick.moveTo(4.5, 8.5);
+        tick.lineTo(7, 11);
+        tick.lineTo(11.5, 5);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(tick);
+    }
+    return picture;
+}
+
+// Drawn once and kept in the application's picture cache (which ends with it).
+QPixmap cachedMark(const QString &key, const QColor &fill, bool rented)
+{
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = mark(fill, rented);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
+}
+
+bool isDark(const QColor &color)
+{
+    return color.lightness() < 110;
+}
+} // namespace
+
+const QStringList GoodsColumnFields = {"PUJCENI", "TYP",   "STAV",   "NAZEV",      "PUJCENO_OD", "PUJCENO_DO",
+                                       "REZERVACE", "KOD1", "KOD2",  "CENA1",      "CENA2",      "CENA3",
+                                       "ZALOHA",  "POCET_PUJC", "VYDELANO", "KONTROLA1", "KONTROLA2"};
+
+QString GoodsSortExpression(const QString &field)
+{
+    return sortExpressions().value(field);
+}
+
+TSqlText GoodsListSql(const TGoodsFilter &filter, const TGoodsSort &sort)
+{
+    // The columns the grid shows and those its cells and commands need; the long texts
+    // (description, accessories, notes, photo path) stay out of the sort and the fetch.
+    static const QString columns = [] {
+        QStringList list = {QStringLiteral("A.ID"), QStringLiteral("A.ID_TYP"), QStringLiteral("A.ID_STAV")};
+        for (const QString &field : GoodsColumnFields)
+            if (field != QLatin1String("TYP") && field != QLatin1String("STAV"))
+                list << QStringLiteral("A.") + field;
+        return list.join(QStringLiteral(", "));
+    }();
+    TSqlText statement{QStringLiteral("SELECT ") + columns + QStringLiteral(", B.TYP, B.BARVA, C.STAV, C.BARVA AS BARVA1 ") + fromText, {}};
+    appendFilter(statement, filter);
+    QString orderBy = GoodsSortExpression(sort.Field);
+    if (orderBy.isEmpty())
+        orderBy = GoodsSortExpression(QStringLiteral("NAZEV"));
+    const QString direction = sort.Desc ? QStringLiteral(" DESC") : QString();
+    statement.Sql += QStringLiteral("ORDER BY ") + orderBy + direction + QStringLiteral(", A.ID") + direction;
+    return statement;
+}
+
+// --- TGoodsListModel
+
+TGoodsListModel::TGoodsListModel(QObject *parent)
+    : QSqlQueryModel(parent)
+{
+    connect(this, &QAbstractItemModel::modelReset, this, &TGoodsListModel::findColumns);
+}
+
+void TGoodsListModel::Open(const TSqlText &statement)
+{
+    OpenQueryModel(this, statement.Sql, statement.Values);
+    m_statement = statement;
+}
+
+void TGoodsListModel::Reopen()
+{
+    if (HasStatement())
+        Open(m_statement);
+}
+
+void TGoodsListModel::findColumns()
+{
+    const QSqlRecord fields = record();
+    m_pujceni = fields.indexOf(QStringLiteral("PUJCENI"));
+    m_barva = fields.indexOf(QStringLiteral("BARVA"));
+    m_barva1 = fields.indexOf(QStringLiteral("BARVA1"));
+    m_vydelano = fields.indexOf(QStringLiteral("VYDELANO"));
+    static const QStringList numbers = {"REZERVACE", "CENA1", "CENA2", "CENA3", "ZALOHA", "POCET_PUJC", "VYDELANO"};
+    m_numberColumns.clear();
+    for (const QString &field : numbers)
+        m_numberColumns.insert(fields.indexOf(field));
+}
+
+QVariant TGoodsListModel::Value(int row, const QString &field) const
+{
+    const int column = FieldColumn(field);
+    if (row < 0 || row >= rowCount() || column < 0)
+        return QVariant();
+    return QSqlQueryModel::data(index(row, column));
+}
+
+void TGoodsListModel::SetTitles(const QHash<QString, QString> &titles)
+{
+    m_titles = titles;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QPixmap TGoodsListModel::RentedIcon()
+{
+    return cachedMark(QStringLiteral("lormen-goods-rented"), QColor(0xd0, 0x3a, 0x2f), true);
+}
+
+QPixmap TGoodsListModel::FreeIcon()
+{
+    return cachedMark(QStringLiteral("lormen-goods-free"), QColor(0x3a, 0x9a, 0x3f), false);
+}
+
+QVariant TGoodsListModel::background(int row) const
+{
+    // The state's colour wins over the type's.
+    for (int column : {m_barva1, m_barva}) {
+        if (column < 0)
+            continue;
+        const QString text = QSqlQueryModel::data(index(row, column)).toString();
+        auto known = m_colors.constFind(text);
+        if (known == m_colors.constEnd()) {
+            const auto color = ColorFromText(text);
+            known = m_colors.insert(text, color ? QVariant(*color) : QVariant());
+        }
+        if (known->isValid())
+            return *known;
+    }
+    return QVariant();
+}
+
+QVariant TGoodsListModel::data(const QModelIndex &item, int role) const
+{
+    const int column = item.column();
+    const bool rentedMark = column == m_pujceni;
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (rentedMark)
+            return QVariant();
+        const QVariant value = QSqlQueryModel::data(item, role);
+        if (value.isNull())
+            return value;
+        if (column == m_vydelano)
+            return AmountText(value.toDouble());
+        if (value.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime when = value.toDateTime();
+            return when.time() == QTime(0, 0) ? when.toString(QStringLiteral("dd.MM.yyyy"))
+                                              : when.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        }
+        return value;
+    }
+    case Qt::DecorationRole: {
+        if (!rentedMark)
+            return QVariant();
+        // A new item that was never rented (−1, or nothing stored) has no mark.
+        const QVariant value = QSqlQueryModel::data(item, Qt::DisplayRole);
+        if (value.isNull() || value.toInt() < 0)
+            return QVariant();
+        return value.toInt() > 0 ? RentedIcon() : FreeIcon();
+    }
+    case Qt::BackgroundRole:
+        return rentedMark ? QVariant(QColor(Qt::white)) : background(item.row());
+    case Qt::ForegroundRole: {
+        if (rentedMark)
+            return QVariant();
+        const QVariant fill = background(item.row());
+        if (!fill.isValid())
+            return QVariant();
+        return QColor(isDark(fill.value<QColor>()) ? Qt::white : Qt::black);
+    }
+    case Qt::TextAlignmentRole:
+        return m_numberColumns.contains(column) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default:
+        return QSqlQueryModel::data(item, role);
+    }
+}
+
+QVariant TGoodsListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        const auto title = m_titles.constFind(record().fieldName(section));
+        if (title != m_titles.constEnd())
+            return *title;
+    }
+    return QSqlQueryModel::headerData(section, orientation, role);
+}
+
+// --- TGoodsLists
+
+TGoodsLists::TGoodsLists(TDataModule_main &main)
+    : QObject(&main), IBQZbozi(new TGoodsListModel(this))
+{
+    main.RegisterGroup(TDataGroup::Goods, this);
+}
+
+void TGoodsLists::Open(const TGoodsFilter &filter, const TGoodsSort &sort)
+{
+    IBQZbozi->Open(GoodsListSql(filter, sort));
+    m_countStatement = countSql(filter);
+    count();
+    emit Reopened();
+}
+
+void TGoodsLists::count()
+{
+    m_total = countOf({QStringLiteral("SELECT COUNT(*) FROM GOODS WHERE ID>0"), {}});
+    m_filtered = countOf(m_countStatement);
+}
+
+void TGoodsLists::OpenQueries()
+{
+    if (!IBQZbozi->HasStatement())
+        return;
+    IBQZbozi->Reopen();
+    count();
+    emit Reopened();
+}
+
+void TGoodsLists::CloseQueries()
+{
+    IBQZbozi->Close();
+    m_total = 0;
+    m_filtered = 0;
+    emit Reopened();
+}
+
+// --- charts, controls, code lists
+
+QList<TGoodsChartItem> GoodsTopTen(TGoodsChart chart, const TGoodsFilter *filter)
+{
+    const QString value = chart == TGoodsChart::PocetPujc ? QStringLiteral("COALESCE(A.POCET_PUJC, 0)")
+                                                          : QStringLiteral("COALESCE(A.VYDELANO, 0)");
+    TSqlText statement;
+    if (filter) {
+        statement.Sql = QStringLiteral("SELECT FIRST 10 A.ID, A.NAZEV, %1 ").arg(value) + fromText;
+        appendFilter(statement, *filter);
+    } else {
+        statement.Sql = QStringLiteral("SELECT FIRST 10 A.ID, A.NAZEV, %1 FROM GOODS A WHERE A.ID>0 ").arg(value);
+    }
+    statement.Sql += QStringLiteral("ORDER BY 3 DESC, A.NAZEV, A.ID");
+    QSqlQuery query = PrepareQuery(statement.Sql);
+    ExecQuery(query, statement.Values);
+    QList<TGoodsChartItem> items;
+    while (query.next())
+        items.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toDouble()});
+    return items;
+}
+
+QList<TGoodsControl> GoodsControlsDue(int control, const QDateTime &until)
+{
+    const QString column = control == 2 ? QStringLiteral("KONTROLA2") : QStringLiteral("KONTROLA1");
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT ID, NAZEV, %1 FROM GOODS WHERE ID>0 AND %1 IS NOT NULL "
+                                                  "AND %1<? ORDER BY %1, ID")
+                                       .arg(column));
+    ExecQuery(query, {until});
+    QList<TGoodsControl> items;
+    while (query.next())
+        items.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toDateTime()});
+    return items;
+}
+
+namespace {
+QMap<int, QString> codeNames(const QString &sql)
+{
+    QSqlQuery query = PrepareQuery(sql);
+    ExecQuery(query);
+    QMap<int, QString> names;
+    while (query.next())
+        names.insert(query.value(0).toInt(), query.value(1).toString());
+    return names;
+}
+} // namespace
+
+QMap<int, QString> GoodsStateNames()
+{
+    return codeNames(QStringLiteral("SELECT ID, STAV FROM STATE_GOOD WHERE ID>0 ORDER BY ID"));
+}
+
+QMap<int, QString> GoodsTypeNames()
+{
+    return codeNames(QStringLiteral("SELECT ID, TYP FROM TYPE_GOOD WHERE ID>0 ORDER BY ID"));
+}

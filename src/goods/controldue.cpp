@@ -1,0 +1,13 @@
+#include "goods/controldue.h"
+
+TControlDue ControlDue(const QDateTime &date, const QDateTime &now, int remindDays)
+{
+    if (!date.isValid())
+        return {};
+    if (date < now)
+        return {TControlState::Expired, 0};
+    if (date >= now.addDays(remindDays))
+        return {};
+    constexpr qint64 day = 24 * 60 * 60 * 1000;
+    return {TControlState::DueSoon, int(now.msecsTo(date) / day) + 1};
+}
