@@ -446,12 +446,14 @@ QList<int> OverviewYears(int earliestYear, int currentYear)
 
 namespace {
 // The item's slot rows (the item bound once) with their rentals A, as the lists count them:
-// with goods in slot 1; with the rentals' sort helper rows S when asked for.
+// with goods in slot 1; with the rentals' sort helper rows S when asked for. The item's few
+// slot rows lead: conditions on the rental are written so that no index of RENT is walked
+// for them ("A.ID + 0", a year by EXTRACT).
 QString goodsRents(bool withSortRows = false)
 {
     return QStringLiteral("FROM RENT_SLOT L JOIN RENT A ON A.ID = L.ID_VYP ")
            + (withSortRows ? QStringLiteral("JOIN RENT_SORT S ON S.ID = A.ID ") : QString())
-           + QStringLiteral("WHERE L.ID_ZBOZI = ? AND A.ID > 0 AND EXISTS (SELECT 1 FROM RENT_GOOD P1 "
+           + QStringLiteral("WHERE L.ID_ZBOZI = ? AND A.ID + 0 > 0 AND EXISTS (SELECT 1 FROM RENT_GOOD P1 "
                             "JOIN GOODS Z1 ON Z1.ID = P1.ID_ZBOZI WHERE P1.ID = A.ID_ZBOZI1)");
 }
 } // namespace
@@ -492,9 +494,8 @@ std::array<int, 12> GoodsMonthCounts(int goodsId, int year)
 {
     QSqlQuery query = PrepareQuery(QStringLiteral("SELECT EXTRACT(MONTH FROM A.PUJC_DO), COUNT(DISTINCT A.ID) ")
                                    + goodsRents()
-                                   + QStringLiteral(" AND L.STAV_PUJC = 0 AND A.STAV_PUJC = 0 AND A.PUJC_DO >= ? "
-                                                    "AND A.PUJC_DO < ? GROUP BY 1"));
-    ExecQuery(query, {goodsId, QDateTime(QDate(year, 1, 1), QTime(0, 0)), QDateTime(QDate(year + 1, 1, 1), QTime(0, 0))});
+                                   + QStringLiteral(" AND L.STAV_PUJC = 0 AND EXTRACT(YEAR FROM A.PUJC_DO) = ? GROUP BY 1"));
+    ExecQuery(query, {goodsId, year});
     std::array<int, 12> counts{};
     while (query.next()) {
         const int month = query.value(0).toInt();
