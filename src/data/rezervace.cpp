@@ -144,11 +144,6 @@ std::optional<TPujceni> PujceniZbozi(int goodsId)
     return pujceni(DataModule_main().IBDatabase1(), goodsId);
 }
 
-std::optional<TRezervace> PrekryvajiciRezervace(int goodsId, const QDateTime &od, const QDateTime &doCasu, int exceptId)
-{
-    return prekryvajici(DataModule_main().IBDatabase1(), goodsId, od, doCasu, exceptId);
-}
-
 void OpenRezervaceZakaznici(QSqlQueryModel *model)
 {
     OpenQueryModel(model, QStringLiteral("SELECT ID, FIRMA, JMENO FROM CUSTOMERS WHERE ID>0 AND ID_TYP>0 ORDER BY ID"));

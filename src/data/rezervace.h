@@ -71,8 +71,6 @@ QList<TRezervace> RezervaceZbozi(int goodsId);
 std::optional<TRezervace> ReadRezervace(int id);
 // The item's current rental; nullopt when there is no such item.
 std::optional<TPujceni> PujceniZbozi(int goodsId);
-// The first reservation of the item other than `exceptId` that overlaps the period.
-std::optional<TRezervace> PrekryvajiciRezervace(int goodsId, const QDateTime &od, const QDateTime &doCasu, int exceptId);
 // The register customers for the party list (ID, FIRMA, JMENO by ID), fetched as shown.
 void OpenRezervaceZakaznici(QSqlQueryModel *model);
 
