@@ -111,6 +111,12 @@ const TCatalogItem catalog[] = {
     {6, "Mokrý vysavač", 250, 1, 3}, {6, "Tepovač koberců", 350, 1, 3},
     {6, "Parní čistič", 250, 1, 2}, {6, "Podlahový mycí stroj", 900, 1, 1},
     {6, "Leštička podlah", 500, 1, 1}};
+// Pieces a shop has only one of.
+const TCatalogItem uniquePieces[] = {
+    {5, "Skákací hrad Drak", 1800, 1, 0}, {5, "Pivní stan 6×12 m", 1500, 0, 0},
+    {3, "Svatební vůz Tatra 603", 4500, 2, 0}, {5, "Kostým Mikuláše", 300, 0, 0},
+    {2, "Pojízdný výčep", 1200, 1, 0}, {5, "Cukrová vata – stroj", 600, 1, 0},
+    {4, "Štěpkovač Jensen", 2500, 0, 0}, {1, "Ďábelská bruska na žulu", 900, 1, 0}};
 
 // ------------------------------------------------------------------ random values
 
@@ -282,9 +288,8 @@ TCustomer makeCustomer(TRandom &random, int id, const QDate &today)
     return c;
 }
 
-TGood makeGood(TRandom &random, int id, const std::vector<int> &weighted, const QDate &today)
+TGood makeGood(TRandom &random, int id, const TCatalogItem &item, const QDate &today)
 {
-    const TCatalogItem &item = catalog[weighted[random.Int(0, int(weighted.size()) - 1)]];
     TGood g;
     g.ID = id;
     g.Type = item.Type;
@@ -392,8 +397,16 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
             weighted.push_back(i);
     std::vector<TGood> goods;
     goods.reserve(size_t(qMax(0, sizes.Goods)));
-    for (int i = 0; i < sizes.Goods; ++i)
-        goods.push_back(makeGood(random, i + 1, weighted, today));
+    // The unique pieces spread evenly among the others.
+    const int uniqueCount = std::min<int>(int(std::size(uniquePieces)), sizes.Goods / 20);
+    for (int i = 0; i < sizes.Goods; ++i) {
+        const int slot = uniqueCount > 0 ? (i + 1) % (sizes.Goods / uniqueCount) : -1;
+        const int unique = uniqueCount > 0 ? (i + 1) / (sizes.Goods / uniqueCount) - 1 : -1;
+        const bool isUnique = slot == 0 && unique >= 0 && unique < uniqueCount;
+        const TCatalogItem &item = isUnique ? uniquePieces[unique]
+                                            : catalog[weighted[size_t(random.Int(0, int(weighted.size()) - 1))]];
+        goods.push_back(makeGood(random, i + 1, item, today));
+    }
     if (goods.empty() && sizes.Rentals > 0)
         throw ELormenError(QStringLiteral("Rentals need goods: give --goods 1 or more."));
 
