@@ -159,9 +159,13 @@ QString makeBirthNumber(TRandom &random, const QDate &birth, bool female)
                              .arg(birth.year() % 100, 2, 10, QLatin1Char('0'))
                              .arg(birth.month() + (female ? 50 : 0), 2, 10, QLatin1Char('0'))
                              .arg(birth.day(), 2, 10, QLatin1Char('0'));
-    const qint64 prefix = (date + random.Digits(3)).toLongLong();
-    const int check = int((prefix * 10) % 11 == 0 ? 0 : 11 - (prefix * 10) % 11);
-    const qint64 number = prefix * 10 + (check == 10 ? 0 : check);
+    // Numbers whose check digit would be 10 are left out.
+    qint64 number = 0;
+    for (int check = 10; check == 10;) {
+        const qint64 prefix = (date + random.Digits(3)).toLongLong();
+        check = int((11 - (prefix * 10) % 11) % 11);
+        number = prefix * 10 + check;
+    }
     const QString text = QStringLiteral("%1").arg(number, 10, 10, QLatin1Char('0'));
     return text.left(6) + QLatin1Char('/') + text.mid(6);
 }
