@@ -31,3 +31,9 @@ build() {
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$BUILD" -j"$(nproc)"
 }
+
+# The Firebird server program the server tests start (downloaded once into the build directory;
+# the tests fetch it themselves when it is missing).
+prepare_test_server() {
+  "$ROOT/scripts/fbserver-package" "$BUILD/fbserver" >/dev/null
+}

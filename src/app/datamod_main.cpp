@@ -165,10 +165,8 @@ bool TDataModule_main::ConnectDatabase(const QString &directory)
     ++ConnectRetries;
     UnregisterListener();
     QSqlDatabase db = IBDatabase1();
-    if (db.isOpen()) {
-        db.close();
-        m_inTransaction = false;
-    }
+    endTransaction();
+    db.close();
     db.setDatabaseName(DatabaseFile(directory));
     db.setUserName(Settings.Database.User);
     db.setPassword(Settings.Database.Password);
@@ -252,11 +250,31 @@ void TDataModule_main::RefreshData(bool customers, bool goods, bool rents, bool 
                     entry.second->OpenQueries();
         }
     } catch (const ELormenError &) {
-        Dialogs().ShowText(LanguageString.STR_REOPENDB_ERR);
-        SetDisconnected();
+        ConnectionLost();
         return;
     }
     emit DataRefreshed();
+}
+
+void TDataModule_main::endTransaction()
+{
+    QSqlDatabase db = IBDatabase1();
+    if (db.isOpen())
+        db.rollback(); // fails harmlessly when no transaction runs or the server is gone
+    m_inTransaction = false;
+}
+
+void TDataModule_main::ConnectionLost()
+{
+    const bool wasConnected = Settings.Database.Connected;
+    SetDisconnected();
+    if (wasConnected)
+        Dialogs().ShowText(LanguageString.STR_REOPENDB_ERR);
+}
+
+void TDataModule_main::RequestReload()
+{
+    emit ReloadRequested();
 }
 
 void TDataModule_main::SetDisconnected()
@@ -267,6 +285,8 @@ void TDataModule_main::SetDisconnected()
         for (const auto &entry : std::as_const(m_groups))
             if (entry.first == group)
                 entry.second->CloseQueries();
+    // A reload that failed half-way leaves its transaction running; F5 needs it ended.
+    endTransaction();
     emit Disconnected();
 }
 
@@ -356,13 +376,10 @@ QStringList TDataModule_main::MissingProgramTables(const QString &databaseFile)
 void TDataModule_main::closeConnection()
 {
     UnregisterListener();
+    endTransaction();
     QSqlDatabase db = IBDatabase1();
-    if (db.isOpen()) {
-        if (m_inTransaction)
-            db.rollback();
+    if (db.isOpen())
         db.close();
-    }
-    m_inTransaction = false;
 }
 
 void TDataModule_main::reopenAfterRestore()
@@ -481,6 +498,18 @@ int TDataModule_main::DeleteOldBackups(int keep, const QString &directory, const
         if (files[i].exists() && QFile::remove(files[i].absoluteFilePath()))
             ++deleted;
     return deleted;
+}
+
+bool RunDatabaseWork(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const EDatabaseError &) {
+        if (HasDataModule_main())
+            DataModule_main().ConnectionLost();
+        return false;
+    }
 }
 
 QSqlQuery PrepareQuery(const QString &sql, const QSqlDatabase &db, bool forwardOnly)

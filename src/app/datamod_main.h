@@ -70,8 +70,16 @@ public:
     // standing queries of the chosen groups; on failure shows STR_REOPENDB_ERR and disconnects.
     void RefreshData(bool customers = true, bool goods = true, bool rents = true,
                      bool users = true, bool invoices = true);
-    // Closes the standing queries and tells the windows to show the disconnected state.
+    // Ends the shared transaction, closes the standing queries and tells the windows to show
+    // the disconnected state. The connection stays open until the next ConnectDatabase.
     void SetDisconnected();
+    // A database error in work a timer, a keystroke, a click or the opening of a window asked
+    // for: the program goes to the disconnected state, telling the user (STR_REOPENDB_ERR)
+    // only when it was connected until now.
+    void ConnectionLost();
+    // F5 anywhere in the program, also in a modal window: the main window reconnects or
+    // reloads (ReloadRequested).
+    void RequestReload();
     bool ListenerRegistered() const;
     void UnregisterListener();
 
@@ -124,12 +132,17 @@ signals:
     void Connected();
     void Disconnected();
     void DataRefreshed();
+    void ReloadRequested();
 
 private:
     // Ends this program's attachments (listener and connection), dropping the open work.
     void closeConnection();
     // After a restore that changed nothing: the connection as it was.
     void reopenAfterRestore();
+    // Ends the shared transaction whatever state the connection is in. The driver keeps its
+    // transaction handle until a commit or rollback ends it, even across closing the
+    // connection, and then refuses every new transaction.
+    void endTransaction();
 
     QList<QPair<TDataGroup, TQueryGroup *>> m_groups;
     QString m_connectionName;
@@ -141,6 +154,11 @@ private:
 TDataModule_main &DataModule_main();
 bool HasDataModule_main();
 void SetDataModule_main(TDataModule_main *module);
+
+// Runs database work that a timer, a keystroke, a click or the opening of a window asked for.
+// A database error does not end the program: it goes to the disconnected state
+// (ConnectionLost) with every window kept as it is, and the result is false.
+bool RunDatabaseWork(const std::function<void()> &work);
 
 // A statement prepared on the program's connection (or on `db`). A list model needs a
 // query it can scroll: `forwardOnly` false.

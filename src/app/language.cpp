@@ -41,6 +41,7 @@ void TLanguageString::Load(const TLanguageFile &file)
         {"STR_RESTORE_IN_USE", &STR_RESTORE_IN_USE}, {"STR_RESTORE_FOREIGN", &STR_RESTORE_FOREIGN},
         {"STR_RESTORE_TIMEOUT", &STR_RESTORE_TIMEOUT}, {"STR_RESTORE_CANCELLED", &STR_RESTORE_CANCELLED},
         {"STR_FIREBIRD_FAILED", &STR_FIREBIRD_FAILED}, {"STR_APP_ERROR", &STR_APP_ERROR},
+        {"STR_DB_BUSY", &STR_DB_BUSY},
     };
     for (const Key &key : keys)
         *key.text = file.Text(main, QLatin1String(key.name), QString());

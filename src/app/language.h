@@ -53,6 +53,7 @@ struct TLanguageString
     QString STR_RESTORE_IN_USE, STR_RESTORE_FOREIGN, STR_RESTORE_TIMEOUT, STR_RESTORE_CANCELLED;
     QString STR_FIREBIRD_FAILED, STR_APP_ERROR;
     QString btnStorno;
+    QString STR_DB_BUSY; // a write that kept clashing with other workstations
 
     TLanguageString();
     // Reads the shared texts from an open language file; absent keys give empty texts,

@@ -8,6 +8,7 @@
 #include "app/termination.h"
 #include "app/inifile.h"
 #include "app/paths.h"
+#include "online/panelUdalosti.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcky.h"
 #include "users/login.h"
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QToolBar>
@@ -424,7 +426,8 @@ void TTarnovka::FormShow()
     if (Settings.Database.Connected) {
         Prihlas->setEnabled(true);
         Odhlas->setEnabled(false);
-        const bool loggedIn = AutoLogin();
+        bool loggedIn = false;
+        RunDatabaseWork([&] { loggedIn = AutoLogin(); });
         Prihlas->setEnabled(!loggedIn);
         Odhlas->setEnabled(loggedIn);
         if (Settings.User.Id == 0 && Settings.Users.ViewLogScreen)
@@ -542,6 +545,10 @@ void TTarnovka::SetConnectedState(bool connected)
 
 void TTarnovka::ConnectOpenDB()
 {
+    // F5 pressed again while the attempts wait for the server is the same request.
+    if (m_connecting)
+        return;
+    const QScopedValueRollback<bool> connecting(m_connecting, true);
     TDataModule_main &module = DataModule_main();
     if (Settings.Database.Connected) {
         module.RefreshData();
@@ -567,6 +574,9 @@ void TTarnovka::ConnectOpenDB()
     module.RefreshData();
     if (!Settings.Database.Connected)
         return; // the reload failed and disconnected again
+    // The events panel counts again (its recount stopped with the connection).
+    if (auto *events = qobject_cast<Tpanel_udalosti *>(panelEvents); events && events->Showing())
+        events->FormShow();
     // The lists with their filters, and the filter panels' type boxes.
     if (frmVypujcky) {
         frmVypujcky->ViewRents(0);

@@ -133,5 +133,6 @@ private:
     bool m_firstShow = true;
     bool m_hidden = false;
     bool m_closing = false;
+    bool m_connecting = false;
     QList<TFloatingPanel *> m_panelsHiddenWithWindow;
 };

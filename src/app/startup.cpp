@@ -67,6 +67,7 @@ void TProgram::Create()
     SetDataModule_main(DataModuleMain);
     QObject::connect(DataModuleMain, &TDataModule_main::Disconnected, Tarnovka,
                      [this] { Tarnovka->SetConnectedState(false); });
+    QObject::connect(DataModuleMain, &TDataModule_main::ReloadRequested, Tarnovka, [this] { Tarnovka->ConnectOpenDB(); });
     SetDataModule_vypujcka(new TDataModule_vypujcka(*DataModuleMain, DataModuleMain));
     SetDataModule_zbozi(new TDataModule_zbozi(*DataModuleMain, DataModuleMain));
     SetDataModule_zakaznik(new TDataModule_zakaznik(*DataModuleMain, DataModuleMain));

@@ -1,10 +1,14 @@
 #include "data/datmod_vypujka.h"
 #include "app/instance.h"
 #include "app/globalres.h"
+#include "app/writeturn.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <type_traits>
 #include <utility>
@@ -237,10 +241,15 @@ std::optional<TRentRow> TDataModule_vypujcka::ReadRent(int id) const
 template <class Write>
 auto TDataModule_vypujcka::writeInTransaction(Write write)
 {
+    QElapsedTimer retrying;
+    retrying.start();
     for (int attempt = 1;; ++attempt) {
         try {
-            // A fresh snapshot: one taken before another workstation's last commit would
-            // make every row that workstation changed an update conflict.
+            // Our turn first, then a fresh snapshot: it sees every write of the turns before,
+            // and no workstation that waits for its turn writes until this one has committed.
+            const QSqlDatabase connection = db();
+            const TWriteTurn turn(connection.databaseName(), connection.userName(), connection.password(),
+                                  WriteTurnWaitSeconds);
             m_main.CommitWork();
             TWorkTransaction work(m_main);
             if constexpr (std::is_void_v<decltype(write())>) {
@@ -253,8 +262,12 @@ auto TDataModule_vypujcka::writeInTransaction(Write write)
                 return result;
             }
         } catch (const EWriteConflict &conflict) {
-            if (attempt >= MaxWriteAttempts)
-                throw ERentSaveError(ERentSaveError::Statement, 0, conflict.message());
+            if (attempt >= MinWriteAttempts && retrying.hasExpired(MaxWriteRetryMs))
+                throw ERentSaveError(ERentSaveError::Busy, 0,
+                                     LanguageString.STR_DB_BUSY + QStringLiteral("\n\n") + conflict.message());
+            // Waits of random length keep two workstations that clashed from meeting again
+            // in the same steps.
+            QThread::msleep(QRandomGenerator::global()->bounded(RetryWaitLimitMs(attempt) + 1));
         }
     }
 }

@@ -63,7 +63,9 @@ public:
         Statement,   // a statement failed; the message is the database's text
         GoodsOut,    // the item of booked entry `Entry` is out (rented meanwhile elsewhere)
         RentChanged, // the rental or its customer was changed or deleted meanwhile elsewhere
-        EvidUsed     // another workstation has just saved a rental with the same evidence number
+        EvidUsed,    // another workstation has just saved a rental with the same evidence number
+        Busy         // other workstations kept writing the same rows through every attempt;
+                     // the message is the language file's STR_DB_BUSY with the database's text
     };
     ERentSaveError(TKind kind, int entry, const QString &message)
         : EDatabaseError(message), Kind(kind), Entry(entry) {}
@@ -89,10 +91,20 @@ public:
     // The writes below each run in one fresh transaction of their own (the shared one is
     // committed first): all of it is committed, or on any failure nothing. Counters and
     // earnings are changed relative to the stored values. A clash with another
-    // workstation (the same new ID taken, a row changed concurrently) is retried with
-    // fresh IDs up to MaxWriteAttempts times. Failures throw EDatabaseError; an
-    // ERentSaveError says what failed.
-    static constexpr int MaxWriteAttempts = 5;
+    // workstation (the same new ID taken, a row changed concurrently: a workstation that
+    // did not wait for its turn, or a write of another window) is tried again with
+    // fresh IDs after a short wait of random length, at least MinWriteAttempts times and
+    // for as long as MaxWriteRetryMs have not passed since the first attempt. A clash
+    // surfaces when the other workstation commits, and that one goes straight on to its
+    // next write: the waits stay short so the loser is not always the one left behind.
+    // Failures throw EDatabaseError; an ERentSaveError says what failed.
+    // Each attempt first waits its turn among the workstations (TWriteTurn) at most this
+    // long; 0 writes without waiting for the turn.
+    int WriteTurnWaitSeconds = 10;
+    static constexpr int MinWriteAttempts = 12;
+    static constexpr int MaxWriteRetryMs = 3000;
+    // The longest wait in milliseconds before the attempt after `attempt` (the wait may be 0).
+    static int RetryWaitLimitMs(int attempt) { return qMin(attempt, 10); }
 
     // A new rental out now. `row.Slots` holds the booked entries packed from the first
     // (GoodsId > 0; RentGoodId is allocated); `row.ID_ZAK` is the register customer or 0.

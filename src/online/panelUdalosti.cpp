@@ -157,14 +157,22 @@ void Tpanel_udalosti::TimerMainTimer()
         showZeros();
         return;
     }
-    const QSqlDatabase db = DataModule_main().IBDatabase1();
-    const QDateTime now = QDateTime::currentDateTime();
-
-    const TEventCounts reservations = ReadReservationEvents(db, now);
+    TEventCounts reservations, rentals;
+    // A recount on the timer never ends the program: a lost database disconnects, and the
+    // next connection starts the recount again.
+    const bool read = RunDatabaseWork([&] {
+        const QSqlDatabase db = DataModule_main().IBDatabase1();
+        const QDateTime now = QDateTime::currentDateTime();
+        reservations = ReadReservationEvents(db, now);
+        rentals = ReadRentalEvents(db, now);
+    });
+    if (!read) {
+        TimerMain->stop();
+        showZeros();
+        return;
+    }
     showCounts(reservations, lblCelkRez, lblDnesRez, lblNaslRez, lblVypRez);
     showNearest(reservations, lblNejRez, TimerRezervaceBlink, STR_HINT_REZERV);
-
-    const TEventCounts rentals = ReadRentalEvents(db, now);
     showCounts(rentals, lblCelkPujc, lblDnesPujc, lblNaslPujc, lblVypPujc);
     showNearest(rentals, lblNejPujc, TimerVypujckaBlink, STR_HINT_PUJC);
 }

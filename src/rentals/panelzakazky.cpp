@@ -86,7 +86,9 @@ void Tpanel_zakazky::FillCustomerTypeChecks()
             box->hide();
         return;
     }
-    FillCustomerTypeChecks(DataModule_zakaznik().CustomerTypeNames().values());
+    QStringList names;
+    if (RunDatabaseWork([&] { names = DataModule_zakaznik().CustomerTypeNames().values(); }))
+        FillCustomerTypeChecks(names);
 }
 
 void Tpanel_zakazky::FillCustomerTypeChecks(const QStringList &typeNames)

@@ -1,4 +1,5 @@
 #include "rentals/searchcombo.h"
+#include "app/datamod_main.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -58,7 +59,10 @@ void TComboSearch::Search(const QString &text)
     m_hits->clear();
     if (text.trimmed().isEmpty())
         return;
-    const QList<TSearchHit> hits = m_search(text.trimmed());
+    // A keystroke must not end the program: without the database there are no hits.
+    QList<TSearchHit> hits;
+    if (!RunDatabaseWork([&] { hits = m_search(text.trimmed()); }))
+        return;
     for (const TSearchHit &hit : hits) {
         auto *item = new QStandardItem(hit.Text);
         item->setData(hit.Id, IdRole);

@@ -8,6 +8,7 @@
 #include "rentals/searchcombo.h"
 #include "settings/editText.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -196,6 +197,12 @@ Tfrm_vypujcka::Tfrm_vypujcka(QWidget *parent)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnSave, &QPushButton::clicked, this, &Tfrm_vypujcka::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // F5 reaches the program's reload from inside this modal window: after the database
+    // was lost the operator reconnects without closing the window and losing what is typed.
+    actReload = new QAction(this);
+    actReload->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(actReload, &QAction::triggered, this, [] { DataModule_main().RequestReload(); });
+    addAction(actReload);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -668,8 +675,10 @@ void Tfrm_vypujcka::bindLists()
 
 void Tfrm_vypujcka::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
-        FormActivate();
+    // The database went away as the window opened: the program is disconnected and the
+    // window closes again, with nothing typed into it yet.
+    if (!event->spontaneous() && !RunDatabaseWork([this] { FormActivate(); }))
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     QDialog::showEvent(event);
 }
 
@@ -700,7 +709,7 @@ void Tfrm_vypujcka::FormActivate()
         const QSignalBlocker blocker(comboRazeni);
         comboRazeni->setCurrentIndex(0);
     }
-    comboRazeniChange();
+    otevriZakazniky();
     PoleZboziClearAndSet();
     Vypujcka.reset();
 
@@ -938,6 +947,11 @@ QList<QWidget *> Tfrm_vypujcka::zakaznickeSeznamy() const
 // ---------------------------------------------------------------- customer
 
 void Tfrm_vypujcka::comboRazeniChange()
+{
+    RunDatabaseWork([this] { otevriZakazniky(); });
+}
+
+void Tfrm_vypujcka::otevriZakazniky()
 {
     using TRazeni = TDataModule_zakaznik::TRazeni;
     static const TRazeni fields[] = {TRazeni::Firma, TRazeni::Ico, TRazeni::Jmeno, TRazeni::RodneCis};
@@ -1344,6 +1358,12 @@ void Tfrm_vypujcka::UlozVypujcku(const TVypujckaUlozeni &data)
     // Every check runs before anything is written; the write itself is one transaction.
     // On any failure the window stays open with what was typed.
     QList<TUlozenySlot> booked;
+    // Disconnected since the window was opened (the server went away): what is typed stays,
+    // and the save reconnects first, as F5 does.
+    if (!Settings.Database.Connected)
+        DataModule_main().RequestReload();
+    if (!Settings.Database.Connected)
+        return;
     try {
         // The checks read the database as it stands now, not as the shared snapshot saw it
         // when the window was opened (numbers, reservations and rentals of other workstations).
@@ -1559,9 +1579,12 @@ void Tfrm_vypujcka::ukazChybuUlozeni(const ERentSaveError &error, const QList<TU
     case ERentSaveError::RentChanged:
         Dialogs().ShowError(Texty.STR_RENT_CHANGED);
         break;
+    case ERentSaveError::Busy:
+        Dialogs().ShowError(error.message());
+        break;
     case ERentSaveError::EvidUsed:
         Dialogs().ShowText(FormatTemplate(Texty.STR_NUMBER_ISUSED, {editCislo->text()}));
-        editCislo->setText(QString::number(DataModule_vypujcka().MaxEvidCislo() + 1));
+        RunDatabaseWork([this] { editCislo->setText(QString::number(DataModule_vypujcka().MaxEvidCislo() + 1)); });
         PageControlMain->setCurrentIndex(0);
         editCislo->setFocus();
         break;

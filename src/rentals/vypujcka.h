@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -166,6 +167,7 @@ public:
 
     QPushButton *btnSave;
     QPushButton *btnCancel;
+    QAction *actReload; // F5: the program's reload
     std::array<QPushButton *, 4> btnNext{}; // btnNext1 … btnNext4 on slot pages 1 to 4
 
     // --- one goods slot (the controls carry the slot's number in their object names)
@@ -266,6 +268,7 @@ private:
     void zobrazZbozi(int slot);
     void setSlotEnabled(int slot, bool enabled);
     void setSlotValues(int slot, const TZbozi &zbozi);
+    void otevriZakazniky();
     void nactiVypujcku();
     void nactiSloty(const TRentRow &row);
     void nastavStav(int item);

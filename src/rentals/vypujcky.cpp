@@ -272,14 +272,18 @@ void Tfrm_vypujcky::ViewRents(int mode)
     if (!Settings.Database.Connected || !Lists)
         return;
     const TRentFilter filter = m_panel ? m_panel->Filter() : TRentFilter();
-    for (int i = 0; i < 2; ++i) {
-        if (mode != 0 && mode != i + 1)
-            continue;
-        TList &list = m_lists[i];
-        if (RentSortExpression(list.sort->Field).isEmpty())
-            *list.sort = TRentSort();
-        list.model->Open(RentListSql(filter, list.state, *list.sort));
-    }
+    // Runs on every keystroke in the filter panel: a lost database disconnects, the typed
+    // filter stays and applies again after the reconnection.
+    RunDatabaseWork([&] {
+        for (int i = 0; i < 2; ++i) {
+            if (mode != 0 && mode != i + 1)
+                continue;
+            TList &list = m_lists[i];
+            if (RentSortExpression(list.sort->Field).isEmpty())
+                *list.sort = TRentSort();
+            list.model->Open(RentListSql(filter, list.state, *list.sort));
+        }
+    });
 }
 
 void Tfrm_vypujcky::titleClick(TList &list, int column)
@@ -685,8 +689,12 @@ void Tfrm_vypujcky::Zobraz()
     if (!Settings.Database.Connected)
         return;
 
-    fillYears();
-    const TRentOverview overview = RentOverview(comboRok->currentData().toInt());
+    TRentOverview overview;
+    if (!RunDatabaseWork([&] {
+            fillYears();
+            overview = RentOverview(comboRok->currentData().toInt());
+        }))
+        return;
     const bool byPrice = comboTypGrafu->currentIndex() != 1;
 
     auto *bars = new QBarSet(byPrice ? Settings.Currency : m_grafYPocet);

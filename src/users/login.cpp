@@ -125,7 +125,9 @@ void Tfrm_login::FormActivate()
 {
     comboUser->clear();
     // Without a connection the list is empty, as the closed standing query is.
-    m_users = Settings.Database.Connected ? DataModule_user().Users() : QList<TUserRow>();
+    m_users.clear();
+    if (Settings.Database.Connected)
+        RunDatabaseWork([this] { m_users = DataModule_user().Users(); });
     for (const TUserRow &user : std::as_const(m_users))
         comboUser->addItem(user.Jmeno);
     comboUser->setCurrentIndex(m_users.isEmpty() ? -1 : 0);
@@ -147,8 +149,12 @@ void Tfrm_login::btnLoginClick()
         editPass->setFocus();
         return;
     }
+    // Without the database nobody is logged in; the window stays open for another try.
+    if (!RunDatabaseWork([&] { LogIn(user.Id, user.Jmeno); })) {
+        Logout();
+        return;
+    }
     Dialogs().ShowText(STR_PASS_OK);
-    LogIn(user.Id, user.Jmeno);
     if (OnLoginState)
         OnLoginState(true);
     accept();
@@ -202,7 +208,9 @@ void Tfrm_loginAdmin::FormActivate()
 {
     editPass->clear();
     editPass->setFocus();
-    m_expected = Settings.Database.Connected ? DataModule_user().AdminPassword() : std::nullopt;
+    m_expected = std::nullopt;
+    if (Settings.Database.Connected)
+        RunDatabaseWork([this] { m_expected = DataModule_user().AdminPassword(); });
 }
 
 void Tfrm_loginAdmin::btnLoginClick()

@@ -893,6 +893,8 @@ private slots:
         TDataModule_main otherMain(QStringLiteral("other"));
         QVERIFY(otherMain.ConnectDatabase(Settings.Database.Path));
         TDataModule_vypujcka otherRents(otherMain);
+        // It writes in the middle of our save: it does not wait for its turn.
+        otherRents.WriteTurnWaitSeconds = 0;
         TRentRow otherRow;
         otherRow.EVID_CISLO = 50;
         otherRow.PUJC_OD = periodFrom;
@@ -939,11 +941,55 @@ private slots:
         }
     }
 
+    void clashesAreTriedAgain_data()
+    {
+        QTest::addColumn<int>("clashes"); // -1: every attempt
+        QTest::newRow("eight clashes in a row") << 8;
+        QTest::newRow("clashes without end") << -1;
+    }
+    void clashesAreTriedAgain()
+    {
+        QFETCH(int, clashes);
+        LanguageString.STR_DB_BUSY = QStringLiteral("busy elsewhere");
+        // Another workstation (not waiting for its turn) takes our new slot ID each time
+        // after we have read it.
+        int attempts = 0;
+        rents->AfterIdsRead = [&] {
+            if (clashes < 0 || attempts++ < clashes)
+                exec(QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI) SELECT MAX(ID) + 1, ? FROM RENT_GOOD"), {Stan});
+        };
+        enterNewRental();
+        const int rentsBefore = count(QStringLiteral("RENT"));
+        form->btnSaveClick();
+        if (clashes >= 0) {
+            verifyNothingShown();
+            QVERIFY(saved());
+            QCOMPARE(attempts, clashes + 1);
+            QCOMPARE(count(QStringLiteral("RENT")), rentsBefore + 1);
+            QCOMPARE(row(QStringLiteral("CUSTOMERS"), Novak).value("AKT_PUJC").toInt(), 1);
+            return;
+        }
+        // Given up at last: said in the language file's words, with the database's text only
+        // as the detail; nothing of ours written; the window open with what was typed.
+        QVERIFY(!saved());
+        QVERIFY(dialogs->texts.isEmpty());
+        QCOMPARE(dialogs->errors.size(), 1);
+        QVERIFY2(dialogs->errors.first().startsWith(QStringLiteral("busy elsewhere\n\n")), qPrintable(dialogs->errors.first()));
+        QVERIFY(!dialogs->errors.first().startsWith(form->Texty.STR_ERROR));
+        QCOMPARE(count(QStringLiteral("RENT")), rentsBefore);
+        QCOMPARE(row(QStringLiteral("CUSTOMERS"), Novak).value("AKT_PUJC").toInt(), -1);
+        QCOMPARE(row(QStringLiteral("GOODS"), Kolo).value("PUJCENI").toInt(), 0);
+        QCOMPARE(slot(1).Zbozi.ID, int(Kolo));
+        QCOMPARE(slot(1).editPoznamkyZbozi->text(), QStringLiteral("bez zvonku"));
+        QCOMPARE(form->editZastupJmeno->text(), QStringLiteral("Zástupce"));
+    }
+
     void otherWorkstationTakesTheEvidenceNumber()
     {
         TDataModule_main otherMain(QStringLiteral("other"));
         QVERIFY(otherMain.ConnectDatabase(Settings.Database.Path));
         TDataModule_vypujcka otherRents(otherMain);
+        otherRents.WriteTurnWaitSeconds = 0; // it writes in the middle of our save
         enterNewRental();
         const int number = form->editCislo->text().toInt();
         TRentRow otherRow;
@@ -953,9 +999,11 @@ private slots:
         otherRow.ID_ZAK = Novak;
         otherRow.Slots[0].GoodsId = Varic;
         // The other workstation saves the same number after our checks have passed.
+        // (Once: a flag, as clearing the hook would destroy this closure while it runs.)
+        bool otherSaved = false;
         rents->AfterIdsRead = [&] {
-            if (rents->AfterIdsRead) {
-                rents->AfterIdsRead = nullptr;
+            if (!otherSaved) {
+                otherSaved = true;
                 otherRents.InsertRent(otherRow, 9);
             }
         };
