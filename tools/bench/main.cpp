@@ -139,10 +139,14 @@ public:
                 query.bindValue(i, statement.Values[i]);
             if (!query.exec())
                 throw ELormenError(query.lastError().text());
+            // At least one fetch: a statement does its work there, an empty one too.
             const int columns = query.record().count();
-            for (int row = 0; row < statement.Rows && query.next(); ++row)
+            for (int row = 0; query.next();) {
                 for (int c = 0; c < columns; ++c)
                     query.value(c);
+                if (++row >= statement.Rows)
+                    break;
+            }
         }
         return elapsedMs(clock);
     }
