@@ -107,11 +107,29 @@ TStatement statementOf(const QSqlQueryModel *model)
     return {query.lastQuery(), query.boundValues(), model->rowCount()};
 }
 
-// Makes sure a model holds its first screen of rows, as a grid showing it would ask.
-void fetchScreen(QSqlQueryModel *model)
+// A rentals list's statements for its first screen: the key statement and the row statement
+// for the keys on screen.
+QList<TStatement> statementsOf(const TRentListModel *model)
 {
-    while (model->rowCount() < ScreenRows && model->canFetchMore())
-        model->fetchMore();
+    const int rows = std::min(model->rowCount(), ScreenRows);
+    QList<TStatement> statements{{model->Statement().Sql, model->Statement().Values, rows}};
+    if (rows == 0)
+        return statements;
+    QVariantList keys;
+    for (int row = 0; row < rows; ++row)
+        keys << model->Key(row);
+    statements.append({model->RowsSql().arg(QStringList(rows, QStringLiteral("?")).join(QLatin1Char(','))), keys, rows});
+    return statements;
+}
+
+// Makes sure a model holds its first screen of rows, as a grid showing it would ask.
+void fetchScreen(QAbstractItemModel *model)
+{
+    while (model->rowCount() < ScreenRows && model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    const int rows = std::min(model->rowCount(), ScreenRows);
+    for (int row = 0; row < rows; ++row)
+        model->data(model->index(row, 0));
 }
 
 // The bare equivalent: a plain QSqlQuery on the program's connection, in its running
@@ -336,7 +354,7 @@ QList<TStatement> TBench::groupStatements() const
 
 QList<TStatement> TBench::listStatements() const
 {
-    return {statementOf(m_rents->Lists->IBQVypujckyP), statementOf(m_rents->Lists->IBQVypujckyV)};
+    return statementsOf(m_rents->Lists->IBQVypujckyP) + statementsOf(m_rents->Lists->IBQVypujckyV);
 }
 
 void TBench::measure(const QString &key, const QString &work, const std::function<double()> &program,
@@ -455,7 +473,7 @@ void TBench::MeasureSorts(const QList<int> &columns)
                     noteRss();
                     const int dir = sort.Desc ? 1 : 0;
                     samples[dir] << took;
-                    statements[dir] = {statementOf(model)};
+                    statements[dir] = statementsOf(model);
                     if (took > SlowMs)
                         runs = 1;
                 }
