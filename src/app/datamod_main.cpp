@@ -109,11 +109,10 @@ TDataModule_main::TDataModule_main(const QString &connectionName, QObject *paren
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    connect(&m_listener, &TEventListener::Posted, this, [this] {
-        emit DatabaseEvent();
-        if (Settings.Database.Connected)
-            RefreshData();
-    });
+    connect(&m_listener, &TEventListener::Posted, this, &TDataModule_main::EventPosted);
+    m_reloadTimer.setSingleShot(true);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &TDataModule_main::reloadPosted);
+    m_sinceReload.start();
 }
 
 TDataModule_main::~TDataModule_main()
@@ -201,6 +200,8 @@ bool TDataModule_main::ListenerRegistered() const
 
 void TDataModule_main::UnregisterListener()
 {
+    // Events not yet taken in are moot: the next registration comes with a reload.
+    m_reloadTimer.stop();
     m_listener.Stop();
 }
 
@@ -265,10 +266,36 @@ void TDataModule_main::RefreshData(bool customers, bool goods, bool rents, bool 
                     entry.second->OpenQueries();
         }
     } catch (const ELormenError &) {
+        m_sinceReload.restart();
         ConnectionLost();
         return;
     }
+    m_sinceReload.restart();
     emit DataRefreshed();
+}
+
+void TDataModule_main::EventPosted()
+{
+    if (m_reloadTimer.isActive())
+        return;
+    // A reload right away, unless one has just ended: then what arrives meanwhile is
+    // gathered into one reload.
+    m_reloadTimer.start(int(qBound<qint64>(0, qint64(MinReloadGapMs) - m_sinceReload.elapsed(), qint64(MinReloadGapMs))));
+}
+
+void TDataModule_main::reloadPosted()
+{
+    // Every group: the commit that shows the changes ends the cursors of every list, so a
+    // list not reopened could fetch no further rows.
+    if (Settings.Database.Connected)
+        RefreshData();
+    emit DatabaseEvent();
+}
+
+void TDataModule_main::RenewSnapshot()
+{
+    CommitWork();
+    StartWork();
 }
 
 void TDataModule_main::endTransaction()

@@ -7,7 +7,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -71,6 +73,15 @@ public:
     // standing queries of the chosen groups; on failure shows STR_REOPENDB_ERR and disconnects.
     void RefreshData(bool customers = true, bool goods = true, bool rents = true,
                      bool users = true, bool invoices = true);
+    // Commits and starts the shared transaction again without reopening the standing
+    // queries: what follows reads every change committed so far. The lists keep the rows
+    // they hold but fetch no more until the next reload.
+    void RenewSnapshot();
+    // "EVENT_DB" arrived: every group is reloaded while connected. An event that arrives
+    // within MinReloadGapMs of the end of the last reload waits for that gap, and every
+    // event until then is taken in by the same reload; DatabaseEvent follows the reload.
+    void EventPosted();
+    int MinReloadGapMs = 250;
     // Ends the shared transaction, closes the standing queries and tells the windows to show
     // the disconnected state. The connection stays open until the next ConnectDatabase.
     void SetDisconnected();
@@ -129,6 +140,7 @@ public:
     static int DeleteOldBackups(int keep, const QString &directory, const QString &mask);
 
 signals:
+    // Database events were taken in (after the reload they caused, if any).
     void DatabaseEvent();
     void Connected();
     void Disconnected();
@@ -141,6 +153,8 @@ private:
     bool upgradeSchema();
     // Ends this program's attachments (listener and connection), dropping the open work.
     void closeConnection();
+    // The reload that the events gathered so far ask for.
+    void reloadPosted();
     // After a restore that changed nothing: the connection as it was.
     void reopenAfterRestore();
     // Ends the shared transaction whatever state the connection is in. The driver keeps its
@@ -151,6 +165,8 @@ private:
     QList<QPair<TDataGroup, TQueryGroup *>> m_groups;
     QString m_connectionName;
     TEventListener m_listener; // `IBEvents1`
+    QTimer m_reloadTimer;
+    QElapsedTimer m_sinceReload; // since the last reload ended
     bool m_inTransaction = false;
 };
 

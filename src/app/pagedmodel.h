@@ -67,6 +67,8 @@ public:
     // fetched so far (-1 when it is not among them).
     int Key(int row) const { return row >= 0 && row < m_keys.size() ? m_keys.at(row) : 0; }
     int KeyRow(int key) const { return m_keys.indexOf(key); }
+    // The row statement it was opened with ("%1" where the keys' "?" go).
+    QString RowsSql() const { return m_rowsSql; }
     // The last failure while fetching keys or reading rows (shown rows end there).
     QSqlError lastError() const { return m_lastError; }
 

@@ -27,12 +27,11 @@ QVariant dateValue(const QDate &date)
     return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
-// Prepares (inside the running transaction) and executes one write with bound values;
-// `entry` is the booked goods entry the statement belongs to (0 for none). Returns the
-// number of rows it changed.
-int execWrite(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int entry = 0)
+// Executes one write, prepared inside the running transaction, with bound values; `entry`
+// is the booked goods entry the statement belongs to (0 for none). Returns the number of
+// rows it changed.
+int execWrite(QSqlQuery &query, const QVariantList &values, int entry = 0)
 {
-    QSqlQuery query = PrepareQuery(sql, db);
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &value = values[i];
         // An empty text is stored as an empty text, not as NULL.
@@ -220,11 +219,29 @@ std::optional<TRentRow> TDataModule_vypujcka::ReadRent(int id) const
 
 // ---------------------------------------------------------------- writing
 
+int TDataModule_vypujcka::runWrite(const QString &sql, const QVariantList &values, int entry)
+{
+    // Prepared once in the write's transaction, executed again with new values (the goods
+    // of fifteen slots are fifteen executions of one statement).
+    auto prepared = m_prepared.find(sql);
+    if (prepared == m_prepared.end())
+        prepared = m_prepared.insert(sql, PrepareQuery(sql, db()));
+    return execWrite(*prepared, values, entry);
+}
+
 template <class Write>
 auto TDataModule_vypujcka::writeInTransaction(Write write)
 {
     try {
-        return WriteInTurn(m_main, WriteTurnWaitSeconds, write);
+        return WriteInTurn(m_main, WriteTurnWaitSeconds, [&] {
+            // A statement cannot outlive its transaction: none is kept past this attempt.
+            struct TForget
+            {
+                QHash<QString, QSqlQuery> &Prepared;
+                ~TForget() { Prepared.clear(); }
+            } forget{m_prepared};
+            return write();
+        });
     } catch (const EWriteBusy &busy) {
         throw ERentSaveError(ERentSaveError::Busy, 0, busy.message());
     }
@@ -247,7 +264,7 @@ void TDataModule_vypujcka::updateSlots(const TRentRow &row, const TRentRow &stor
         if (id <= 0)
             continue;
         const TRentSlot &slot = row.Slots[n];
-        execWrite(db(), QStringLiteral("UPDATE RENT_GOOD SET CENA1=?, CENA2=?, CENA3=?, ZALOHA=?, POZNAMKA=? WHERE ID=?"),
+        runWrite(QStringLiteral("UPDATE RENT_GOOD SET CENA1=?, CENA2=?, CENA3=?, ZALOHA=?, POZNAMKA=? WHERE ID=?"),
                   {slot.CENA1, slot.CENA2, slot.CENA3, slot.ZALOHA, slot.POZNAMKA, id});
     }
 }
@@ -257,7 +274,7 @@ void TDataModule_vypujcka::updateRentRow(const TRentRow &row, int state, int use
     const TColumnValues columns = rentColumns(row, state, userId);
     QVariantList values = columnValues(columns);
     values << row.ID;
-    execWrite(db(), QStringLiteral("UPDATE RENT SET %1=? WHERE ID=?").arg(columnNames(columns).join(QStringLiteral("=?, "))),
+    runWrite(QStringLiteral("UPDATE RENT SET %1=? WHERE ID=?").arg(columnNames(columns).join(QStringLiteral("=?, "))),
               values);
 }
 
@@ -276,13 +293,13 @@ int TDataModule_vypujcka::InsertRent(const TRentRow &row, int userId)
                 continue;
             slotIds[entry] = nextSlotId++;
             ++entry;
-            execWrite(db(), QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI, CENA1, CENA2, CENA3, ZALOHA, POZNAMKA) "
+            runWrite(QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI, CENA1, CENA2, CENA3, ZALOHA, POZNAMKA) "
                                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                       {slotIds[entry - 1], slot.GoodsId, slot.CENA1, slot.CENA2, slot.CENA3, slot.ZALOHA, slot.POZNAMKA},
                       entry);
             // Only an item that is not out: another workstation may have rented it since
             // the editor was opened.
-            const int marked = execWrite(db(), QStringLiteral("UPDATE GOODS SET PUJCENI=1, PUJCENO_OD=?, PUJCENO_DO=? "
+            const int marked = runWrite(QStringLiteral("UPDATE GOODS SET PUJCENI=1, PUJCENO_OD=?, PUJCENO_DO=? "
                                                               "WHERE ID=? AND (PUJCENI IS NULL OR PUJCENI < 1)"),
                                          {row.PUJC_OD, row.PUJC_DO, slot.GoodsId}, entry);
             if (marked == 0)
@@ -290,8 +307,8 @@ int TDataModule_vypujcka::InsertRent(const TRentRow &row, int userId)
         }
 
         if (row.ID_ZAK > 0) {
-            const int counted = execWrite(
-                db(), QStringLiteral("UPDATE CUSTOMERS SET AKT_PUJC = CASE WHEN AKT_PUJC IS NULL OR AKT_PUJC < 0 THEN 0 "
+            const int counted = runWrite(
+                QStringLiteral("UPDATE CUSTOMERS SET AKT_PUJC = CASE WHEN AKT_PUJC IS NULL OR AKT_PUJC < 0 THEN 0 "
                                      "ELSE AKT_PUJC END + 1, VYDELANO = COALESCE(VYDELANO, 0) + ? WHERE ID=?"),
                 {row.CENA_CELK, row.ID_ZAK});
             if (counted == 0)
@@ -307,7 +324,7 @@ int TDataModule_vypujcka::InsertRent(const TRentRow &row, int userId)
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
-        execWrite(db(), QStringLiteral("INSERT INTO RENT (%1) VALUES (%2)")
+        runWrite(QStringLiteral("INSERT INTO RENT (%1) VALUES (%2)")
                             .arg(columnNames(columns).join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                   columnValues(columns));
         return rentId;
@@ -322,7 +339,7 @@ void TDataModule_vypujcka::UpdateRent(const TRentRow &row, int userId)
         if (row.STAV_PUJC == 1) {
             for (int n = 0; n < TRentRow::SlotCount; ++n)
                 if (stored.Slots[n].GoodsId > 0)
-                    execWrite(db(), QStringLiteral("UPDATE GOODS SET PUJCENI=1, PUJCENO_OD=?, PUJCENO_DO=? WHERE ID=?"),
+                    runWrite(QStringLiteral("UPDATE GOODS SET PUJCENI=1, PUJCENO_OD=?, PUJCENO_DO=? WHERE ID=?"),
                               {row.PUJC_OD, row.PUJC_DO, stored.Slots[n].GoodsId});
         }
         updateRentRow(row, row.STAV_PUJC, userId);
@@ -337,12 +354,12 @@ void TDataModule_vypujcka::ReturnRent(const TRentRow &row, int userId)
         // Each item earns the rental's whole total.
         for (int n = 0; n < TRentRow::SlotCount; ++n)
             if (stored.Slots[n].GoodsId > 0)
-                execWrite(db(), QStringLiteral("UPDATE GOODS SET PUJCENI=0, POCET_PUJC = COALESCE(POCET_PUJC, 0) + 1, "
+                runWrite(QStringLiteral("UPDATE GOODS SET PUJCENI=0, POCET_PUJC = COALESCE(POCET_PUJC, 0) + 1, "
                                                "VYDELANO = COALESCE(VYDELANO, 0) + ?, PUJCENO_OD=NULL, PUJCENO_DO=NULL "
                                                "WHERE ID=?"),
                           {row.CENA_CELK, stored.Slots[n].GoodsId});
         if (stored.ID_ZAK > 0)
-            execWrite(db(), QStringLiteral("UPDATE CUSTOMERS SET %1, POCET_PRONAJMU = COALESCE(POCET_PRONAJMU, 0) + 1, "
+            runWrite(QStringLiteral("UPDATE CUSTOMERS SET %1, POCET_PRONAJMU = COALESCE(POCET_PRONAJMU, 0) + 1, "
                                            "VYDELANO = COALESCE(VYDELANO, 0) + ? WHERE ID=?")
                                 .arg(lowerRentalsOut),
                       {row.CENA_CELK, stored.ID_ZAK});
@@ -358,17 +375,17 @@ void TDataModule_vypujcka::DeleteRent(int rentId)
             return;
         if (stored->STAV_PUJC == 1) {
             if (stored->ID_ZAK > 0)
-                execWrite(db(), QStringLiteral("UPDATE CUSTOMERS SET %1 WHERE ID=?").arg(lowerRentalsOut), {stored->ID_ZAK});
+                runWrite(QStringLiteral("UPDATE CUSTOMERS SET %1 WHERE ID=?").arg(lowerRentalsOut), {stored->ID_ZAK});
             for (const TRentSlot &slot : stored->Slots)
                 if (slot.GoodsId > 0)
-                    execWrite(db(), QStringLiteral("UPDATE GOODS SET PUJCENI = CASE WHEN PUJCENI > 0 THEN PUJCENI - 1 "
+                    runWrite(QStringLiteral("UPDATE GOODS SET PUJCENI = CASE WHEN PUJCENI > 0 THEN PUJCENI - 1 "
                                                    "ELSE PUJCENI END, PUJCENO_OD=NULL, PUJCENO_DO=NULL WHERE ID=?"),
                               {slot.GoodsId});
         }
         for (const TRentSlot &slot : stored->Slots)
             if (slot.RentGoodId > 0)
-                execWrite(db(), QStringLiteral("DELETE FROM RENT_GOOD WHERE ID=?"), {slot.RentGoodId});
-        execWrite(db(), QStringLiteral("DELETE FROM RENT WHERE ID=?"), {rentId});
+                runWrite(QStringLiteral("DELETE FROM RENT_GOOD WHERE ID=?"), {slot.RentGoodId});
+        runWrite(QStringLiteral("DELETE FROM RENT WHERE ID=?"), {rentId});
     });
 }
 

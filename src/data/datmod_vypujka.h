@@ -8,7 +8,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QSqlQuery>
 #include <QString>
 
 #include <array>
@@ -134,11 +136,14 @@ private:
     QSqlDatabase db() const { return m_main.IBDatabase1(); }
     template <class Write>
     auto writeInTransaction(Write write);
+    // Executes a write inside writeInTransaction; see execWrite.
+    int runWrite(const QString &sql, const QVariantList &values, int entry = 0);
     void updateSlots(const TRentRow &row, const TRentRow &stored);
     void updateRentRow(const TRentRow &row, int state, int userId);
     TRentRow storedRent(const TRentRow &row, int state);
 
     TDataModule_main &m_main;
+    QHash<QString, QSqlQuery> m_prepared; // the statements of the running write
 };
 
 // The program's rentals data module (created at start).

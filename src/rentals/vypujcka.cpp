@@ -1369,11 +1369,14 @@ void Tfrm_vypujcka::UlozVypujcku(const TVypujckaUlozeni &data)
     try {
         // The checks read the database as it stands now, not as the shared snapshot saw it
         // when the window was opened (numbers, reservations and rentals of other workstations).
-        DataModule_main().RefreshData();
-        if (!Settings.Database.Connected)
+        // The lists are not reloaded for them: the save's own event reloads them once.
+        if (!RunDatabaseWork([] { DataModule_main().RenewSnapshot(); }))
             return;
-        if (!overUlozeni(data, booked))
+        if (!overUlozeni(data, booked)) {
+            // The window stays open: its lists and the others fetch their rows again.
+            DataModule_main().RefreshData();
             return;
+        }
         zapisVypujcku(data, booked);
     } catch (const ERentSaveError &error) {
         ukazChybuUlozeni(error, booked);

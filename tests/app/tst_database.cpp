@@ -236,6 +236,38 @@ private slots:
         QCOMPARE(count(module->IBDatabase1(), "SELECT COUNT(*) FROM GOODS WHERE ID = 7"), 1);
     }
 
+    void eventsCloseTogetherAreTakenInByOneReload()
+    {
+        connectModule();
+        module->MinReloadGapMs = 3000; // the connection's reload has just ended
+        QSignalSpy reloads(module.get(), &TDataModule_main::DataRefreshed);
+        QSignalSpy events(module.get(), &TDataModule_main::DatabaseEvent);
+        QSqlDatabase other = env->connection(QStringLiteral("workstationB"));
+        for (int id = 1; id <= 3; ++id) {
+            QSqlQuery insert(other);
+            QVERIFY(insert.prepare("INSERT INTO GOODS (ID, NAZEV) VALUES (?, 'Pila')"));
+            insert.addBindValue(id);
+            QVERIFY(insert.exec()); // committed at once: one event each
+            QTest::qWait(50);
+        }
+        QVERIFY(events.wait(10000));
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(reloads.count(), 1);
+        // That one reload sees all three.
+        QCOMPARE(count(module->IBDatabase1(), "SELECT COUNT(*) FROM GOODS WHERE NAZEV = 'Pila'"), 3);
+    }
+
+    void pendingReloadEndsWithTheListener()
+    {
+        connectModule();
+        module->MinReloadGapMs = 300;
+        QSignalSpy reloads(module.get(), &TDataModule_main::DataRefreshed);
+        module->EventPosted();
+        module->UnregisterListener();
+        QTest::qWait(3 * module->MinReloadGapMs);
+        QCOMPARE(reloads.count(), 0);
+    }
+
     void eventReachesAnotherProcess()
     {
         connectModule();
@@ -250,7 +282,9 @@ private slots:
         process.write("UPDATE LORMEN SET NAZEV = 'Jiná půjčovna' WHERE ID = 1;\nCOMMIT;\nQUIT;\n");
         process.closeWriteChannel();
         QVERIFY(events.wait(15000));
-        QVERIFY(process.waitForFinished(15000));
+        // isql may have ended already while the event was taken in (waitForFinished is false then).
+        QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(15000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
     }
 

@@ -18,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -982,6 +983,36 @@ private slots:
         QCOMPARE(slot(1).Zbozi.ID, int(Kolo));
         QCOMPARE(slot(1).editPoznamkyZbozi->text(), QStringLiteral("bez zvonku"));
         QCOMPARE(form->editZastupJmeno->text(), QStringLiteral("Zástupce"));
+    }
+
+    // The save reads the checks fresh without reloading the lists first; the lists come back
+    // once, by the save's own event.
+    void saveReloadsTheListsOnceByItsEvent()
+    {
+        enterNewRental();
+        QSignalSpy reloads(module.get(), &TDataModule_main::DataRefreshed);
+        form->btnSaveClick();
+        verifyNothingShown();
+        QVERIFY(saved());
+        QCOMPARE(reloads.count(), 0);
+        QVERIFY(reloads.wait(10000));
+        QTest::qWait(3 * module->MinReloadGapMs);
+        QCOMPARE(reloads.count(), 1);
+    }
+
+    void checksSeeWhatOthersCommittedMeanwhile()
+    {
+        enterNewRental();
+        // Another workstation reserves the lamp for the same days after the window opened;
+        // no reload has run since.
+        exec(QStringLiteral("INSERT INTO RESERVE (ID, OD_CAS, DO_CAS, TEXT, VLASTNIK, ID_ZBOZI) VALUES (3, ?, ?, '', ?, ?)"),
+             {periodFrom, periodUntil, QStringLiteral("Jiná stanice"), int(Lampa)});
+        const int rents = count(QStringLiteral("RENT"));
+        form->btnSaveClick();
+        QVERIFY(!saved());
+        QCOMPARE(dialogs->questions.size(), 1);
+        QVERIFY2(dialogs->questions.first().contains(QStringLiteral("Jiná stanice")), qPrintable(dialogs->questions.first()));
+        QCOMPARE(count(QStringLiteral("RENT")), rents);
     }
 
     void otherWorkstationTakesTheEvidenceNumber()

@@ -1,0 +1,181 @@
+// The data generator: the counters it writes agree with the rentals it writes, the way the
+// program keeps them, and its Czech texts arrive unchanged.
+#include "fixture.h"
+#include "generator.h"
+
+#include "app/globalres.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+class TestGenerate : public QObject
+{
+    Q_OBJECT
+
+    struct TRent
+    {
+        int State = 0, Customer = 0;
+        double Total = 0;
+        QDateTime From, Until;
+        QList<int> Goods;
+    };
+
+private slots:
+    void countersAgreeWithTheRentals()
+    {
+        TestEnv env;
+        QSqlDatabase db = env.connection();
+        TGeneratorSizes sizes;
+        sizes.Rentals = 600;
+        sizes.Customers = 80;
+        sizes.Goods = 90;
+        sizes.Reservations = 25;
+        const TGeneratorResult result = GenerateData(db, sizes);
+        QCOMPARE(result.Rentals, 600);
+        QCOMPARE(result.Customers, 80);
+        QCOMPARE(result.Goods, 90);
+        QCOMPARE(result.Reservations, 25);
+        QVERIFY(result.RentalsOut >= 20 && result.RentalsOut <= 30); // 5 %, as goods allow
+
+        QHash<int, int> slotGoods;
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT ID, ID_ZBOZI FROM RENT_GOOD"));
+        while (q.next())
+            slotGoods.insert(q.value(0).toInt(), q.value(1).toInt());
+        QCOMPARE(slotGoods.size(), result.Slots);
+
+        QList<TRent> rents;
+        QSet<int> numbers;
+        QVERIFY(q.exec("SELECT * FROM RENT"));
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            TRent rent;
+            rent.State = r.value("STAV_PUJC").toInt();
+            rent.Customer = r.value("ID_ZAK").toInt();
+            rent.Total = r.value("CENA_CELK").toDouble();
+            rent.From = r.value("PUJC_OD").toDateTime();
+            rent.Until = r.value("PUJC_DO").toDateTime();
+            QVERIFY(rent.Until > rent.From);
+            numbers << r.value("EVID_CISLO").toInt();
+            // Slots are packed from the first; one to fifteen of them, distinct items.
+            bool gap = false;
+            for (int n = 1; n <= 15; ++n) {
+                const int slot = r.value(QStringLiteral("ID_ZBOZI%1").arg(n)).toInt();
+                if (slot == 0)
+                    gap = true;
+                else
+                    QVERIFY(!gap);
+                if (slot > 0) {
+                    QVERIFY(slotGoods.contains(slot));
+                    QVERIFY(!rent.Goods.contains(slotGoods[slot]));
+                    rent.Goods << slotGoods[slot];
+                }
+            }
+            QVERIFY(r.value("ID_ZBOZI1").toInt() > 0);
+            if (rent.Customer == 0)
+                QVERIFY(!r.value("ZAK_JMENO").toString().isEmpty());
+            rents << rent;
+        }
+        QCOMPARE(numbers.size(), rents.size());
+
+        // Goods: out in exactly one rental that is out, with its period; counts and earnings
+        // of the returned rentals; never rented when in no rental.
+        QVERIFY(q.exec("SELECT ID, PUJCENI, POCET_PUJC, VYDELANO, PUJCENO_OD, PUJCENO_DO, REZERVACE FROM GOODS"));
+        QHash<int, int> reservations;
+        {
+            QSqlQuery r(db);
+            QVERIFY(r.exec("SELECT ID_ZBOZI, COUNT(*) FROM RESERVE GROUP BY 1"));
+            while (r.next())
+                reservations.insert(r.value(0).toInt(), r.value(1).toInt());
+        }
+        while (q.next()) {
+            const int id = q.value(0).toInt();
+            int out = 0, finished = 0, any = 0;
+            double earned = 0;
+            const TRent *outRent = nullptr;
+            for (const TRent &rent : std::as_const(rents)) {
+                if (!rent.Goods.contains(id))
+                    continue;
+                ++any;
+                if (rent.State == 1) {
+                    ++out;
+                    outRent = &rent;
+                } else {
+                    ++finished;
+                    earned += rent.Total;
+                }
+            }
+            QVERIFY2(out <= 1, qPrintable(QString::number(id)));
+            QCOMPARE(q.value(1).toInt(), out == 1 ? 1 : any == 0 ? -1 : 0);
+            QCOMPARE(q.value(2).toInt(), finished);
+            QCOMPARE(q.value(3).toDouble(), earned);
+            QCOMPARE(q.value(4).isNull(), out == 0);
+            if (outRent) {
+                QCOMPARE(q.value(4).toDateTime(), outRent->From);
+                QCOMPARE(q.value(5).toDateTime(), outRent->Until);
+            }
+            QCOMPARE(q.value(6).toInt(), reservations.value(id));
+        }
+
+        // Customers: rentals out (−1 for one who never rented), finished rentals, and the
+        // total earned once on lending and once more on return.
+        QVERIFY(q.exec("SELECT ID, AKT_PUJC, POCET_PRONAJMU, VYDELANO FROM CUSTOMERS"));
+        while (q.next()) {
+            const int id = q.value(0).toInt();
+            int out = 0, finished = 0;
+            double earned = 0;
+            for (const TRent &rent : std::as_const(rents)) {
+                if (rent.Customer != id)
+                    continue;
+                (rent.State == 1 ? out : finished) += 1;
+                earned += rent.State == 1 ? rent.Total : 2 * rent.Total;
+            }
+            QCOMPARE(q.value(1).toInt(), out + finished == 0 ? -1 : out);
+            QCOMPARE(q.value(2).toInt(), finished);
+            QCOMPARE(q.value(3).toDouble(), earned);
+        }
+    }
+
+    void czechTextsAndIdentifiers()
+    {
+        TestEnv env;
+        QSqlDatabase db = env.connection();
+        TGeneratorSizes sizes;
+        sizes.Rentals = 50;
+        sizes.Customers = 200;
+        sizes.Goods = 40;
+        GenerateData(db, sizes);
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT JMENO, FIRMA, ICO, DIC, RODNE_CIS, ID_TYP FROM CUSTOMERS"));
+        int withDiacritics = 0;
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            QVERIFY(name.contains(' '));
+            if (name.toLatin1() != name.toUtf8())
+                ++withDiacritics;
+            const QString ico = q.value(2).toString();
+            if (!ico.isEmpty()) {
+                // The check digit of an IČO: weights 8 to 2, modulus 11.
+                int sum = 0;
+                for (int i = 0; i < 7; ++i)
+                    sum += ico[i].digitValue() * (8 - i);
+                QCOMPARE(ico[7].digitValue(), (11 - sum % 11) % 10);
+                QCOMPARE(q.value(3).toString(), QStringLiteral("CZ") + ico);
+            }
+            if (q.value(5).toInt() == 3)
+                QVERIFY(!q.value(1).toString().isEmpty());
+            const QString birth = q.value(4).toString();
+            if (!birth.isEmpty()) {
+                QCOMPARE(birth.size(), 11);
+                QCOMPARE(QString(birth).remove('/').toLongLong() % 11, 0);
+            }
+        }
+        QVERIFY(withDiacritics > 20);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGenerate)
+#include "tst_generate.moc"
