@@ -15,6 +15,7 @@
 #include "data/datmod_user.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "goods/zbozi.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcka.h"
 #include "rentals/vypujcky.h"
@@ -221,6 +222,7 @@ public:
     void Setup();
     void MeasureRefresh();
     void MeasureEditorOpening();
+    void MeasureGoodsEditorOpening();
     void MeasureSorts(const QList<int> &columns);
     void MeasureSearches();
     void MeasureSave();
@@ -252,6 +254,7 @@ private:
     Tfrm_vypujcky *m_rents = nullptr;
     Tpanel_zakazky *m_panel = nullptr;
     Tfrm_vypujcka *m_editor = nullptr;
+    Tfrm_good *m_goodsEditor = nullptr;
 };
 
 // Message boxes and questions answered at once, their texts kept.
@@ -445,6 +448,32 @@ void TBench::MeasureEditorOpening()
     m_results << result;
     std::fprintf(stderr, "  %-58s %9s ms\n", qPrintable(result.Work), qPrintable(ms(first)));
     measure(QStringLiteral("editor-again"), QStringLiteral("Rental editor, opened again"), open, editorStatements, 0, 150);
+}
+
+void TBench::MeasureGoodsEditorOpening()
+{
+    // The item held by the most rentals.
+    const int item = scalar(QStringLiteral("SELECT FIRST 1 ID_ZBOZI FROM RENT_SLOT GROUP BY ID_ZBOZI ORDER BY COUNT(*) DESC"));
+    const int rentals = scalar(QStringLiteral("SELECT COUNT(DISTINCT ID_VYP) FROM RENT_SLOT WHERE ID_ZBOZI=?"), {item});
+    measure(QStringLiteral("goods-editor"),
+            QStringLiteral("Goods editor, item in %1 rentals").arg(rentals),
+            [this, item] {
+                QElapsedTimer clock;
+                clock.start();
+                if (!m_goodsEditor) {
+                    m_goodsEditor = new Tfrm_good(m_rents);
+                    m_goodsEditor->Jazyk(QStringLiteral("czech.ini"));
+                }
+                m_goodsEditor->Rezim = QStringLiteral("EDIT");
+                m_goodsEditor->IdZbozi = item;
+                m_goodsEditor->show();
+                settle();
+                const double took = elapsedMs(clock);
+                m_goodsEditor->hide();
+                settle();
+                return took;
+            },
+            {}, 0, 200);
 }
 
 void TBench::MeasureSorts(const QList<int> &columns)
@@ -863,6 +892,7 @@ int main(int argc, char **argv)
         bench.Setup();
         bench.MeasureRefresh();
         bench.MeasureEditorOpening();
+        bench.MeasureGoodsEditorOpening();
         bench.MeasureSorts(sortColumns);
         bench.MeasureSearches();
         bench.MeasureSave();
