@@ -373,8 +373,10 @@ void TRentLists::OpenQueries()
     for (TRentListModel *list : {IBQVypujckyP, IBQVypujckyV}) {
         if (!list->HasStatement())
             continue;
-        if (!search || !(search->Filter() == list->Filter()))
+        if (!search || !(search->Filter() == list->Filter())) {
+            search.reset(); // its savepoint goes before the next one is made
             search = std::make_unique<TRentSearch>(list->Filter());
+        }
         list->Open(*search, list->State(), list->Sort());
     }
 }
