@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace {
 constexpr int Slots = 15;
@@ -528,6 +529,39 @@ private slots:
                 QVERIFY2(sameList(programRows(model, {}, state, {field, false}), plainRows({}, state, {field, false}), &why),
                          qPrintable(QString(field) + ": " + why));
             }
+    }
+
+    // A reload reopens each list with its own search, also when the two differ.
+    void reloadKeepsEachListsSearch()
+    {
+        TRentSearch::SmallSearch = 100000;
+        auto *lists = new TRentLists(*module); // reloaded with the module from now on
+        TRentFilter byBorrower, byGoods;
+        byBorrower.Borrower = QStringLiteral("nov");
+        byGoods.Goods = QStringLiteral("kolo");
+        {
+            const TRentSearch search(byBorrower);
+            lists->IBQVypujckyP->Open(search, TRentState::Out, {});
+        }
+        {
+            const TRentSearch search(byGoods);
+            lists->IBQVypujckyV->Open(search, TRentState::Returned, {});
+        }
+        module->RefreshData();
+        for (auto [model, filter, state] : {std::tuple{lists->IBQVypujckyP, byBorrower, TRentState::Out},
+                                            std::tuple{lists->IBQVypujckyV, byGoods, TRentState::Returned}}) {
+            while (model->canFetchMore())
+                model->fetchMore();
+            TList program;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                program.Ids << model->Key(row);
+                program.Values << shown(model->Value(row, QStringLiteral("EVID_CISLO")));
+            }
+            const TList plain = plainRows(filter, state, {});
+            QVERIFY(!plain.Ids.isEmpty());
+            QString why;
+            QVERIFY2(sameList(program, plain, &why), qPrintable(why));
+        }
     }
 };
 
