@@ -144,54 +144,53 @@ void TRentSearch::collect(TKind kind)
         bool isNumber = false;
         const int evidCislo = m_filter.EvidCislo.trimmed().toInt(&isNumber);
         insert({QStringLiteral("SELECT 3, ID, STAV_PUJC FROM RENT WHERE EVID_CISLO = ?"), {isNumber ? evidCislo : -1}});
-    } else {
-        // First the goods, customers and typed-in names the text is in: each table is read once.
-        // When there are more of them than a small search has rentals, the text is common and
-        // both lists walk their index.
-        const int limit = SmallSearch + 1;
-        bool common = false;
-        const auto first = [&](int part, const QString &select, const QStringList &columns) {
-            TSqlText statement{QStringLiteral("SELECT FIRST (?) %1, ").arg(part) + select, {limit}};
-            statement.Sql += containsAny(statement, columns, text) + QLatin1Char(')');
-            common = insert(statement) >= limit || common;
-        };
-        if (kind == Goods) {
-            first(GoodsFound, QStringLiteral("G.ID, NULL FROM GOODS G WHERE ("), {QStringLiteral("G.NAZEV")});
-        } else {
-            first(CustomersFound, QStringLiteral("C.ID, NULL FROM CUSTOMERS C WHERE ("),
-                  {QStringLiteral("C.JMENO"), QStringLiteral("C.FIRMA")});
-            first(NamesFound, QStringLiteral("N.ID_VYP, N.STAV_PUJC FROM RENT_NAME N WHERE ("), {QStringLiteral("N.JMENO")});
-        }
-        if (common)
-            return;
-        // Then their rentals in each list, through the indexes.
-        for (int state : {0, 1}) {
-            TSqlText rentals;
-            if (kind == Goods)
-                rentals = {QStringLiteral("SELECT FIRST (?) 1, L.ID_VYP, L.STAV_PUJC FROM RENT_MATCH G "
-                                          "JOIN RENT_SLOT L ON L.ID_ZBOZI = G.ID AND L.STAV_PUJC = ? WHERE G.KIND = %1")
-                               .arg(GoodsFound),
-                           {limit, state}};
-            else
-                rentals = {QStringLiteral("SELECT FIRST (?) 2, ID, STAV_PUJC FROM (SELECT A.ID, A.STAV_PUJC "
-                                          "FROM RENT_MATCH C JOIN RENT A ON A.ID_ZAK = C.ID AND A.STAV_PUJC = ? "
-                                          "WHERE C.KIND = %1 UNION ALL SELECT ID, STAV_PUJC FROM RENT_MATCH "
-                                          "WHERE KIND = %2 AND STAV_PUJC = ?)")
-                               .arg(CustomersFound)
-                               .arg(NamesFound),
-                           {limit, state, state}};
-            found.Count[state] = insert(rentals);
-            found.Complete[state] = found.Count[state] <= SmallSearch;
-        }
+        QSqlQuery count = PrepareQuery(QStringLiteral("SELECT STAV_PUJC FROM RENT_MATCH WHERE KIND = 3"));
+        ExecQuery(count);
+        while (count.next())
+            ++found.Count[count.value(0).toInt() == 1 ? 1 : 0];
+        found.Complete[0] = found.Complete[1] = true;
         return;
     }
-    QSqlQuery count = PrepareQuery(
-        QStringLiteral("SELECT STAV_PUJC, COUNT(*) FROM RENT_MATCH WHERE KIND = ? GROUP BY STAV_PUJC"));
-    ExecQuery(count, {static_cast<int>(kind)});
-    while (count.next())
-        if (count.value(0).toInt() == 0 || count.value(0).toInt() == 1)
-            found.Count[count.value(0).toInt()] = count.value(1).toInt();
-    found.Complete[0] = found.Complete[1] = true;
+
+    // First the goods, customers and typed-in names the text is in: each table is read once.
+    // When there are more of them than a small search has rentals, the text is common and both
+    // lists walk their index.
+    const int limit = SmallSearch + 1;
+    bool common = false;
+    const auto first = [&](int part, const QString &select, const QStringList &columns) {
+        TSqlText statement{QStringLiteral("SELECT FIRST (?) %1, ").arg(part) + select, {limit}};
+        statement.Sql += containsAny(statement, columns, text) + QLatin1Char(')');
+        common = insert(statement) >= limit || common;
+    };
+    if (kind == Goods) {
+        first(GoodsFound, QStringLiteral("G.ID, NULL FROM GOODS G WHERE ("), {QStringLiteral("G.NAZEV")});
+    } else {
+        first(CustomersFound, QStringLiteral("C.ID, NULL FROM CUSTOMERS C WHERE ("),
+              {QStringLiteral("C.JMENO"), QStringLiteral("C.FIRMA")});
+        first(NamesFound, QStringLiteral("N.ID_VYP, N.STAV_PUJC FROM RENT_NAME N WHERE ("), {QStringLiteral("N.JMENO")});
+    }
+    if (common)
+        return;
+
+    // Then their rentals in each list, through the indexes.
+    for (int state : {0, 1}) {
+        TSqlText rentals;
+        if (kind == Goods)
+            rentals = {QStringLiteral("SELECT FIRST (?) 1, L.ID_VYP, L.STAV_PUJC FROM RENT_MATCH G "
+                                      "JOIN RENT_SLOT L ON L.ID_ZBOZI = G.ID AND L.STAV_PUJC = ? WHERE G.KIND = %1")
+                           .arg(GoodsFound),
+                       {limit, state}};
+        else
+            rentals = {QStringLiteral("SELECT FIRST (?) 2, ID, STAV_PUJC FROM (SELECT A.ID, A.STAV_PUJC "
+                                      "FROM RENT_MATCH C JOIN RENT A ON A.ID_ZAK = C.ID AND A.STAV_PUJC = ? "
+                                      "WHERE C.KIND = %1 UNION ALL SELECT ID, STAV_PUJC FROM RENT_MATCH "
+                                      "WHERE KIND = %2 AND STAV_PUJC = ?)")
+                           .arg(CustomersFound)
+                           .arg(NamesFound),
+                       {limit, state, state}};
+        found.Count[state] = insert(rentals);
+        found.Complete[state] = found.Count[state] <= SmallSearch;
+    }
 }
 
 int TRentSearch::driver(TRentState state) const
