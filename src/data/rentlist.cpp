@@ -97,15 +97,29 @@ int TRentSearch::SmallSearch = 2000;
 TRentSearch::TRentSearch(const TRentFilter &filter)
     : m_filter(filter)
 {
-    // Rows of an earlier search of this connection go; every search fills in its own.
-    QSqlQuery clear = PrepareQuery(QStringLiteral("DELETE FROM RENT_MATCH"));
-    ExecQuery(clear);
+    if (m_filter.Goods.isEmpty() && m_filter.Borrower.isEmpty() && m_filter.EvidCislo.trimmed().isEmpty())
+        return;
+    // The rentals found live in the shared transaction until the lists have read them; going
+    // back to the savepoint then takes them out again. (Rows deleted in a transaction stay
+    // until it ends: with every keystroke they would make each search slower.)
+    DataModule_main().StartWork();
+    QSqlQuery savepoint = PrepareQuery(QStringLiteral("SAVEPOINT RENT_SEARCH"));
+    ExecQuery(savepoint);
+    m_savepoint = true;
     if (!m_filter.Goods.isEmpty())
         collect(Goods);
     if (!m_filter.Borrower.isEmpty())
         collect(Borrower);
     if (!m_filter.EvidCislo.trimmed().isEmpty())
         collect(EvidCislo);
+}
+
+TRentSearch::~TRentSearch()
+{
+    if (!m_savepoint)
+        return;
+    QSqlQuery back(DataModule_main().IBDatabase1());
+    back.exec(QStringLiteral("ROLLBACK TO SAVEPOINT RENT_SEARCH"));
 }
 
 void TRentSearch::collect(TKind kind)
@@ -118,73 +132,63 @@ void TRentSearch::collect(TKind kind)
         found.Complete[0] = found.Complete[1] = true;
         return;
     }
-
-    // The rentals found in both lists, and then, for a list where the limit may have cut them
-    // short, in that list alone.
-    const auto fill = [&](int limit, int state) {
-        TSqlText statement{QStringLiteral("INSERT INTO RENT_MATCH (KIND, ID, STAV_PUJC) "), {}};
-        // The condition for a list alone on the table with alias `table`.
-        const auto inList = [state](const QString &table) {
-            return state < 0 ? QString() : QStringLiteral(" AND %1.STAV_PUJC = ?").arg(table);
-        };
-        switch (kind) {
-        case Goods:
-            statement.Sql += QStringLiteral("SELECT FIRST (?) 1, L.ID_VYP, L.STAV_PUJC FROM GOODS G "
-                                            "JOIN RENT_SLOT L ON L.ID_ZBOZI = G.ID WHERE (");
-            statement.Values << limit;
-            statement.Sql += containsAny(statement, {QStringLiteral("G.NAZEV")}, text) + QLatin1Char(')')
-                             + inList(QStringLiteral("L"));
-            break;
-        case Borrower:
-            // The register customers' rentals, then the rentals whose typed-in names match.
-            statement.Sql += QStringLiteral("SELECT FIRST (?) 2, ID, STAV_PUJC FROM (SELECT A.ID, A.STAV_PUJC "
-                                            "FROM CUSTOMERS C JOIN RENT A ON A.ID_ZAK = C.ID WHERE (");
-            statement.Values << limit;
-            statement.Sql += containsAny(statement, {QStringLiteral("C.JMENO"), QStringLiteral("C.FIRMA")}, text)
-                             + QLatin1Char(')') + inList(QStringLiteral("A"));
-            if (state >= 0)
-                statement.Values << state;
-            statement.Sql += QStringLiteral(" UNION ALL SELECT N.ID_VYP, N.STAV_PUJC FROM RENT_NAME N WHERE (");
-            statement.Sql += containsAny(statement, {QStringLiteral("N.JMENO")}, text) + QLatin1Char(')')
-                             + inList(QStringLiteral("N")) + QLatin1Char(')');
-            break;
-        case EvidCislo: {
-            // A text that no rental's number can be (letters, too large) finds nothing.
-            bool isNumber = false;
-            const int evidCislo = m_filter.EvidCislo.trimmed().toInt(&isNumber);
-            statement.Sql += QStringLiteral("SELECT 3, ID, STAV_PUJC FROM RENT WHERE EVID_CISLO = ?")
-                             + inList(QStringLiteral("RENT"));
-            statement.Values << (isNumber ? evidCislo : -1);
-            break;
-        }
-        }
-        if (state >= 0)
-            statement.Values << state;
-        QSqlQuery insert = PrepareQuery(statement.Sql);
-        ExecQuery(insert, statement.Values);
-    };
-    const auto count = [&] {
-        QSqlQuery query = PrepareQuery(
-            QStringLiteral("SELECT STAV_PUJC, COUNT(*) FROM RENT_MATCH WHERE KIND = ? GROUP BY STAV_PUJC"));
-        ExecQuery(query, {static_cast<int>(kind)});
-        found.Count[0] = found.Count[1] = 0;
-        while (query.next())
-            if (query.value(0).toInt() == 0 || query.value(0).toInt() == 1)
-                found.Count[query.value(0).toInt()] = query.value(1).toInt();
+    const auto insert = [](TSqlText statement) {
+        statement.Sql.prepend(QStringLiteral("INSERT INTO RENT_MATCH (KIND, ID, STAV_PUJC) "));
+        QSqlQuery query = PrepareQuery(statement.Sql);
+        ExecQuery(query, statement.Values);
+        return query.numRowsAffected();
     };
 
-    const int limit = 4 * SmallSearch;
-    fill(limit, -1);
-    count();
-    const bool all = kind == EvidCislo || found.Count[0] + found.Count[1] < limit;
+    if (kind == EvidCislo) {
+        // A text that no rental's number can be (letters, too large) finds nothing.
+        bool isNumber = false;
+        const int evidCislo = m_filter.EvidCislo.trimmed().toInt(&isNumber);
+        insert({QStringLiteral("SELECT 3, ID, STAV_PUJC FROM RENT WHERE EVID_CISLO = ?"), {isNumber ? evidCislo : -1}});
+        QSqlQuery count = PrepareQuery(QStringLiteral("SELECT STAV_PUJC FROM RENT_MATCH WHERE KIND = 3"));
+        ExecQuery(count);
+        while (count.next())
+            ++found.Count[count.value(0).toInt() == 1 ? 1 : 0];
+        found.Complete[0] = found.Complete[1] = true;
+        return;
+    }
+
+    // First the goods, customers and typed-in names the text is in: each table is read once.
+    // When there are more of them than a small search has rentals, the text is common and both
+    // lists walk their index.
+    const int limit = SmallSearch + 1;
+    bool common = false;
+    const auto first = [&](int part, const QString &select, const QStringList &columns) {
+        TSqlText statement{QStringLiteral("SELECT FIRST (?) %1, ").arg(part) + select, {limit}};
+        statement.Sql += containsAny(statement, columns, text) + QLatin1Char(')');
+        common = insert(statement) >= limit || common;
+    };
+    if (kind == Goods) {
+        first(GoodsFound, QStringLiteral("G.ID, NULL FROM GOODS G WHERE ("), {QStringLiteral("G.NAZEV")});
+    } else {
+        first(CustomersFound, QStringLiteral("C.ID, NULL FROM CUSTOMERS C WHERE ("),
+              {QStringLiteral("C.JMENO"), QStringLiteral("C.FIRMA")});
+        first(NamesFound, QStringLiteral("N.ID_VYP, N.STAV_PUJC FROM RENT_NAME N WHERE ("), {QStringLiteral("N.JMENO")});
+    }
+    if (common)
+        return;
+
+    // Then their rentals in each list, through the indexes.
     for (int state : {0, 1}) {
-        found.Complete[state] = all;
-        if (all || found.Count[state] > SmallSearch)
-            continue;
-        QSqlQuery clear = PrepareQuery(QStringLiteral("DELETE FROM RENT_MATCH WHERE KIND = ? AND STAV_PUJC = ?"));
-        ExecQuery(clear, {static_cast<int>(kind), state});
-        fill(SmallSearch + 1, state);
-        count();
+        TSqlText rentals;
+        if (kind == Goods)
+            rentals = {QStringLiteral("SELECT FIRST (?) 1, L.ID_VYP, L.STAV_PUJC FROM RENT_MATCH G "
+                                      "JOIN RENT_SLOT L ON L.ID_ZBOZI = G.ID AND L.STAV_PUJC = ? WHERE G.KIND = %1")
+                           .arg(GoodsFound),
+                       {limit, state}};
+        else
+            rentals = {QStringLiteral("SELECT FIRST (?) 2, ID, STAV_PUJC FROM (SELECT A.ID, A.STAV_PUJC "
+                                      "FROM RENT_MATCH C JOIN RENT A ON A.ID_ZAK = C.ID AND A.STAV_PUJC = ? "
+                                      "WHERE C.KIND = %1 UNION ALL SELECT ID, STAV_PUJC FROM RENT_MATCH "
+                                      "WHERE KIND = %2 AND STAV_PUJC = ?)")
+                           .arg(CustomersFound)
+                           .arg(NamesFound),
+                       {limit, state, state}};
+        found.Count[state] = insert(rentals);
         found.Complete[state] = found.Count[state] <= SmallSearch;
     }
 }
@@ -206,8 +210,7 @@ int TRentSearch::driver(TRentState state) const
 void TRentSearch::appendConditions(TSqlText &statement, int except) const
 {
     QString &sql = statement.Sql;
-    sql += QStringLiteral(" AND A.ID > 0 AND EXISTS (SELECT 1 FROM RENT_GOOD P1 JOIN GOODS Z1 ON Z1.ID = P1.ID_ZBOZI "
-                          "WHERE P1.ID = A.ID_ZBOZI1)");
+    sql += QStringLiteral(" AND A.ID > 0");
 
     // A rental whose customer is typed into it is never hidden by type.
     QStringList hiddenTypes;
@@ -259,32 +262,32 @@ TSqlText TRentSearch::KeySql(TRentState state, const TRentSort &sort) const
     const int kind = driver(state);
     TSqlText statement;
 
+    // RENT_SORT.Z1_ID tells whether slot 1 holds goods: a rental without them is never listed.
     if (kind > 0) {
         // The rentals found, sorted: few enough to sort them all.
         if (m_found[kind].Count[stateIndex(state)] == 0)
             return noRows();
-        statement.Sql = ownColumn ? QStringLiteral("SELECT DISTINCT A.ID, %1 FROM RENT_MATCH M "
-                                                   "JOIN RENT A ON A.ID = M.ID ").arg(column)
-                                  : QStringLiteral("SELECT DISTINCT S.ID, %1 FROM RENT_MATCH M JOIN RENT_SORT S "
-                                                   "ON S.ID = M.ID JOIN RENT A ON A.ID = M.ID ").arg(column);
-        statement.Sql += QStringLiteral("WHERE M.KIND = ? AND M.STAV_PUJC = ? AND A.STAV_PUJC = ?");
+        statement.Sql = QStringLiteral("SELECT DISTINCT %1.ID, %2 FROM RENT_MATCH M JOIN RENT_SORT S ON S.ID = M.ID "
+                                       "JOIN RENT A ON A.ID = M.ID WHERE M.KIND = ? AND M.STAV_PUJC = ? "
+                                       "AND A.STAV_PUJC = ? AND S.Z1_ID IS NOT NULL")
+                            .arg(ownColumn ? QStringLiteral("A") : QStringLiteral("S"), column);
         statement.Values << kind << stav << stav;
         appendConditions(statement, kind);
-        statement.Sql += ownColumn ? QStringLiteral(" PLAN SORT (SORT (JOIN (M NATURAL, A INDEX (PK_RENT))))")
-                                   : QStringLiteral(" PLAN SORT (SORT (JOIN (M NATURAL, S INDEX (PK_RENT_SORT), "
-                                                    "A INDEX (PK_RENT))))");
-        statement.Sql += QStringLiteral(" ORDER BY 2") + direction;
+        statement.Sql += QStringLiteral(" PLAN SORT (SORT (JOIN (M NATURAL, S INDEX (PK_RENT_SORT), A INDEX (PK_RENT))))"
+                                        " ORDER BY 2")
+                         + direction;
         return statement;
     }
 
     // The list's index walked in its order; each rental passed is tested against the filter.
     if (ownColumn) {
-        statement.Sql = QStringLiteral("SELECT A.ID FROM RENT A WHERE A.STAV_PUJC = ?");
+        statement.Sql = QStringLiteral("SELECT A.ID FROM RENT A WHERE A.STAV_PUJC = ? AND EXISTS (SELECT 1 FROM "
+                                       "RENT_SORT S WHERE S.ID = A.ID AND S.Z1_ID IS NOT NULL)");
         statement.Values << stav;
         appendConditions(statement, 0);
     } else {
-        statement.Sql = QStringLiteral("SELECT S.ID FROM RENT_SORT S WHERE S.STAV_PUJC = ? AND EXISTS "
-                                       "(SELECT 1 FROM RENT A WHERE A.ID = S.ID AND A.STAV_PUJC = ?");
+        statement.Sql = QStringLiteral("SELECT S.ID FROM RENT_SORT S WHERE S.STAV_PUJC = ? AND S.Z1_ID IS NOT NULL "
+                                       "AND EXISTS (SELECT 1 FROM RENT A WHERE A.ID = S.ID AND A.STAV_PUJC = ?");
         statement.Values << stav << stav;
         appendConditions(statement, 0);
         statement.Sql += QLatin1Char(')');
@@ -376,8 +379,10 @@ void TRentLists::OpenQueries()
     for (TRentListModel *list : {IBQVypujckyP, IBQVypujckyV}) {
         if (!list->HasStatement())
             continue;
-        if (!search || !(search->Filter() == list->Filter()))
+        if (!search || !(search->Filter() == list->Filter())) {
+            search.reset(); // its savepoint goes before the next one is made
             search = std::make_unique<TRentSearch>(list->Filter());
+        }
         list->Open(*search, list->State(), list->Sort());
     }
 }

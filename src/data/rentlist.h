@@ -70,6 +70,10 @@ public:
 
     // Collects the rentals the filter's search texts find. Throws EDatabaseError.
     explicit TRentSearch(const TRentFilter &filter);
+    // Takes them out of the shared transaction again: open the lists while it exists.
+    ~TRentSearch();
+    TRentSearch(const TRentSearch &) = delete;
+    TRentSearch &operator=(const TRentSearch &) = delete;
 
     const TRentFilter &Filter() const { return m_filter; }
     // The key statement of one list (rental IDs in the order of the sort); a sort field that
@@ -81,7 +85,9 @@ public:
     bool FromFoundRentals(TRentState state) const { return driver(state) > 0; }
 
 private:
+    // The searches (the KIND of their rentals in RENT_MATCH), and what is found on the way.
     enum TKind { Goods = 1, Borrower = 2, EvidCislo = 3 };
+    enum TPart { GoodsFound = 11, CustomersFound = 12, NamesFound = 13 };
     struct TFound
     {
         bool Active = false;   // the search is given
@@ -97,6 +103,7 @@ private:
 
     TRentFilter m_filter;
     TFound m_found[4];
+    bool m_savepoint = false;
 };
 
 // A rentals list: opened for a search, a state and a sort, reopened with them. Dates show as

@@ -283,10 +283,10 @@ private slots:
             QCOMPARE(catalogue(c), newCatalogue(env->home()));
 
             // The helper rows of the rentals already there.
-            QCOMPARE(c.rows("SELECT ID, STAV_PUJC, JMENO, FIRMA, ICO, DIC, Z1_NAZEV, Z2_NAZEV, Z3_NAZEV, JMENO_EDIT, "
-                            "JMENO_VYSTAV FROM RENT_SORT ORDER BY ID"),
-                     QStringList({"1|1|Příliš Žluťoučký|O'Neill s.r.o.|123|CZ123|Kůň houpací|Vařič||admin|Věra Šťastná",
-                                  "2|0|||||Vařič|||admin|Věra Šťastná"}));
+            QCOMPARE(c.rows("SELECT ID, STAV_PUJC, Z1_ID, JMENO, FIRMA, ICO, DIC, Z1_NAZEV, Z2_NAZEV, Z3_NAZEV, "
+                            "JMENO_EDIT, JMENO_VYSTAV FROM RENT_SORT ORDER BY ID"),
+                     QStringList({"1|1|11|Příliš Žluťoučký|O'Neill s.r.o.|123|CZ123|Kůň houpací|Vařič||admin|Věra Šťastná",
+                                  "2|0|12|||||Vařič|||admin|Věra Šťastná"}));
             QCOMPARE(c.rows("SELECT ID_VYP, SLOT, ID_SLOT, ID_ZBOZI, STAV_PUJC FROM RENT_SLOT ORDER BY 1, 2"),
                      QStringList({"1|1|101|11|1", "1|2|102|12|1", "2|1|103|12|0"}));
             QCOMPARE(c.rows("SELECT ID_VYP, POLE, JMENO, STAV_PUJC FROM RENT_NAME ORDER BY 1, 2"),

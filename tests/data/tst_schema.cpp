@@ -67,7 +67,7 @@ const QList<QPair<QString, QString>> &expectedTables()
          "TEXT 512"},
         {"LORMEN_SCHEMA", "ID int!, VERSION int"},
         {"RENT_SORT",
-         "ID int!, STAV_PUJC small, JMENO 64, FIRMA 64, ICO 34, DIC 34, Z1_NAZEV 32, Z2_NAZEV 32, "
+         "ID int!, STAV_PUJC small, Z1_ID int, JMENO 64, FIRMA 64, ICO 34, DIC 34, Z1_NAZEV 32, Z2_NAZEV 32, "
          "Z3_NAZEV 32, Z4_NAZEV 32, Z5_NAZEV 32, Z6_NAZEV 32, Z7_NAZEV 32, Z8_NAZEV 32, Z9_NAZEV 32, "
          "Z10_NAZEV 32, Z11_NAZEV 32, Z12_NAZEV 32, Z13_NAZEV 32, Z14_NAZEV 32, Z15_NAZEV 32, "
          "JMENO_EDIT 64, JMENO_VYSTAV 64"},
