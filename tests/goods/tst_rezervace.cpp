@@ -58,24 +58,9 @@ class TestRezervace : public QObject
 
     QSqlDatabase check() { return env->connection(QStringLiteral("check")); }
 
-    void exec(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery query(check());
-        QVERIFY2(query.prepare(sql), qPrintable(query.lastError().text()));
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values[i]);
-        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
-    }
+    void exec(const QString &sql, const QVariantList &values = {}) { ExecChecked(check(), sql, values); }
 
-    QSqlRecord row(const QString &table, int id)
-    {
-        QSqlQuery query(check());
-        query.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(table));
-        query.bindValue(0, id);
-        if (!query.exec() || !query.next())
-            return QSqlRecord();
-        return query.record();
-    }
+    QSqlRecord row(const QString &table, int id) { return RowOf(check(), table, id); }
 
     int rezervace(int goodsId) { return row(QStringLiteral("GOODS"), goodsId).value("REZERVACE").toInt(); }
 

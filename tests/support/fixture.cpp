@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 
@@ -133,4 +134,30 @@ bool WaitForPid(qint64 pid, int timeoutMs)
         QThread::msleep(20);
     }
     return true;
+}
+
+void ExecChecked(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    QVERIFY2(query.prepare(sql), qPrintable(query.lastError().text()));
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+}
+
+QSqlRecord RowOf(QSqlDatabase db, const QString &table, int id)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(table));
+    query.bindValue(0, id);
+    if (!query.exec() || !query.next())
+        return QSqlRecord();
+    return query.record();
+}
+
+int CountOf(QSqlDatabase db, const QString &table)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    return query.next() ? query.value(0).toInt() : -1;
 }

@@ -3,6 +3,8 @@
 #include "app/dialogs.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -78,6 +80,13 @@ public:
     QList<QStringList> started;
     bool startForReal = false;
 };
+
+// Statements of a test on a connection of its own: every value bound, a failure fails the test.
+void ExecChecked(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
+// A table's row by ID (empty when there is none) and its number of rows (-1 on failure).
+// Table names are the test's own.
+QSqlRecord RowOf(QSqlDatabase db, const QString &table, int id);
+int CountOf(QSqlDatabase db, const QString &table);
 
 class TDataModule_main;
 
