@@ -96,17 +96,35 @@ void lockVersion(TFbConnection &db)
 
 } // namespace
 
+namespace {
+const QRegularExpression &stepLine()
+{
+    static const QRegularExpression line(QStringLiteral("^--\\s*Step\\s+(\\d+)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return line;
+}
+} // namespace
+
+QString SchemaBeforeSteps(const QString &script)
+{
+    QString before;
+    for (const QString &line : script.split(QLatin1Char('\n'))) {
+        if (stepLine().match(line.trimmed()).hasMatch())
+            break;
+        before += line + QLatin1Char('\n');
+    }
+    return before;
+}
+
 TSchemaSteps SchemaSteps(const QString &script)
 {
-    static const QRegularExpression stepLine(QStringLiteral("^--\\s*Step\\s+(\\d+)\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression endLine(QStringLiteral("^--\\s*End of steps\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     QStringList parts{QString()};
     int after = -1; // the part that follows "End of steps"
     for (const QString &line : script.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
-        const auto step = stepLine.match(trimmed);
+        const auto step = stepLine().match(trimmed);
         if (step.hasMatch() && after < 0) {
             if (step.captured(1).toInt() != parts.size())
                 throw ELormenError(QStringLiteral("Schema step %1 is out of order.").arg(step.captured(1)));

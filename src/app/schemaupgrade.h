@@ -28,6 +28,9 @@ struct TSchemaSteps
 // Throws ELormenError when the steps are not numbered 1, 2, … in order.
 TSchemaSteps SchemaSteps(const QString &script);
 
+// The text of a schema script before its first step: the schema as the first builds made it.
+QString SchemaBeforeSteps(const QString &script);
+
 // The name of the object a statement creates ("CREATE [UNIQUE] [DESCENDING] INDEX X …" gives
 // "X") and the system table that lists such objects; empty for any other statement.
 struct TCreatedObject

@@ -1,4 +1,5 @@
 #include "generator.h"
+#include "app/schemaupgrade.h"
 
 #include "app/dbcreate.h"
 #include "app/errors.h"
@@ -612,9 +613,15 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
 
 TGeneratorResult GenerateDatabase(const QString &file, const TGeneratorSizes &sizes)
 {
-    TDatabaseCreator::Create(file, TDatabaseCreator::BuiltInSchema(), Settings.Database.User, Settings.Database.Password);
+    // The rows go into the schema as the first builds made it, and the later steps follow as on
+    // a shop's database: they fill the lists' helper tables in one pass each instead of the
+    // triggers redoing a rental's helper rows for every customer and goods item it refers to.
+    const QString schema = TDatabaseCreator::BuiltInSchema();
+    TDatabaseCreator::Create(file, SchemaBeforeSteps(schema), Settings.Database.User, Settings.Database.Password);
     const QString name = QStringLiteral("lormen-generate");
     TGeneratorResult result;
+    QElapsedTimer clock;
+    clock.start();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
@@ -627,5 +634,7 @@ TGeneratorResult GenerateDatabase(const QString &file, const TGeneratorSizes &si
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    UpgradeSchema(file, Settings.Database.User, Settings.Database.Password, schema);
+    result.Milliseconds = clock.elapsed();
     return result;
 }
