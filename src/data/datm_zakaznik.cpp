@@ -91,20 +91,22 @@ QMap<int, QString> TDataModule_zakaznik::CustomerTypeNames() const
 void TDataModule_zakaznik::OpenCustomersVyber(TRazeni field)
 {
     m_razeni = field;
-    // Sorted by the shown text of the chosen column (its position in the result), then by ID.
-    const int sortPosition = 1 + [field] {
+    // Sorted by the chosen column, then by ID: the database walks the (column, ID) index and
+    // stops after the rows shown, however many customers there are. (The type is joined
+    // outside and required in the WHERE part, the same rows as an inner join: an inner join
+    // would let the engine start from the types and sort every customer.)
+    const QString column = [field] {
         switch (field) {
-        case TRazeni::Ico: return int(colIco);
-        case TRazeni::Jmeno: return int(colJmeno);
-        case TRazeni::RodneCis: return int(colRodneCis);
+        case TRazeni::Ico: return QStringLiteral("A.ICO");
+        case TRazeni::Jmeno: return QStringLiteral("A.JMENO");
+        case TRazeni::RodneCis: return QStringLiteral("A.RODNE_CIS");
         case TRazeni::Firma: break;
         }
-        return int(colFirma);
+        return QStringLiteral("A.FIRMA");
     }();
-    const QString sql = QStringLiteral("SELECT %1 FROM CUSTOMERS A JOIN TYPE_CUSTOMER B ON A.ID_TYP=B.ID "
-                                       "WHERE A.ID>0 ORDER BY %2, 1")
-                            .arg(QLatin1String(customerColumns))
-                            .arg(sortPosition);
+    const QString sql = QStringLiteral("SELECT %1 FROM CUSTOMERS A LEFT JOIN TYPE_CUSTOMER B ON A.ID_TYP=B.ID "
+                                       "WHERE A.ID>0 AND B.ID IS NOT NULL ORDER BY %2, A.ID")
+                            .arg(QLatin1String(customerColumns), column);
     OpenQueryModel(IBQCustomersVyber, sql);
 }
 

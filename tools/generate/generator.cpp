@@ -450,6 +450,8 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
         for (const TGood &g : goods)
             if (g.State == 1)
                 free.push_back(g.ID);
+        // A quarter of the working goods stays on the shelf (at least fifteen: a full rental).
+        const int onShelf = std::max(15, int(free.size()) / 4);
         int slotId = 0;
         for (int i = 0; i < sizes.Rentals; ++i) {
             const int id = i + 1;
@@ -467,7 +469,7 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
             std::vector<int> items;
             int wanted = slotCount(random);
             if (out) {
-                wanted = qMin(wanted, qMin(4, int(free.size())));
+                wanted = qMax(0, qMin(wanted, qMin(4, int(free.size()) - onShelf)));
                 for (int k = 0; k < wanted; ++k) {
                     const int at = random.Int(0, int(free.size()) - 1);
                     items.push_back(free[size_t(at)]);
