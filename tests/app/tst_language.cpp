@@ -11,6 +11,7 @@
 #include "goods/imagepreview.h"
 #include "goods/panelZbozi.h"
 #include "goods/rezerv.h"
+#include "customers/zakaznik.h"
 #include "goods/zbozi.h"
 #include "online/panelUdalosti.h"
 #include "rentals/panelzakazky.h"
@@ -44,6 +45,7 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_goods(DataModule_main()).Jazyk(file); },
         [](const QString &file) { Tfrm_good().Jazyk(file); },
         [](const QString &file) { Tfrm_rezerv().Jazyk(file); },
+        [](const QString &file) { Tfrm_zakaznik().Jazyk(file); },
     };
 }
 } // namespace
