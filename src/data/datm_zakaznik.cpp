@@ -358,7 +358,8 @@ TZakaznikRok TDataModule_zakaznik::CustomerYear(int customerId, int year) const
 {
     // Each total rounded to whole units with halves to the even neighbour, then summed per
     // month of the rental's end. The year by EXTRACT keeps the customer's index leading.
-    const QString whole = QStringLiteral("CAST(FLOOR(CENA_CELK) AS BIGINT)");
+    // (A dialect 1 database knows no BIGINT; a rental's total fits an INTEGER.)
+    const QString whole = QStringLiteral("CAST(FLOOR(CENA_CELK) AS INTEGER)");
     const QString fraction = QStringLiteral("(CENA_CELK - FLOOR(CENA_CELK))");
     QSqlQuery query = PrepareQuery(
         QStringLiteral("SELECT EXTRACT(MONTH FROM PUJC_DO), SUM(%1 + CASE WHEN %2 > 0.5 OR (%2 = 0.5 AND MOD(%1, 2) = 1) "
