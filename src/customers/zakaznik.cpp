@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSqlQueryModel>
@@ -151,7 +150,7 @@ Tfrm_zakaznik::Tfrm_zakaznik(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
     layout->addLayout(buttons);
-    resize(920, 640);
+    resize(1000, 640);
 
     for (int i = 0; i < 12; ++i)
         Texty.Months[i] = QString::number(i + 1);
@@ -436,11 +435,10 @@ void Tfrm_zakaznik::buildFinancePage()
             }
             StringGrid->setItem(row, column, cell);
         }
-    StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid->setFixedHeight(StringGrid->horizontalHeader()->sizeHint().height()
-                               + 13 * StringGrid->verticalHeader()->defaultSectionSize() + 2 * StringGrid->frameWidth()
-                               + StringGrid->horizontalScrollBar()->sizeHint().height());
+                               + 13 * StringGrid->verticalHeader()->defaultSectionSize() + 2 * StringGrid->frameWidth());
 
     auto *chart = new QChart;
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -449,13 +447,14 @@ void Tfrm_zakaznik::buildFinancePage()
     Chart = new QChartView(chart, grpFinance);
     Chart->setObjectName(QStringLiteral("Chart"));
     Chart->setRenderHint(QPainter::Antialiasing);
-    Chart->setMinimumWidth(300);
+    Chart->setMinimumWidth(400);
 
     auto *choice = new QGridLayout;
     choice->addWidget(lblPorovnat, 0, 0);
     choice->addWidget(comboAllCustomers, 0, 1);
     choice->addWidget(lblRok, 1, 0);
     choice->addWidget(comboRok, 1, 1, Qt::AlignLeft);
+    choice->setColumnStretch(1, 1);
     auto *left = new QVBoxLayout;
     left->addLayout(choice);
     left->addWidget(StringGrid);
@@ -868,6 +867,15 @@ void Tfrm_zakaznik::drawFinance()
         fill(month, Texty.Months[month], Rok.Sums[month], Rok.Counts[month], RokPorovnani.Sums[month],
              RokPorovnani.Counts[month]);
     fill(12, Texty.CelkemRok, Rok.TotalSum(), Rok.TotalCount(), RokPorovnani.TotalSum(), RokPorovnani.TotalCount());
+    // The grid is as wide as its shown columns, whatever the language's headings.
+    StringGrid->resizeColumnsToContents();
+    int width = 2 * StringGrid->frameWidth();
+    for (int column = 0; column < overviewColumns; ++column)
+        if (!StringGrid->isColumnHidden(column)) {
+            StringGrid->setColumnWidth(column, StringGrid->columnWidth(column) + 12);
+            width += StringGrid->columnWidth(column);
+        }
+    StringGrid->setFixedWidth(width);
 
     QChart *chart = Chart->chart();
     chart->removeAllSeries();
@@ -906,7 +914,12 @@ void Tfrm_zakaznik::drawFinance()
     // beside names them).
     const bool names = widest + 8 <= (Chart->width() - 80) / 12;
     for (int month = 0; month < 12; ++month)
-        months->append(names ? Texty.Months[month] : QStringLiteral("%1.").arg(month + 1));
+        months->append(names ? Texty.Months[month] : QString::number(month + 1));
+    if (!names) {
+        QFont small = months->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        months->setLabelsFont(small);
+    }
     chart->addAxis(months, Qt::AlignBottom);
     series->attachAxis(months);
     auto *values = new QValueAxis;
