@@ -8,6 +8,7 @@
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/leadingrowmodel.h"
+#include "app/main.h"
 #include "customers/zakaznik.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
@@ -560,6 +561,53 @@ private slots:
         QCOMPARE(mode, QStringLiteral("SHOW_ZVYPUJCEK"));
         QCOMPARE(id, int(Novak));
         SetCustomerEditor(nullptr);
+    }
+
+    void mainWindowOpensANewCustomer()
+    {
+        SetCustomerEditor(form.get());
+        QStringList opened;
+        form->RunModal = [&](QDialog &dialog) {
+            if (&dialog == form.get())
+                opened << form->Rezim + QLatin1Char('/') + QString::number(form->IdZakaznika);
+            return int(QDialog::Rejected);
+        };
+        TTarnovka window({QStringLiteral("lormen")});
+        window.SetConnectedState(true);
+        QVERIFY(window.btnNovyZakaznik->isEnabled());
+
+        // A login is required and nobody is logged in: refused.
+        LanguageString.STR_ONLYLOGIN = QStringLiteral("log in first");
+        Settings.Users.RequireLogin = true;
+        Settings.User.Id = 0;
+        window.btnNovyZakaznik->trigger();
+        QCOMPARE(dialogs->texts, QStringList{QStringLiteral("log in first")});
+        QVERIFY(opened.isEmpty());
+
+        Settings.User.Id = 1;
+        window.btnNovyZakaznik->trigger();
+        QCOMPARE(opened, QStringList{QStringLiteral("INSERT/0")});
+        Settings.User.Id = 0;
+        SetCustomerEditor(nullptr);
+    }
+
+    void newIdTakenMeanwhileIsTriedAgain()
+    {
+        // Another workstation saves a customer with the ID ours is about to take, after our
+        // snapshot began (once): our insert clashes and is tried again with a fresh ID.
+        exec(QStringLiteral("CREATE TRIGGER CUSTOMERS_OTHER FOR CUSTOMERS ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
+                            "IF (NEW.JMENO <> 'Jinde' AND NOT EXISTS (SELECT 1 FROM CUSTOMERS WHERE JMENO='Jinde')) THEN "
+                            "IN AUTONOMOUS TRANSACTION DO INSERT INTO CUSTOMERS (ID, JMENO, ID_TYP) VALUES (NEW.ID, 'Jinde', 1); "
+                            "END"));
+        open(QStringLiteral("INSERT"));
+        form->editJmeno->setText(QStringLiteral("Naše"));
+        form->btnSaveClick();
+        verifyNothingShown();
+        QVERIFY(saved());
+        QCOMPARE(row(QStringLiteral("CUSTOMERS"), Prazdny + 1).value("JMENO").toString(), QStringLiteral("Jinde"));
+        QCOMPARE(form->IdZakaznika, Prazdny + 2);
+        QCOMPARE(row(QStringLiteral("CUSTOMERS"), Prazdny + 2).value("JMENO").toString(), QStringLiteral("Naše"));
+        QCOMPARE(row(QStringLiteral("CUSTOMERS"), Prazdny + 2).value("AKT_PUJC").toInt(), -1);
     }
 
     // ------------------------------------------------------------ rental history
