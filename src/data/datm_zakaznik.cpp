@@ -296,6 +296,9 @@ bool TDataModule_zakaznik::UpdateCustomer(const TZakaznikUdaje &customer)
 
 bool TDataModule_zakaznik::DeleteCustomer(int id)
 {
+    // ID 0 is "no customer": the rentals of typed-in customers carry it and keep their names.
+    if (id <= 0)
+        return false;
     TDataModule_main &main = DataModule_main();
     return WriteInTurn(main, WriteTurnWaitSeconds, [&] {
         const QSqlDatabase db = main.IBDatabase1();

@@ -153,7 +153,7 @@ public:
     bool UpdateCustomer(const TZakaznikUdaje &customer);
     // Deletes the customer; its rentals keep a copy of its details in their ZAK_ columns and
     // point to no customer (ID_ZAK 0). One transaction; false when the customer no longer
-    // exists. Throws EDatabaseError with nothing changed.
+    // exists (or `id` is not above 0). Throws EDatabaseError with nothing changed.
     bool DeleteCustomer(int id);
 
     // The key statement of the customer's rentals (see TPagedQueryModel): the out-now ones

@@ -730,6 +730,17 @@ private slots:
         QVERIFY(!customers->DeleteCustomer(Novak));
     }
 
+    // ID 0 stands for no customer: a stray row with it is never "deleted" over the rentals of
+    // typed-in customers.
+    void deleteOfNoCustomerTouchesNothing()
+    {
+        exec(QStringLiteral("INSERT INTO CUSTOMERS (ID, JMENO, ID_TYP) VALUES (0, 'Nikdo', 1)"));
+        exec(QStringLiteral("UPDATE RENT SET ID_ZAK = 0, ZAK_JMENO = 'Ručně' WHERE ID = 6"));
+        QVERIFY(!customers->DeleteCustomer(0));
+        QCOMPARE(row(QStringLiteral("RENT"), 6).value("ZAK_JMENO").toString(), QStringLiteral("Ručně"));
+        QCOMPARE(row(QStringLiteral("CUSTOMERS"), 0).value("JMENO").toString(), QStringLiteral("Nikdo"));
+    }
+
     void deleteThatFailsAtTheEndChangesNothing()
     {
         exec(QStringLiteral("CREATE EXCEPTION E_INJECTED 'injected failure'"));
