@@ -351,6 +351,25 @@ private slots:
         QCOMPARE(stored.value("POZNAMKY").toString().size(), TZakaznikUdaje::PoznamkyMax);
     }
 
+    // A character the database cannot hold: a message, nothing written, the window open
+    // with what was typed.
+    void textTheDatabaseCannotHold()
+    {
+        const int before = CountOf(check(), QStringLiteral("CUSTOMERS"));
+        open(QStringLiteral("INSERT"));
+        form->editJmeno->setText(QStringLiteral("Ωmega ☃"));
+        form->btnSaveClick();
+        QVERIFY(!saved());
+        QCOMPARE(dialogs->errors.size(), 1);
+        QVERIFY(dialogs->errors.first().startsWith(QStringLiteral("not saved")));
+        QCOMPARE(CountOf(check(), QStringLiteral("CUSTOMERS")), before);
+        QCOMPARE(form->editJmeno->text(), QStringLiteral("Ωmega ☃"));
+        // Corrected, it saves.
+        form->editJmeno->setText(QStringLiteral("Omega"));
+        form->btnSaveClick();
+        QVERIFY(saved());
+    }
+
     void discountIsAWholeNumberUpTo100_data()
     {
         QTest::addColumn<QString>("typed");
