@@ -5,7 +5,6 @@
 #include "app/instance.h"
 #include "app/leadingrowmodel.h"
 #include "app/textlimit.h"
-#include "app/writework.h"
 #include "rentals/rentcalc.h"
 #include "rentals/searchcombo.h"
 
@@ -17,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
