@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "app/localisation.h"
 #include "app/main.h"
+#include "customers/zakaznik.h"
 #include "goods/goods.h"
 #include "goods/imagepreview.h"
 #include "goods/panelZbozi.h"
@@ -44,6 +45,7 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_goods(DataModule_main()).Jazyk(file); },
         [](const QString &file) { Tfrm_good().Jazyk(file); },
         [](const QString &file) { Tfrm_rezerv().Jazyk(file); },
+        [](const QString &file) { Tfrm_zakaznik().Jazyk(file); },
     };
 }
 } // namespace
