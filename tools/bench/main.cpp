@@ -647,9 +647,14 @@ void TBench::MeasureGoodsList()
     const QString rareGoods = text(QStringLiteral("SELECT FIRST 1 NAZEV FROM GOODS GROUP BY NAZEV ORDER BY COUNT(*), NAZEV"));
     const QString code = text(QStringLiteral("SELECT FIRST 1 KOD1 FROM GOODS ORDER BY ID DESC"));
     QLineEdit *edit = m_goodsPanel->editSearchOrder;
-    for (const QString &typed : {QStringLiteral("v"), QStringLiteral("vrtačka"), rareGoods, code, QStringLiteral("Xylofon")}) {
+    QStringList typedTexts;
+    for (const QString &typed : {QStringLiteral("vrtačka"), rareGoods, code, QStringLiteral("Xylofon")})
         // The first keystroke and the last.
-        for (const QString &text : {typed.left(1), typed}) {
+        for (const QString &text : {typed.left(1), typed})
+            if (!typedTexts.contains(text))
+                typedTexts << text;
+    {
+        for (const QString &text : std::as_const(typedTexts)) {
             measure(QStringLiteral("goods-search-%1").arg(text), QStringLiteral("Goods list search \"%1\"").arg(text),
                     [this, model, edit, text] {
                         QSignalBlocker blocker(edit);

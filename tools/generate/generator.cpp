@@ -482,7 +482,9 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
             if (items.empty()) {
                 wanted = qMin(wanted, int(goods.size()));
                 while (int(items.size()) < wanted) {
-                    const int goodsId = random.Int(1, int(goods.size()));
+                    // Some items go out far more often than others (the first ones most).
+                    const double u = random.Real();
+                    const int goodsId = 1 + std::min<int>(int(goods.size()) - 1, int(std::floor(u * u * goods.size())));
                     if (std::find(items.begin(), items.end(), goodsId) == items.end())
                         items.push_back(goodsId);
                 }
