@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QTableView>
@@ -180,7 +181,7 @@ bool writeXml(const QAbstractItemModel *model, const QList<TExportColumn> &colum
             switch (cell.Type) {
             case TCell::Number:
                 xml.writeAttribute(QStringLiteral("type"), QStringLiteral("number"));
-                xml.writeAttribute(QStringLiteral("value"), QString::number(cell.Value, 'g', 17));
+                xml.writeAttribute(QStringLiteral("value"), QString::number(cell.Value, 'g', QLocale::FloatingPointShortest));
                 break;
             case TCell::Date:
                 xml.writeAttribute(QStringLiteral("type"), QStringLiteral("date"));

@@ -8,6 +8,8 @@
 #include "app/termination.h"
 #include "app/inifile.h"
 #include "app/paths.h"
+#include "customers/customers.h"
+#include "customers/panelZakaznici.h"
 #include "goods/goods.h"
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
@@ -123,7 +125,7 @@ void TTarnovka::createActions()
         if (frmVypujcky)
             frmVypujcky->mnuRentsNewClick();
     });
-    btnNovyZakaznik = action(QStringLiteral("Nový zákazník"));
+    btnNovyZakaznik = action(QStringLiteral("Nový zákazník"), [this] { btnNovyZakaznikClick(); });
     btnNoveZbozi = action(QStringLiteral("Přidat nové zboží"), [this] { btnNoveZboziClick(); });
     btnReload = action(QStringLiteral("Aktualizovat data"), [this] { ConnectOpenDB(); });
     btnZaloha = action(QStringLiteral("Záloha dat"), [this] { mnuDataBackupClick(); });
@@ -293,11 +295,12 @@ void TTarnovka::SetPanels(TFloatingPanel *rents, TFloatingPanel *goods, TFloatin
     SetConnectedState(Settings.Database.Connected);
 }
 
-void TTarnovka::SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods)
+void TTarnovka::SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods, Tfrm_customers *customers)
 {
     frmVypujcky = rents;
     frmGoods = goods;
-    for (QWidget *list : {static_cast<QWidget *>(goods), static_cast<QWidget *>(rents)}) {
+    frmCustomers = customers;
+    for (QWidget *list : {static_cast<QWidget *>(customers), static_cast<QWidget *>(goods), static_cast<QWidget *>(rents)}) {
         if (!list)
             continue;
         QMdiSubWindow *child = mdiArea->addSubWindow(list);
@@ -388,6 +391,8 @@ void TTarnovka::SaveSettings()
         frmVypujcky->UlozSloupce();
     if (frmGoods)
         frmGoods->UlozSloupce();
+    if (frmCustomers)
+        frmCustomers->UlozSloupce();
     const QList<QPair<TFloatingPanel *, TPanelState *>> panels = {
         {panelRents, &Settings.RentsPanel}, {panelGoods, &Settings.GoodsPanel},
         {panelCustomers, &Settings.CustomersPanel}, {panelEvents, &Settings.EventsPanel}};
@@ -547,6 +552,10 @@ void TTarnovka::SetConnectedState(bool connected)
         btnNovaZakazka->setEnabled(false);
     if (frmGoods)
         frmGoods->SetConnectedState(connected);
+    if (frmCustomers)
+        frmCustomers->SetConnectedState(connected);
+    else
+        btnNovyZakaznik->setEnabled(false);
     // Items whose windows do not exist yet stay disabled whatever the connection.
     for (QAction *item : findChildren<QAction *>())
         if (item->property("unbuilt").toBool())
@@ -600,6 +609,11 @@ void TTarnovka::ConnectOpenDB()
         goodsPanel->FillGoodsFilterChecks();
     if (frmGoods)
         frmGoods->ViewGoods();
+    // The same for the customers: every type has its box before the list is filtered by them.
+    if (auto *customersPanel = qobject_cast<Tpanel_zakaznici *>(panelCustomers))
+        customersPanel->FillCustomerTypeChecks();
+    if (frmCustomers)
+        frmCustomers->ViewCustomers();
 }
 
 void TTarnovka::showBackground()
@@ -815,6 +829,12 @@ void TTarnovka::OdhlasClick()
     Prihlas->setEnabled(true);
     Odhlas->setEnabled(false);
     ShowTitle();
+}
+
+void TTarnovka::btnNovyZakaznikClick()
+{
+    if (frmCustomers)
+        frmCustomers->mnuCustomersNewClick();
 }
 
 void TTarnovka::btnNoveZboziClick()

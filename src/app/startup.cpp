@@ -11,6 +11,8 @@
 #include "app/resources.h"
 #include "app/screen.h"
 #include "app/termination.h"
+#include "customers/customers.h"
+#include "customers/panelZakaznici.h"
 #include "data/datmod_user.h"
 #include "online/panelUdalosti.h"
 #include "data/datm_zakaznik.h"
@@ -80,6 +82,9 @@ void TProgram::Create()
     auto *panelGoods = new Tpanel_zbozi(Tarnovka);
     auto *frmGoods = new Tfrm_goods(*DataModuleMain);
     frmGoods->SetFilterPanel(panelGoods);
+    auto *panelCustomers = new Tpanel_zakaznici(Tarnovka);
+    auto *frmCustomers = new Tfrm_customers(*DataModuleMain);
+    frmCustomers->SetFilterPanel(panelCustomers);
     m_eventsPanel = std::make_unique<Tpanel_udalosti>();
     PanelEvents = m_eventsPanel.get();
     DataModuleUser = new TDataModule_user(*DataModuleMain, DataModuleMain);
@@ -88,8 +93,8 @@ void TProgram::Create()
     SetGoodsEditor(frmGood);
     frmGoods->OpenEditor = [](const QString &mode, int id) { OpenGoodsEditor(mode, id); };
     frmGoods->EditorShowing = [frmGood] { return frmGood->isVisible(); };
-    Tarnovka->SetListWindows(frmVypujcky, frmGoods);
-    Tarnovka->SetPanels(panelRents, panelGoods, nullptr, PanelEvents);
+    Tarnovka->SetListWindows(frmVypujcky, frmGoods, frmCustomers);
+    Tarnovka->SetPanels(panelRents, panelGoods, panelCustomers, PanelEvents);
 
     RegisterJazyk([this](const QString &file) { Tarnovka->Jazyk(file); });
     RegisterJazyk([frmVypujcky](const QString &file) { frmVypujcky->Jazyk(file); });
@@ -97,6 +102,8 @@ void TProgram::Create()
     RegisterJazyk([panelRents](const QString &file) { panelRents->Jazyk(file); });
     RegisterJazyk([panelGoods](const QString &file) { panelGoods->Jazyk(file); });
     RegisterJazyk([frmGoods](const QString &file) { frmGoods->Jazyk(file); });
+    RegisterJazyk([panelCustomers](const QString &file) { panelCustomers->Jazyk(file); });
+    RegisterJazyk([frmCustomers](const QString &file) { frmCustomers->Jazyk(file); });
     RegisterJazyk([frmGood](const QString &file) { frmGood->Jazyk(file); });
     NastavZobrazJazyk();
 }

@@ -7,6 +7,8 @@
 #include "app/language.h"
 #include "app/localisation.h"
 #include "app/main.h"
+#include "customers/customers.h"
+#include "customers/panelZakaznici.h"
 #include "goods/goods.h"
 #include "goods/imagepreview.h"
 #include "goods/panelZbozi.h"
@@ -44,6 +46,8 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_goods(DataModule_main()).Jazyk(file); },
         [](const QString &file) { Tfrm_good().Jazyk(file); },
         [](const QString &file) { Tfrm_rezerv().Jazyk(file); },
+        [](const QString &file) { Tpanel_zakaznici().Jazyk(file); },
+        [](const QString &file) { Tfrm_customers(DataModule_main()).Jazyk(file); },
     };
 }
 } // namespace
