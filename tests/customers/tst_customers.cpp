@@ -135,7 +135,7 @@ class TestCustomers : public QObject
     void insertCustomers()
     {
         exec(QStringLiteral("UPDATE TYPE_CUSTOMER SET BARVA='clYellow' WHERE ID=2"));
-        exec(QStringLiteral("INSERT INTO TYPE_CUSTOMER (ID, TYP, SLEVA, BARVA) VALUES (4, 'Zahradník', 0, '$000000FF')"));
+        exec(QStringLiteral("INSERT INTO TYPE_CUSTOMER (ID, TYP, SLEVA, BARVA) VALUES (4, 'Zahradník', 0, '$00800000')"));
         for (const TCustomer &c : customers)
             exec(QStringLiteral("INSERT INTO CUSTOMERS (ID, ID_TYP, AKT_PUJC, JMENO, FIRMA, ICO, TEL1, TEL2, EMAIL, WEB, "
                                 "POCET_PRONAJMU, VYDELANO, SLEVA, FA_MESTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(at(Hora, mark).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
         // The type's colour fills the row; "-" leaves it as it is.
         QCOMPARE(at(Cermak, name).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
-        QCOMPARE(at(Zak, name).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(at(Zak, name).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 0x80));
         QCOMPARE(at(Zak, name).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
         QVERIFY(at(Cibulka, name).data(Qt::BackgroundRole).isNull());
         // Earnings with two decimals on screen, the number behind them for exports.
@@ -660,10 +660,10 @@ private slots:
         // The type hidden, the name moved behind the company; only customers with a rental out.
         Settings.CustomersColumns.View[1] = QStringLiteral("False");
         form->ZobrazVybraneSloupce();
+        panel->checkZakVypujceno->click();
         QHeaderView *header = form->gridCustomers->horizontalHeader();
         header->moveSection(header->visualIndex(list()->FieldColumn(QStringLiteral("JMENO"))),
                             header->visualIndex(list()->FieldColumn(QStringLiteral("FIRMA"))));
-        panel->checkZakVypujceno->click();
 
         const QString file = env->home() + QStringLiteral("zákazníci.xlsx");
         dialogs->fileNames << file;
@@ -719,6 +719,11 @@ private slots:
 
             // "Nový zákazník" opens the editor for a new customer.
             QVERIFY(window.btnNovyZakaznik->isEnabled());
+            Settings.Users.RequireLogin = true;
+            window.btnNovyZakaznik->trigger();
+            QCOMPARE(dialogs->texts, QStringList{LanguageString.STR_ONLYLOGIN});
+            QVERIFY(opened.isEmpty());
+            Settings.Users.RequireLogin = false;
             window.btnNovyZakaznik->trigger();
             QCOMPARE(opened, (QList<QPair<QString, int>>{{"INSERT", 0}}));
 
