@@ -11,10 +11,9 @@
 #include <algorithm>
 
 namespace {
-// Register customers with a type. The type is tested per row, so the ORDER BY column's index
-// stays the way the rows are read.
-const QString fromText = QStringLiteral(
-    "FROM CUSTOMERS A WHERE A.ID>0 AND EXISTS (SELECT 1 FROM TYPE_CUSTOMER B WHERE B.ID=A.ID_TYP) ");
+// Register customers with a type. The two tests are written so that no index is read for them
+// ("+0"): the rows come through the ORDER BY column's index, or all of them for a search.
+const QString fromText = QStringLiteral("FROM CUSTOMERS A WHERE A.ID+0>0 AND A.ID_TYP+0>0 ");
 
 // The columns the search text is looked for in.
 const char *const searchColumns[] = {"A.JMENO", "A.FIRMA", "A.ICO", "A.TEL1", "A.TEL2", "A.TEL3", "A.EMAIL"};
@@ -71,19 +70,34 @@ QString CustomersSortExpression(const QString &field)
     if (!CustomersColumnFields.contains(field))
         return QString();
     if (field == QLatin1String("TYP"))
-        return QStringLiteral("(SELECT B.TYP FROM TYPE_CUSTOMER B WHERE B.ID=A.ID_TYP)");
+        return QStringLiteral("B.TYP");
     return QStringLiteral("A.") + field;
 }
 
 TSqlText CustomersKeySql(const TCustomersFilter &filter, const TCustomersSort &sort)
 {
-    TSqlText statement{QStringLiteral("SELECT A.ID ") + fromText, {}};
-    appendFilter(statement, filter);
+    return CustomersKeySql(filter, sort, filter.Search.isEmpty());
+}
+
+TSqlText CustomersKeySql(const TCustomersFilter &filter, const TCustomersSort &sort, bool walkIndex)
+{
     QString orderBy = CustomersSortExpression(sort.Field);
     if (orderBy.isEmpty())
         orderBy = CustomersSortExpression(QStringLiteral("JMENO"));
+    // The type's name is in the few type rows: each type's customers come through the type
+    // index, and all of them are sorted.
+    TSqlText statement{orderBy.startsWith(QLatin1String("B."))
+                           ? QStringLiteral("SELECT A.ID FROM TYPE_CUSTOMER B JOIN CUSTOMERS A ON A.ID_TYP=B.ID ")
+                                 + fromText.mid(fromText.indexOf(QLatin1String("WHERE")))
+                           : QStringLiteral("SELECT A.ID ") + fromText,
+                       {}};
+    appendFilter(statement, filter);
     const QString direction = sort.Desc ? QStringLiteral(" DESC") : QString();
-    statement.Sql += QStringLiteral("ORDER BY ") + orderBy + direction + QStringLiteral(", A.ID") + direction;
+    // Walking the (column, ID) index stops after the rows shown; for a search that finds few,
+    // reading the table in its own order and sorting them is quicker than walking the index
+    // past all the others ("A.ID+0" keeps the index out).
+    const QString id = walkIndex ? QStringLiteral("A.ID") : QStringLiteral("A.ID+0");
+    statement.Sql += QStringLiteral("ORDER BY ") + orderBy + direction + QStringLiteral(", ") + id + direction;
     return statement;
 }
 
@@ -206,34 +220,55 @@ TCustomersLists::TCustomersLists(TDataModule_main &main)
     main.RegisterGroup(TDataGroup::Customers, this);
 }
 
+int TCustomersLists::SmallSearch = 1000;
+
 void TCustomersLists::Open(const TCustomersFilter &filter, const TCustomersSort &sort)
 {
-    IBCustomers->Open(CustomersKeySql(filter, sort));
+    m_filter = filter;
+    m_sort = sort;
+    m_opened = true;
     m_countStatement = {QStringLiteral("SELECT COUNT(*) ") + fromText, {}};
     appendFilter(m_countStatement, filter);
-    count();
+    m_unfiltered = filter.HiddenTypes.isEmpty() && !filter.OnlyRented && filter.Search.isEmpty();
+    if (filter.Search.isEmpty()) {
+        IBCustomers->Open(CustomersKeySql(filter, sort, true));
+        countFiltered();
+    } else {
+        // A search tests every customer: counted first, it tells whether the index walk
+        // soon meets a screenful or the few found are better sorted.
+        m_filtered = countOf(m_countStatement);
+        IBCustomers->Open(m_filtered == 0 ? TSqlText{QStringLiteral("SELECT 0 FROM RDB$DATABASE WHERE 1=0"), {}}
+                                          : CustomersKeySql(filter, sort, m_filtered > SmallSearch));
+    }
+    // The customers change only with a reload, which counts them again.
+    if (m_total < 0)
+        m_total = countOf({QStringLiteral("SELECT COUNT(*) ") + fromText, {}});
     emit Reopened();
 }
 
-void TCustomersLists::count()
+void TCustomersLists::countFiltered()
 {
-    m_total = countOf({QStringLiteral("SELECT COUNT(*) FROM CUSTOMERS WHERE ID>0 AND ID_TYP>0"), {}});
-    m_filtered = countOf(m_countStatement);
+    // A list read to its end counts itself, and no filter lists them all.
+    if (!IBCustomers->canFetchMore())
+        m_filtered = IBCustomers->rowCount();
+    else if (m_unfiltered)
+        m_filtered = m_total;
+    else
+        m_filtered = countOf(m_countStatement);
 }
 
 void TCustomersLists::OpenQueries()
 {
-    if (!IBCustomers->HasStatement())
-        return;
-    IBCustomers->Reopen();
-    count();
-    emit Reopened();
+    m_total = -1;
+    // Opened anew: what a search finds now decides how it is read.
+    if (m_opened)
+        Open(m_filter, m_sort);
 }
 
 void TCustomersLists::CloseQueries()
 {
     IBCustomers->Close();
-    m_total = 0;
+    m_total = -1;
     m_filtered = 0;
     emit Reopened();
 }
@@ -242,8 +277,10 @@ void TCustomersLists::CloseQueries()
 
 QList<TCustomersChartItem> CustomersTopTen(TCustomersChart chart, const TCustomersFilter *filter)
 {
-    const QString value = chart == TCustomersChart::PocetPronajmu ? QStringLiteral("COALESCE(A.POCET_PRONAJMU, 0)")
-                                                                  : QStringLiteral("COALESCE(A.VYDELANO, 0)");
+    // Walks the column's descending (column, ID) index and stops after ten; a customer without
+    // a value comes last.
+    const QString value = chart == TCustomersChart::PocetPronajmu ? QStringLiteral("A.POCET_PRONAJMU")
+                                                                  : QStringLiteral("A.VYDELANO");
     TSqlText statement{QStringLiteral("SELECT FIRST 10 A.ID, COALESCE(A.JMENO, '') || ' ' || COALESCE(A.FIRMA, ''), %1 ")
                            .arg(value),
                        {}};
@@ -251,9 +288,9 @@ QList<TCustomersChartItem> CustomersTopTen(TCustomersChart chart, const TCustome
         statement.Sql += fromText;
         appendFilter(statement, *filter);
     } else {
-        statement.Sql += QStringLiteral("FROM CUSTOMERS A WHERE A.ID>0 ");
+        statement.Sql += QStringLiteral("FROM CUSTOMERS A WHERE A.ID+0>0 ");
     }
-    statement.Sql += QStringLiteral("ORDER BY 3 DESC, A.ID");
+    statement.Sql += QStringLiteral("ORDER BY %1 DESC, A.ID DESC").arg(value);
     QSqlQuery query = PrepareQuery(statement.Sql);
     ExecQuery(query, statement.Values);
     QList<TCustomersChartItem> items;

@@ -33,11 +33,14 @@ extern const QStringList CustomersColumnFields;
 // The expression a list field is sorted by; empty for a field that is not sortable.
 QString CustomersSortExpression(const QString &field);
 
-// The key statement of the list: the IDs of the register customers with a type that the
-// filter lets through, sorted by the field (texts in the database's Czech order), then by ID,
-// both in the sort's direction. A field that is not sortable sorts by name. Every column but
-// the type's name is walked through an index on (column, ID); the type's name is sorted.
+// The key statement of the list: the IDs of the register customers with a type (ID_TYP above
+// 0) that the filter lets through, sorted by the field (texts in the database's Czech order),
+// then by ID, both in the sort's direction. A field that is not sortable sorts by name.
+// Without a search every column but the type's name is walked through an index on
+// (column, ID); with one, the customers found are sorted.
 TSqlText CustomersKeySql(const TCustomersFilter &filter, const TCustomersSort &sort);
+// The same, walking the sort column's index (`walkIndex`) or sorting the customers found.
+TSqlText CustomersKeySql(const TCustomersFilter &filter, const TCustomersSort &sort, bool walkIndex);
 
 // The statement of the list rows for given customer IDs: every CUSTOMERS column, the type's
 // TYP and BARVA, and FULLNAME (name, a space, company), with "%1" for the IDs.
@@ -83,6 +86,10 @@ class TCustomersLists : public QObject, public TQueryGroup
 {
     Q_OBJECT
 public:
+    // A search that finds at most this many customers has them sorted; one that finds more
+    // walks the sort column's index.
+    static int SmallSearch;
+
     explicit TCustomersLists(TDataModule_main &main);
 
     TCustomersListModel *IBCustomers;
@@ -91,7 +98,7 @@ public:
     void Open(const TCustomersFilter &filter, const TCustomersSort &sort);
     // Every register customer with a type (`IBCustomersAll`), whatever the filter; and the
     // customers the filter lets through.
-    int TotalCount() const { return m_total; }
+    int TotalCount() const { return qMax(0, m_total); }
     int FilteredCount() const { return m_filtered; }
 
     void OpenQueries() override;
@@ -102,10 +109,14 @@ signals:
     void Reopened();
 
 private:
-    void count();
+    void countFiltered();
 
     TSqlText m_countStatement;
-    int m_total = 0;
+    bool m_unfiltered = true;
+    bool m_opened = false;
+    TCustomersFilter m_filter; // what it was last opened with, for the reloads
+    TCustomersSort m_sort;
+    int m_total = -1; // not counted since the last reload
     int m_filtered = 0;
 };
 
@@ -119,6 +130,6 @@ struct TCustomersChartItem
 
 enum class TCustomersChart { PocetPronajmu, Vydelano };
 
-// The ten customers with most rentals or who brought most money, the largest first (then by
-// ID): all customers, or only those `filter` lets through when it is given.
+// The ten customers with most rentals or who brought most money, the largest first (of equal
+// ones the newest first): all customers, or only those `filter` lets through when it is given.
 QList<TCustomersChartItem> CustomersTopTen(TCustomersChart chart, const TCustomersFilter *filter);

@@ -252,6 +252,16 @@ private slots:
         QCOMPARE(names, (QList<int>{Zak, Sarka, Chalupa, Hora, Cermak, Cibulka}));
         QCOMPARE(run(CustomersKeySql({}, {QStringLiteral("VYDELANO"), true})).first(), int(Hora));
         QCOMPARE(run(CustomersKeySql({}, {QStringLiteral("TYP"), true})).first(), int(Zak)); // Zahradník
+        // A search reads the same customers in the same order whether it walks the index or
+        // sorts what it found.
+        TCustomersFilter search;
+        search.Search = QStringLiteral("a");
+        for (const QString &field : CustomersColumnFields)
+            for (const bool desc : {false, true}) {
+                const QList<int> walked = run(CustomersKeySql(search, {field, desc}, true));
+                QCOMPARE(walked.size(), 7);
+                QVERIFY2(walked == run(CustomersKeySql(search, {field, desc}, false)), qPrintable(field));
+            }
         // A field that is not on the list sorts by name; its text never reaches SQL.
         const QString odd = QStringLiteral("ID; DELETE FROM CUSTOMERS");
         const TSqlText statement = CustomersKeySql({}, {odd, true});
@@ -334,6 +344,28 @@ private slots:
         form->Lists->Open(filter, {});
         QCOMPARE(form->Lists->FilteredCount(), listOf(expected).size());
         QCOMPARE(form->Lists->TotalCount(), customers.size() - 1);
+    }
+
+    void searchesFewAndManyAlike()
+    {
+        // Many found: the index is walked; few: they are sorted. The same list either way.
+        for (const int small : {0, 1000}) {
+            TCustomersLists::SmallSearch = small;
+            panel->editSearchCustomers->setText(QStringLiteral("A"));
+            QCOMPARE(idsOf(list()), (QList<int>{Cibulka, Cermak, Hora, Chalupa, ONeill, Sarka, Zak}));
+            QCOMPARE(form->Lists->FilteredCount(), 7);
+        }
+        TCustomersLists::SmallSearch = 1000;
+        // A search that found nobody finds a customer added since, after the reload.
+        panel->editSearchCustomers->setText(QStringLiteral("Adámek"));
+        QCOMPARE(list()->rowCount(), 0);
+        exec(QStringLiteral("INSERT INTO CUSTOMERS (ID, ID_TYP, JMENO) VALUES (91, 1, 'Jiří Adámek')"));
+        module->RefreshData();
+        QCOMPARE(idsOf(list()), QList<int>{91});
+        QCOMPARE(form->Lists->FilteredCount(), 1);
+        exec(QStringLiteral("DELETE FROM CUSTOMERS WHERE ID=91"));
+        module->RefreshData();
+        QCOMPARE(list()->rowCount(), 0);
     }
 
     void panelFiltersTheList()
