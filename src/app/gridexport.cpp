@@ -27,6 +27,8 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -276,7 +278,7 @@ bool writeXlsx(const QAbstractItemModel *model, const QList<TExportColumn> &colu
     const QByteArray path = QFile::encodeName(fileName);
     lxw_workbook *workbook = workbook_new_opt(path.constData(), &options);
     if (!workbook) {
-        *error = QCoreApplication::translate("gridexport", "cannot create the workbook");
+        *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, sheetName(title).toUtf8().constData());

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
@@ -305,6 +306,14 @@ void TTarnovka::SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods, Tfrm_cus
             continue;
         QMdiSubWindow *child = mdiArea->addSubWindow(list);
         child->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Ctrl+W belongs to the list's own commands (the customers' web page); the child window
+        // closes with Ctrl+F4.
+        if (QMenu *menu = child->systemMenu())
+            for (QAction *item : menu->actions()) {
+                QList<QKeySequence> keys = item->shortcuts();
+                if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+                    item->setShortcuts(keys);
+            }
         child->showMaximized();
     }
     SetConnectedState(Settings.Database.Connected);

@@ -121,12 +121,6 @@ void TCustomersListModel::Open(const TSqlText &keys)
     m_statement = keys;
 }
 
-void TCustomersListModel::Reopen()
-{
-    if (HasStatement())
-        Open(m_statement);
-}
-
 void TCustomersListModel::findColumns()
 {
     m_aktPujc = FieldColumn(QStringLiteral("AKT_PUJC"));

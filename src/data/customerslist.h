@@ -56,8 +56,6 @@ public:
 
     // Opens the list in the shared transaction and keeps the statement. Throws EDatabaseError.
     void Open(const TSqlText &keys);
-    // Runs the last key statement again; nothing when none was opened yet.
-    void Reopen();
     void Close() { Clear(); }
     bool HasStatement() const { return !m_statement.Sql.isEmpty(); }
     const TSqlText &Statement() const { return m_statement; }

@@ -767,6 +767,20 @@ private slots:
             customersPanel->close();
             QVERIFY(!window.mnuWindowsViewCustomers->isChecked());
 
+            // Ctrl+W opens the web page (the child window closes with Ctrl+F4), Ctrl+E writes.
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            customers->gridCustomers->setFocus();
+            customers->gridCustomers->selectionModel()->setCurrentIndex(
+                customers->Lists->IBCustomers->index(1, customers->Lists->IBCustomers->FieldColumn(QStringLiteral("JMENO"))),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            QTest::keyClick(customers->gridCustomers, Qt::Key_W, Qt::ControlModifier);
+            QTest::keyClick(customers->gridCustomers, Qt::Key_E, Qt::ControlModifier);
+            QCOMPARE(dialogs->opened, QStringList{QStringLiteral("https://chalupa.cz")});
+            QCOMPARE(dialogs->texts.last(), customers->STR_NOEMAIL);
+            QVERIFY(window.mdiArea->subWindowList().first()->isVisible());
+
             // A reload brings a new customer into the list.
             exec(QStringLiteral("INSERT INTO CUSTOMERS (ID, ID_TYP, AKT_PUJC, JMENO) VALUES (90, 1, 1, 'Adam Nový')"));
             module->RefreshData();
@@ -787,8 +801,10 @@ private slots:
                      QStringLiteral("False"));
             QCOMPARE(ini.ReadString(QStringLiteral("panelCustomers"), QStringLiteral("checkZakVypujceno"), QString()),
                      QStringLiteral("True"));
+            // Shown again by the first showing of the main window (no saved settings: shown).
+            QVERIFY(customersPanel->Showing());
             QCOMPARE(ini.ReadString(QStringLiteral("panelCustomers"), QStringLiteral("Visible"), QString()),
-                     QStringLiteral("False"));
+                     QStringLiteral("True"));
 
             module->SetDisconnected();
             window.SetConnectedState(false);
