@@ -374,13 +374,10 @@ std::optional<TExportFormat> ExportFormatOf(const QString &fileName)
     return std::nullopt;
 }
 
-bool ExportGrid(QAbstractItemModel *model, const QList<TExportColumn> &columns, const QString &fileName,
-                TExportFormat format, const QString &title, const TExportProgress &progress, QString *error)
+// Writes the rows; false when stopped or failed (with the reason in `error`).
+static bool exportRows(QAbstractItemModel *model, const QList<TExportColumn> &columns, const QString &fileName,
+                       TExportFormat format, const QString &title, const TExportProgress &progress, QString *error)
 {
-    QString reason;
-    if (!error)
-        error = &reason;
-    error->clear();
     // Every row, not only those the grid has fetched so far.
     while (model->canFetchMore(QModelIndex())) {
         model->fetchMore(QModelIndex());
@@ -424,6 +421,30 @@ bool ExportGrid(QAbstractItemModel *model, const QList<TExportColumn> &columns, 
     }
     if (!written)
         QFile::remove(fileName);
+    return written;
+}
+
+bool ExportGrid(QAbstractItemModel *model, const QList<TExportColumn> &columns, const QString &fileName,
+                TExportFormat format, const QString &title, const TExportProgress &progress, QString *error)
+{
+    QString reason;
+    if (!error)
+        error = &reason;
+    error->clear();
+    // The window stays responsive meanwhile: a reload that comes (a change on another
+    // workstation) gives the grid other rows, and the export stops.
+    bool reloaded = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, [&reloaded] { reloaded = true; });
+    const TExportProgress tell = [&](int done, int total) { return !reloaded && (!progress || progress(done, total)); };
+    const bool written = exportRows(model, columns, fileName, format, title, tell, error);
+    QObject::disconnect(watch);
+    if (reloaded) {
+        QFile::remove(fileName);
+        *error = LanguageString.STR_EXPORT_RELOADED.isEmpty() ? QStringLiteral("The list was reloaded.")
+                                                              : LanguageString.STR_EXPORT_RELOADED;
+        return false;
+    }
     return written;
 }
 

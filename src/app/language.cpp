@@ -60,6 +60,7 @@ void TLanguageString::Load(const TLanguageFile &file)
     STR_EXPORT_FILTER = file.Text(common, QStringLiteral("STR_EXPORT_FILTER"), QString());
     STR_EXPORT_PROGRESS = file.Text(common, QStringLiteral("STR_EXPORT_PROGRESS"), QString());
     STR_EXPORT_FAILED = file.Text(common, QStringLiteral("STR_EXPORT_FAILED"), QString());
+    STR_EXPORT_RELOADED = file.Text(common, QStringLiteral("STR_EXPORT_RELOADED"), QString());
 }
 
 namespace {

@@ -55,7 +55,7 @@ struct TLanguageString
     QString btnStorno;
     QString STR_DB_BUSY; // a write that kept clashing with other workstations
     // The export of a list grid: the save dialog's filter, the progress text, the failure.
-    QString STR_EXPORT_FILTER, STR_EXPORT_PROGRESS, STR_EXPORT_FAILED;
+    QString STR_EXPORT_FILTER, STR_EXPORT_PROGRESS, STR_EXPORT_FAILED, STR_EXPORT_RELOADED;
 
     TLanguageString();
     // Reads the shared texts from an open language file; absent keys give empty texts,

@@ -216,6 +216,16 @@ TCustomersLists::TCustomersLists(TDataModule_main &main)
 
 int TCustomersLists::SmallSearch = 1000;
 
+namespace {
+// Whether `filter` lets through only customers that `before` let through: the same boxes and
+// a search text that holds the earlier one.
+bool narrower(const TCustomersFilter &filter, const TCustomersFilter &before)
+{
+    return filter.HiddenTypes == before.HiddenTypes && filter.OnlyRented == before.OnlyRented
+           && !before.Search.isEmpty() && filter.Search.contains(before.Search, Qt::CaseInsensitive);
+}
+} // namespace
+
 void TCustomersLists::Open(const TCustomersFilter &filter, const TCustomersSort &sort)
 {
     m_filter = filter;
@@ -227,6 +237,13 @@ void TCustomersLists::Open(const TCustomersFilter &filter, const TCustomersSort 
     if (filter.Search.isEmpty()) {
         IBCustomers->Open(CustomersKeySql(filter, sort, true));
         countFiltered();
+    } else if (m_fewFound && narrower(filter, m_found)) {
+        // Typing on narrows what the last search found, and that was few: they are read and
+        // sorted at once, and they count themselves.
+        IBCustomers->Open(CustomersKeySql(filter, sort, false));
+        while (IBCustomers->canFetchMore())
+            IBCustomers->fetchMore();
+        m_filtered = IBCustomers->rowCount();
     } else {
         // A search tests every customer: counted first, it tells whether the index walk
         // soon meets a screenful or the few found are better sorted.
@@ -234,6 +251,8 @@ void TCustomersLists::Open(const TCustomersFilter &filter, const TCustomersSort 
         IBCustomers->Open(m_filtered == 0 ? TSqlText{QStringLiteral("SELECT 0 FROM RDB$DATABASE WHERE 1=0"), {}}
                                           : CustomersKeySql(filter, sort, m_filtered > SmallSearch));
     }
+    m_found = filter;
+    m_fewFound = !filter.Search.isEmpty() && m_filtered <= SmallSearch;
     // The customers change only with a reload, which counts them again.
     if (m_total < 0)
         m_total = countOf({QStringLiteral("SELECT COUNT(*) ") + fromText, {}});
@@ -254,6 +273,8 @@ void TCustomersLists::countFiltered()
 void TCustomersLists::OpenQueries()
 {
     m_total = -1;
+    // Customers may have come since: the search counts again.
+    m_fewFound = false;
     // Opened anew: what a search finds now decides how it is read.
     if (m_opened)
         Open(m_filter, m_sort);

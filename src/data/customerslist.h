@@ -114,6 +114,8 @@ private:
     bool m_opened = false;
     TCustomersFilter m_filter; // what it was last opened with, for the reloads
     TCustomersSort m_sort;
+    TCustomersFilter m_found; // the last search since the last reload, and whether it found few
+    bool m_fewFound = false;
     int m_total = -1; // not counted since the last reload
     int m_filtered = 0;
 };

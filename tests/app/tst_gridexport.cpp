@@ -391,6 +391,21 @@ private slots:
         QVERIFY(QFile::exists(fileNamed(QStringLiteral("export.odt"))));
     }
 
+    void reloadDuringTheExportStopsIt()
+    {
+        // The window stays responsive: a reload that comes meanwhile gives the grid other rows.
+        const QString file = fileNamed(QStringLiteral("reloaded.csv"));
+        QString error;
+        QVERIFY(!ExportGrid(model.get(), VisibleColumns(view.get()), file, TExportFormat::Csv, QStringLiteral("X"),
+                            [this](int, int) {
+                                model->clear(); // a reset, as a reload does
+                                return true;
+                            },
+                            &error));
+        QCOMPARE(error, LanguageString.STR_EXPORT_RELOADED);
+        QVERIFY(!QFile::exists(file));
+    }
+
     void cancelledOrFailedLeavesNoFile()
     {
         // Stopped from the progress: nothing stays.

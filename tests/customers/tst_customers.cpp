@@ -356,6 +356,21 @@ private slots:
             QCOMPARE(form->Lists->FilteredCount(), 7);
         }
         TCustomersLists::SmallSearch = 1000;
+        // Typing on after a search that found few: the same customers, read and sorted at once.
+        panel->editSearchCustomers->setText(QStringLiteral("Ak"));
+        QCOMPARE(idsOf(list()), (QList<int>{Cermak, Sarka, Zak}));
+        QVERIFY(list()->Statement().Sql.contains(QStringLiteral("A.ID+0")));
+        QCOMPARE(form->Lists->FilteredCount(), 3);
+        panel->editSearchCustomers->setText(QStringLiteral("o"));
+        panel->checkZakTyp(1)->click();
+        panel->editSearchCustomers->setText(QStringLiteral("ov"));
+        QCOMPARE(idsOf(list()), (QList<int>{Sarka, Zak}));
+        QCOMPARE(form->Lists->FilteredCount(), 2);
+        panel->checkZakTyp(1)->click();
+        panel->editSearchCustomers->setText(QStringLiteral("ová"));
+        QCOMPARE(idsOf(list()), QList<int>{Sarka});
+        QCOMPARE(form->Lists->FilteredCount(), 1);
+        panel->editSearchCustomers->clear();
         // A search that found nobody finds a customer added since, after the reload.
         panel->editSearchCustomers->setText(QStringLiteral("Adámek"));
         QCOMPARE(list()->rowCount(), 0);

@@ -675,6 +675,20 @@ void TBench::MeasureCustomers()
                 [model] { return statementsOf(model); }, 0, 100);
         m_results.last().Note = QStringLiteral("%1 rows").arg(list->Lists->FilteredCount());
     }
+    // Typing on: the last letter of a name after the search before it was shown.
+    measure(QStringLiteral("customers-search-typing"), QStringLiteral("Customers search \"Novák\" typed on"),
+            [panel, model] {
+                panel->editSearchCustomers->setText(QStringLiteral("Nová"));
+                fetchScreen(model);
+                QElapsedTimer clock;
+                clock.start();
+                panel->editSearchCustomers->setText(QStringLiteral("Novák"));
+                fetchScreen(model);
+                settle();
+                return elapsedMs(clock);
+            },
+            [model] { return statementsOf(model); }, 0, 100);
+    m_results.last().Note = QStringLiteral("%1 rows").arg(list->Lists->FilteredCount());
     panel->editSearchCustomers->clear();
     // The charts tab: both top tens.
     list->mnuZalozka2Click();
