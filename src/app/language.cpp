@@ -57,6 +57,10 @@ void TLanguageString::Load(const TLanguageFile &file)
     STR_WRONG_AMOUNT = file.Text(common, QStringLiteral("STR_WRONG_AMOUNT"), QString());
     STR_AMOUNT_TOO_LARGE = file.Text(common, QStringLiteral("STR_AMOUNT_TOO_LARGE"), QString());
     btnStorno = file.Text(common, QStringLiteral("btnStorno"), QString());
+    STR_EXPORT_FILTER = file.Text(common, QStringLiteral("STR_EXPORT_FILTER"), QString());
+    STR_EXPORT_PROGRESS = file.Text(common, QStringLiteral("STR_EXPORT_PROGRESS"), QString());
+    STR_EXPORT_FAILED = file.Text(common, QStringLiteral("STR_EXPORT_FAILED"), QString());
+    STR_EXPORT_RELOADED = file.Text(common, QStringLiteral("STR_EXPORT_RELOADED"), QString());
 }
 
 namespace {

@@ -54,6 +54,8 @@ struct TLanguageString
     QString STR_FIREBIRD_FAILED, STR_APP_ERROR;
     QString btnStorno;
     QString STR_DB_BUSY; // a write that kept clashing with other workstations
+    // The export of a list grid: the save dialog's filter, the progress text, the failure.
+    QString STR_EXPORT_FILTER, STR_EXPORT_PROGRESS, STR_EXPORT_FAILED, STR_EXPORT_RELOADED;
 
     TLanguageString();
     // Reads the shared texts from an open language file; absent keys give empty texts,

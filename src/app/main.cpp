@@ -9,6 +9,8 @@
 #include "app/inifile.h"
 #include "app/paths.h"
 #include "customers/zakaznik.h"
+#include "customers/customers.h"
+#include "customers/panelZakaznici.h"
 #include "goods/goods.h"
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
@@ -25,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
@@ -294,15 +297,24 @@ void TTarnovka::SetPanels(TFloatingPanel *rents, TFloatingPanel *goods, TFloatin
     SetConnectedState(Settings.Database.Connected);
 }
 
-void TTarnovka::SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods)
+void TTarnovka::SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods, Tfrm_customers *customers)
 {
     frmVypujcky = rents;
     frmGoods = goods;
-    for (QWidget *list : {static_cast<QWidget *>(goods), static_cast<QWidget *>(rents)}) {
+    frmCustomers = customers;
+    for (QWidget *list : {static_cast<QWidget *>(customers), static_cast<QWidget *>(goods), static_cast<QWidget *>(rents)}) {
         if (!list)
             continue;
         QMdiSubWindow *child = mdiArea->addSubWindow(list);
         child->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Ctrl+W belongs to the list's own commands (the customers' web page); the child window
+        // closes with Ctrl+F4.
+        if (QMenu *menu = child->systemMenu())
+            for (QAction *item : menu->actions()) {
+                QList<QKeySequence> keys = item->shortcuts();
+                if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+                    item->setShortcuts(keys);
+            }
         child->showMaximized();
     }
     SetConnectedState(Settings.Database.Connected);
@@ -389,6 +401,8 @@ void TTarnovka::SaveSettings()
         frmVypujcky->UlozSloupce();
     if (frmGoods)
         frmGoods->UlozSloupce();
+    if (frmCustomers)
+        frmCustomers->UlozSloupce();
     const QList<QPair<TFloatingPanel *, TPanelState *>> panels = {
         {panelRents, &Settings.RentsPanel}, {panelGoods, &Settings.GoodsPanel},
         {panelCustomers, &Settings.CustomersPanel}, {panelEvents, &Settings.EventsPanel}};
@@ -548,6 +562,8 @@ void TTarnovka::SetConnectedState(bool connected)
         btnNovaZakazka->setEnabled(false);
     if (frmGoods)
         frmGoods->SetConnectedState(connected);
+    if (frmCustomers)
+        frmCustomers->SetConnectedState(connected);
     // Items whose windows do not exist yet stay disabled whatever the connection.
     for (QAction *item : findChildren<QAction *>())
         if (item->property("unbuilt").toBool())
@@ -601,6 +617,11 @@ void TTarnovka::ConnectOpenDB()
         goodsPanel->FillGoodsFilterChecks();
     if (frmGoods)
         frmGoods->ViewGoods();
+    // The same for the customers: every type has its box before the list is filtered by them.
+    if (auto *customersPanel = qobject_cast<Tpanel_zakaznici *>(panelCustomers))
+        customersPanel->FillCustomerTypeChecks();
+    if (frmCustomers)
+        frmCustomers->ViewCustomers();
 }
 
 void TTarnovka::showBackground()
@@ -820,6 +841,11 @@ void TTarnovka::OdhlasClick()
 
 void TTarnovka::btnNovyZakaznikClick()
 {
+    // The customers list's own command when the list exists.
+    if (frmCustomers) {
+        frmCustomers->mnuCustomersNewClick();
+        return;
+    }
     if (LoginRequiredRefused())
         return;
     OpenCustomerEditor(QStringLiteral("INSERT"), 0);

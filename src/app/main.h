@@ -11,6 +11,7 @@ class QMenu;
 class QSystemTrayIcon;
 class QToolBar;
 class TFloatingPanel;
+class Tfrm_customers;
 class Tfrm_goods;
 class Tfrm_vypujcky;
 
@@ -62,7 +63,7 @@ public:
 
     // The list windows, created by the program entry; shown in the client area, the
     // rentals list in front.
-    void SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods = nullptr);
+    void SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods = nullptr, Tfrm_customers *customers = nullptr);
 
     // Tray and visibility.
     void HideApplication();
@@ -120,6 +121,7 @@ public:
 
     Tfrm_vypujcky *frmVypujcky = nullptr;
     Tfrm_goods *frmGoods = nullptr;
+    Tfrm_customers *frmCustomers = nullptr;
     TFloatingPanel *panelRents = nullptr, *panelGoods = nullptr, *panelCustomers = nullptr,
                    *panelEvents = nullptr;
 

@@ -11,6 +11,8 @@
 #include "app/resources.h"
 #include "app/screen.h"
 #include "app/termination.h"
+#include "customers/customers.h"
+#include "customers/panelZakaznici.h"
 #include "data/datmod_user.h"
 #include "online/panelUdalosti.h"
 #include "customers/zakaznik.h"
@@ -81,6 +83,9 @@ void TProgram::Create()
     auto *panelGoods = new Tpanel_zbozi(Tarnovka);
     auto *frmGoods = new Tfrm_goods(*DataModuleMain);
     frmGoods->SetFilterPanel(panelGoods);
+    auto *panelCustomers = new Tpanel_zakaznici(Tarnovka);
+    auto *frmCustomers = new Tfrm_customers(*DataModuleMain);
+    frmCustomers->SetFilterPanel(panelCustomers);
     m_eventsPanel = std::make_unique<Tpanel_udalosti>();
     PanelEvents = m_eventsPanel.get();
     DataModuleUser = new TDataModule_user(*DataModuleMain, DataModuleMain);
@@ -91,8 +96,10 @@ void TProgram::Create()
     frmGoods->EditorShowing = [frmGood] { return frmGood->isVisible(); };
     auto *frmZakaznik = new Tfrm_zakaznik(Tarnovka);
     SetCustomerEditor(frmZakaznik);
-    Tarnovka->SetListWindows(frmVypujcky, frmGoods);
-    Tarnovka->SetPanels(panelRents, panelGoods, nullptr, PanelEvents);
+    frmCustomers->OpenEditor = [](const QString &mode, int id) { OpenCustomerEditor(mode, id); };
+    frmCustomers->DeleteCustomer = [](int id) { DataModule_zakaznik().DeleteCustomer(id); };
+    Tarnovka->SetListWindows(frmVypujcky, frmGoods, frmCustomers);
+    Tarnovka->SetPanels(panelRents, panelGoods, panelCustomers, PanelEvents);
 
     RegisterJazyk([this](const QString &file) { Tarnovka->Jazyk(file); });
     RegisterJazyk([frmVypujcky](const QString &file) { frmVypujcky->Jazyk(file); });
@@ -100,6 +107,8 @@ void TProgram::Create()
     RegisterJazyk([panelRents](const QString &file) { panelRents->Jazyk(file); });
     RegisterJazyk([panelGoods](const QString &file) { panelGoods->Jazyk(file); });
     RegisterJazyk([frmGoods](const QString &file) { frmGoods->Jazyk(file); });
+    RegisterJazyk([panelCustomers](const QString &file) { panelCustomers->Jazyk(file); });
+    RegisterJazyk([frmCustomers](const QString &file) { frmCustomers->Jazyk(file); });
     RegisterJazyk([frmGood](const QString &file) { frmGood->Jazyk(file); });
     RegisterJazyk([frmZakaznik](const QString &file) { frmZakaznik->Jazyk(file); });
     NastavZobrazJazyk();

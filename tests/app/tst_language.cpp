@@ -8,6 +8,8 @@
 #include "app/localisation.h"
 #include "app/main.h"
 #include "customers/zakaznik.h"
+#include "customers/customers.h"
+#include "customers/panelZakaznici.h"
 #include "goods/goods.h"
 #include "goods/imagepreview.h"
 #include "goods/panelZbozi.h"
@@ -46,6 +48,8 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_good().Jazyk(file); },
         [](const QString &file) { Tfrm_rezerv().Jazyk(file); },
         [](const QString &file) { Tfrm_zakaznik().Jazyk(file); },
+        [](const QString &file) { Tpanel_zakaznici().Jazyk(file); },
+        [](const QString &file) { Tfrm_customers(DataModule_main()).Jazyk(file); },
     };
 }
 } // namespace

@@ -11,6 +11,9 @@
 #include "app/globalres.h"
 #include "app/language.h"
 #include "app/paths.h"
+#include "customers/customers.h"
+#include "customers/panelZakaznici.h"
+#include "data/customerslist.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_user.h"
 #include "data/datmod_vypujka.h"
@@ -24,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDateEdit>
@@ -113,6 +117,20 @@ TStatement statementOf(const QSqlQueryModel *model)
 // A rentals list's statements for its first screen: the key statement and the row statement
 // for the keys on screen.
 QList<TStatement> statementsOf(const TRentListModel *model)
+{
+    const int rows = std::min(model->rowCount(), ScreenRows);
+    QList<TStatement> statements{{model->Statement().Sql, model->Statement().Values, rows}};
+    if (rows == 0)
+        return statements;
+    QVariantList keys;
+    for (int row = 0; row < rows; ++row)
+        keys << model->Key(row);
+    statements.append({model->RowsSql().arg(QStringList(rows, QStringLiteral("?")).join(QLatin1Char(','))), keys, rows});
+    return statements;
+}
+
+// The same for the customers list.
+QList<TStatement> statementsOf(const TCustomersListModel *model)
 {
     const int rows = std::min(model->rowCount(), ScreenRows);
     QList<TStatement> statements{{model->Statement().Sql, model->Statement().Values, rows}};
@@ -231,6 +249,7 @@ public:
     void MeasureSearches();
     void MeasureGoodsList();
     void MeasureSave();
+    void MeasureCustomers();
     void MeasureMemory();
     void Print(const QString &baselineFile, const QString &saveFile);
 
@@ -676,6 +695,108 @@ void TBench::MeasureGoodsList()
     settle();
 }
 
+void TBench::MeasureCustomers()
+{
+    auto *panel = new Tpanel_zakaznici(m_top.get());
+    panel->Jazyk(QStringLiteral("czech.ini"));
+    panel->FillCustomerTypeChecks();
+    // Every customer, not only those with a rental out.
+    panel->checkZakVypujceno->setChecked(false);
+    auto *list = new Tfrm_customers(*m_main);
+    list->SetFilterPanel(panel);
+    list->Jazyk(QStringLiteral("czech.ini"));
+    list->resize(1200, 900);
+    list->show();
+    TCustomersListModel *model = list->Lists->IBCustomers;
+
+    measure(QStringLiteral("customers-first"), QStringLiteral("Customers list, first screen"),
+            [list, model] {
+                QElapsedTimer clock;
+                clock.start();
+                list->ViewCustomers();
+                fetchScreen(model);
+                settle();
+                return elapsedMs(clock);
+            },
+            [model] { return statementsOf(model); }, 0, 100);
+    m_results.last().Note = QStringLiteral("%1 customers").arg(list->Lists->TotalCount());
+
+    // Every title, both ways: each click toggles the direction. (The target is the time on
+    // screen: the list reads a chunk of 128 keys and a page of 64 rows where the bare
+    // statements read the 50 shown, and the grid is drawn.)
+    for (int column = 0; column < Tfrm_customers::ColumnCount; ++column) {
+        const QString field = CustomersColumnFields.at(column);
+        for (const bool desc : {false, true}) {
+            measure(QStringLiteral("customers-sort-%1-%2").arg(field).arg(desc ? 1 : 0),
+                    QStringLiteral("Customers by %1 %2").arg(field, desc ? QStringLiteral("desc") : QStringLiteral("asc")),
+                    [list, model, field, desc] {
+                        list->Sort = {field, !desc};
+                        QElapsedTimer clock;
+                        clock.start();
+                        list->gridCustomersTitleClick(CustomersColumnFields.indexOf(field));
+                        fetchScreen(model);
+                        settle();
+                        return elapsedMs(clock);
+                    },
+                    [model] { return statementsOf(model); }, 0, 100);
+        }
+    }
+    list->Sort = TCustomersSort();
+
+    // Search keystrokes: a name, a company ID, a telephone, an e-mail and a text nobody has.
+    const QString ico = text(QStringLiteral("SELECT FIRST 1 ICO FROM CUSTOMERS WHERE CHAR_LENGTH(ICO) > 3 ORDER BY ID DESC"));
+    const QString phone = text(QStringLiteral("SELECT FIRST 1 TEL1 FROM CUSTOMERS WHERE CHAR_LENGTH(TEL1) > 5 ORDER BY ID"));
+    const QStringList texts = {QStringLiteral("n"), QStringLiteral("Novák"), ico, phone.right(6), QStringLiteral("@"),
+                               QStringLiteral("Qwertyová")};
+    for (const QString &typed : texts) {
+        if (typed.isEmpty())
+            continue;
+        measure(QStringLiteral("customers-search-%1").arg(texts.indexOf(typed)), QStringLiteral("Customers search \"%1\"").arg(typed),
+                [panel, model, typed] {
+                    QSignalBlocker blocker(panel->editSearchCustomers);
+                    panel->editSearchCustomers->setText(typed.left(typed.size() - 1));
+                    blocker.unblock();
+                    QElapsedTimer clock;
+                    clock.start();
+                    panel->editSearchCustomers->setText(typed); // one keystroke
+                    fetchScreen(model);
+                    settle();
+                    return elapsedMs(clock);
+                },
+                [model] { return statementsOf(model); }, 0, 100);
+        m_results.last().Note = QStringLiteral("%1 rows").arg(list->Lists->FilteredCount());
+    }
+    // Typing on: the last letter of a name after the search before it was shown.
+    measure(QStringLiteral("customers-search-typing"), QStringLiteral("Customers search \"Novák\" typed on"),
+            [panel, model] {
+                panel->editSearchCustomers->setText(QStringLiteral("Nová"));
+                fetchScreen(model);
+                QElapsedTimer clock;
+                clock.start();
+                panel->editSearchCustomers->setText(QStringLiteral("Novák"));
+                fetchScreen(model);
+                settle();
+                return elapsedMs(clock);
+            },
+            [model] { return statementsOf(model); }, 0, 100);
+    m_results.last().Note = QStringLiteral("%1 rows").arg(list->Lists->FilteredCount());
+    panel->editSearchCustomers->clear();
+    // The charts tab: both top tens.
+    list->mnuZalozka2Click();
+    settle();
+    measure(QStringLiteral("customers-charts"), QStringLiteral("Customers charts, both drawn again"),
+            [list] {
+                QElapsedTimer clock;
+                clock.start();
+                list->checkFiltrGrafClick();
+                settle();
+                return elapsedMs(clock);
+            },
+            {}, 0, 100);
+    list->mnuZalozka1Click();
+    settle();
+}
+
 void TBench::MeasureSave()
 {
     // Fifteen items that are in and free of reservations, and a register customer.
@@ -986,6 +1107,7 @@ int main(int argc, char **argv)
         bench.MeasureSearches();
         bench.MeasureGoodsList();
         bench.MeasureSave();
+        bench.MeasureCustomers();
         bench.MeasureMemory();
         bench.Print(parser.value(baseline), parser.value(save));
     } catch (const ELormenError &failure) {

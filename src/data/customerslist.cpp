@@ -1,0 +1,315 @@
+#include "data/customerslist.h"
+#include "app/amount.h"
+#include "app/colortext.h"
+#include "app/searchtext.h"
+#include "data/goodslist.h"
+
+#include <QColor>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+// Register customers with a type. The two tests are written so that no index is read for them
+// ("+0"): the rows come through the ORDER BY column's index, or all of them for a search.
+const QString fromText = QStringLiteral("FROM CUSTOMERS A WHERE A.ID+0>0 AND A.ID_TYP+0>0 ");
+
+// The columns the search text is looked for in.
+const char *const searchColumns[] = {"A.JMENO", "A.FIRMA", "A.ICO", "A.TEL1", "A.TEL2", "A.TEL3", "A.EMAIL"};
+
+// The conditions of the filter after the type test.
+void appendFilter(TSqlText &statement, const TCustomersFilter &filter)
+{
+    if (!filter.HiddenTypes.isEmpty()) {
+        QList<int> ids(filter.HiddenTypes.begin(), filter.HiddenTypes.end());
+        std::sort(ids.begin(), ids.end());
+        QStringList marks;
+        for (int id : ids) {
+            marks << QStringLiteral("?");
+            statement.Values << id;
+        }
+        statement.Sql += QStringLiteral("AND A.ID_TYP NOT IN (%1) ").arg(marks.join(QLatin1Char(',')));
+    }
+    if (filter.OnlyRented)
+        statement.Sql += QStringLiteral("AND A.AKT_PUJC>0 ");
+    if (filter.Search.isEmpty())
+        return;
+    // A text no stored value can contain finds nothing and is not sent.
+    if (!SearchTextFits(filter.Search)) {
+        statement.Sql += QStringLiteral("AND 1=0 ");
+        return;
+    }
+    QStringList conditions;
+    for (const char *column : searchColumns) {
+        conditions << ContainsSearchText(QLatin1String(column));
+        statement.Values << filter.Search;
+    }
+    statement.Sql += QStringLiteral("AND (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+}
+
+int countOf(const TSqlText &statement)
+{
+    QSqlQuery query = PrepareQuery(statement.Sql);
+    ExecQuery(query, statement.Values);
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+bool isDark(const QColor &color)
+{
+    return color.lightness() < 110;
+}
+} // namespace
+
+const QStringList CustomersColumnFields = {
+    "AKT_PUJC", "TYP",       "JMENO",    "FIRMA", "ICO",  "DIC",  "FA_ULICE", "FA_CISLO", "FA_MESTO",       "FA_PSC",
+    "RODNE_CIS", "CISLO_OP", "TEL1",     "TEL2",  "TEL3", "EMAIL", "WEB",     "POCET_PRONAJMU", "VYDELANO", "SLEVA"};
+
+QString CustomersSortExpression(const QString &field)
+{
+    if (!CustomersColumnFields.contains(field))
+        return QString();
+    if (field == QLatin1String("TYP"))
+        return QStringLiteral("B.TYP");
+    return QStringLiteral("A.") + field;
+}
+
+TSqlText CustomersKeySql(const TCustomersFilter &filter, const TCustomersSort &sort)
+{
+    return CustomersKeySql(filter, sort, filter.Search.isEmpty());
+}
+
+TSqlText CustomersKeySql(const TCustomersFilter &filter, const TCustomersSort &sort, bool walkIndex)
+{
+    QString orderBy = CustomersSortExpression(sort.Field);
+    if (orderBy.isEmpty())
+        orderBy = CustomersSortExpression(QStringLiteral("JMENO"));
+    // The type's name is in the few type rows: each type's customers come through the type
+    // index, and all of them are sorted.
+    TSqlText statement{orderBy.startsWith(QLatin1String("B."))
+                           ? QStringLiteral("SELECT A.ID FROM TYPE_CUSTOMER B JOIN CUSTOMERS A ON A.ID_TYP=B.ID ")
+                                 + fromText.mid(fromText.indexOf(QLatin1String("WHERE")))
+                           : QStringLiteral("SELECT A.ID ") + fromText,
+                       {}};
+    appendFilter(statement, filter);
+    const QString direction = sort.Desc ? QStringLiteral(" DESC") : QString();
+    // Walking the (column, ID) index stops after the rows shown; for a search that finds few,
+    // reading the table in its own order and sorting them is quicker than walking the index
+    // past all the others ("A.ID+0" keeps the index out).
+    const QString id = walkIndex ? QStringLiteral("A.ID") : QStringLiteral("A.ID+0");
+    statement.Sql += QStringLiteral("ORDER BY ") + orderBy + direction + QStringLiteral(", ") + id + direction;
+    return statement;
+}
+
+QString CustomersRowsSql()
+{
+    return QStringLiteral("SELECT A.*, B.TYP, B.BARVA, COALESCE(A.JMENO, '') || ' ' || COALESCE(A.FIRMA, '') AS FULLNAME "
+                          "FROM CUSTOMERS A LEFT JOIN TYPE_CUSTOMER B ON A.ID_TYP=B.ID WHERE A.ID IN (%1)");
+}
+
+// --- TCustomersListModel
+
+TCustomersListModel::TCustomersListModel(QObject *parent)
+    : TPagedQueryModel(parent)
+{
+    connect(this, &QAbstractItemModel::modelReset, this, &TCustomersListModel::findColumns);
+}
+
+void TCustomersListModel::Open(const TSqlText &keys)
+{
+    TPagedQueryModel::Open(keys, CustomersRowsSql(), QStringLiteral("ID"));
+    m_statement = keys;
+}
+
+void TCustomersListModel::findColumns()
+{
+    m_aktPujc = FieldColumn(QStringLiteral("AKT_PUJC"));
+    m_barva = FieldColumn(QStringLiteral("BARVA"));
+    m_vydelano = FieldColumn(QStringLiteral("VYDELANO"));
+    m_numberColumns.clear();
+    for (const char *field : {"POCET_PRONAJMU", "VYDELANO", "SLEVA"})
+        m_numberColumns.insert(FieldColumn(QLatin1String(field)));
+}
+
+void TCustomersListModel::SetTitles(const QHash<QString, QString> &titles)
+{
+    m_titles = titles;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QVariant TCustomersListModel::background(int row) const
+{
+    if (m_barva < 0)
+        return QVariant();
+    const QString text = TPagedQueryModel::data(index(row, m_barva)).toString();
+    auto known = m_colors.constFind(text);
+    if (known == m_colors.constEnd()) {
+        const auto color = ColorFromText(text);
+        known = m_colors.insert(text, color ? QVariant(*color) : QVariant());
+    }
+    return *known;
+}
+
+QVariant TCustomersListModel::data(const QModelIndex &item, int role) const
+{
+    const int column = item.column();
+    const bool rentedMark = column == m_aktPujc;
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (rentedMark)
+            return QVariant();
+        const QVariant value = TPagedQueryModel::data(item, role);
+        if (value.isNull())
+            return value;
+        if (column == m_vydelano)
+            return AmountText(value.toDouble());
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+        return value;
+    }
+    case Qt::EditRole:
+        return TPagedQueryModel::data(item, role);
+    case Qt::DecorationRole: {
+        if (!rentedMark)
+            return QVariant();
+        // A customer who never rented (−1, or nothing stored) has no mark.
+        const QVariant value = TPagedQueryModel::data(item, Qt::DisplayRole);
+        if (value.isNull() || value.toInt() < 0)
+            return QVariant();
+        return value.toInt() > 0 ? TGoodsListModel::RentedIcon() : TGoodsListModel::FreeIcon();
+    }
+    case Qt::BackgroundRole:
+        return rentedMark ? QVariant(QColor(Qt::white)) : background(item.row());
+    case Qt::ForegroundRole: {
+        if (rentedMark)
+            return QVariant();
+        const QVariant fill = background(item.row());
+        if (!fill.isValid())
+            return QVariant();
+        return QColor(isDark(fill.value<QColor>()) ? Qt::white : Qt::black);
+    }
+    case Qt::TextAlignmentRole:
+        return m_numberColumns.contains(column) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TCustomersListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        const auto title = m_titles.constFind(record().fieldName(section));
+        if (title != m_titles.constEnd())
+            return *title;
+    }
+    return TPagedQueryModel::headerData(section, orientation, role);
+}
+
+// --- TCustomersLists
+
+TCustomersLists::TCustomersLists(TDataModule_main &main)
+    : QObject(&main), IBCustomers(new TCustomersListModel(this))
+{
+    main.RegisterGroup(TDataGroup::Customers, this);
+}
+
+int TCustomersLists::SmallSearch = 1000;
+
+namespace {
+// Whether `filter` lets through only customers that `before` let through: the same boxes and
+// a search text that holds the earlier one.
+bool narrower(const TCustomersFilter &filter, const TCustomersFilter &before)
+{
+    return filter.HiddenTypes == before.HiddenTypes && filter.OnlyRented == before.OnlyRented
+           && !before.Search.isEmpty() && filter.Search.contains(before.Search, Qt::CaseInsensitive);
+}
+} // namespace
+
+void TCustomersLists::Open(const TCustomersFilter &filter, const TCustomersSort &sort)
+{
+    m_filter = filter;
+    m_sort = sort;
+    m_opened = true;
+    m_countStatement = {QStringLiteral("SELECT COUNT(*) ") + fromText, {}};
+    appendFilter(m_countStatement, filter);
+    m_unfiltered = filter.HiddenTypes.isEmpty() && !filter.OnlyRented && filter.Search.isEmpty();
+    if (filter.Search.isEmpty()) {
+        IBCustomers->Open(CustomersKeySql(filter, sort, true));
+        countFiltered();
+    } else if (m_fewFound && narrower(filter, m_found)) {
+        // Typing on narrows what the last search found, and that was few: they are read and
+        // sorted at once, and they count themselves.
+        IBCustomers->Open(CustomersKeySql(filter, sort, false));
+        while (IBCustomers->canFetchMore())
+            IBCustomers->fetchMore();
+        m_filtered = IBCustomers->rowCount();
+    } else {
+        // A search tests every customer: counted first, it tells whether the index walk
+        // soon meets a screenful or the few found are better sorted.
+        m_filtered = countOf(m_countStatement);
+        IBCustomers->Open(m_filtered == 0 ? TSqlText{QStringLiteral("SELECT 0 FROM RDB$DATABASE WHERE 1=0"), {}}
+                                          : CustomersKeySql(filter, sort, m_filtered > SmallSearch));
+    }
+    m_found = filter;
+    m_fewFound = !filter.Search.isEmpty() && m_filtered <= SmallSearch;
+    // The customers change only with a reload, which counts them again.
+    if (m_total < 0)
+        m_total = countOf({QStringLiteral("SELECT COUNT(*) ") + fromText, {}});
+    emit Reopened();
+}
+
+void TCustomersLists::countFiltered()
+{
+    // A list read to its end counts itself, and no filter lists them all.
+    if (!IBCustomers->canFetchMore())
+        m_filtered = IBCustomers->rowCount();
+    else if (m_unfiltered)
+        m_filtered = m_total;
+    else
+        m_filtered = countOf(m_countStatement);
+}
+
+void TCustomersLists::OpenQueries()
+{
+    m_total = -1;
+    // Customers may have come since: the search counts again.
+    m_fewFound = false;
+    // Opened anew: what a search finds now decides how it is read.
+    if (m_opened)
+        Open(m_filter, m_sort);
+}
+
+void TCustomersLists::CloseQueries()
+{
+    IBCustomers->Close();
+    m_total = -1;
+    m_filtered = 0;
+    emit Reopened();
+}
+
+// --- charts
+
+QList<TCustomersChartItem> CustomersTopTen(TCustomersChart chart, const TCustomersFilter *filter)
+{
+    // Walks the column's descending (column, ID) index and stops after ten; a customer without
+    // a value comes last.
+    const QString value = chart == TCustomersChart::PocetPronajmu ? QStringLiteral("A.POCET_PRONAJMU")
+                                                                  : QStringLiteral("A.VYDELANO");
+    TSqlText statement{QStringLiteral("SELECT FIRST 10 A.ID, COALESCE(A.JMENO, '') || ' ' || COALESCE(A.FIRMA, ''), %1 ")
+                           .arg(value),
+                       {}};
+    if (filter) {
+        statement.Sql += fromText;
+        appendFilter(statement, *filter);
+    } else {
+        statement.Sql += QStringLiteral("FROM CUSTOMERS A WHERE A.ID+0>0 ");
+    }
+    statement.Sql += QStringLiteral("ORDER BY %1 DESC, A.ID DESC").arg(value);
+    QSqlQuery query = PrepareQuery(statement.Sql);
+    ExecQuery(query, statement.Values);
+    QList<TCustomersChartItem> items;
+    while (query.next())
+        items.append({query.value(0).toInt(), query.value(1).toString().trimmed(), query.value(2).toDouble()});
+    return items;
+}
