@@ -84,8 +84,11 @@ bool PrepareFirebirdRoot(const QString &rootDir, QString *error)
             return fail(error, failedPath(QDir::cleanPath(root.filePath(QLatin1String(sub)))));
 
     QFile conf(root.filePath("firebird.conf"));
+    // The page cache of each attachment: twice the engine's default, so that a search through
+    // a register of 20,000 customers finds its pages in memory on the next keystroke.
     const QByteArray wanted = "# Written by the program: embedded engine shared by local processes.\n"
-                              "ServerMode = SuperClassic\n";
+                              "ServerMode = SuperClassic\n"
+                              "DefaultDbCachePages = 512\n";
     if (!conf.exists() || (conf.open(QIODevice::ReadOnly) && conf.readAll() != wanted)) {
         conf.close();
         if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate) || conf.write(wanted) != wanted.size())

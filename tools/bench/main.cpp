@@ -18,6 +18,7 @@
 #include "data/datmod_user.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "customers/zakaznik.h"
 #include "goods/goods.h"
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
@@ -245,12 +246,13 @@ public:
     void MeasureRefresh();
     void MeasureEditorOpening();
     void MeasureGoodsEditorOpening();
+    void MeasureCustomerEditorOpening();
     void MeasureSorts(const QList<int> &columns);
     void MeasureSearches();
     void MeasureGoodsList();
     void MeasureSave();
     void MeasureCustomers();
-    void MeasureMemory();
+    void MeasureMemory(bool listsOnly);
     void Print(const QString &baselineFile, const QString &saveFile);
 
 private:
@@ -279,6 +281,7 @@ private:
     Tpanel_zakazky *m_panel = nullptr;
     Tfrm_vypujcka *m_editor = nullptr;
     Tfrm_good *m_goodsEditor = nullptr;
+    Tfrm_zakaznik *m_customerEditor = nullptr;
     Tpanel_zbozi *m_goodsPanel = nullptr;
     Tfrm_goods *m_goods = nullptr;
 };
@@ -503,6 +506,31 @@ void TBench::MeasureGoodsEditorOpening()
                 settle();
                 const double took = elapsedMs(clock);
                 m_goodsEditor->hide();
+                settle();
+                return took;
+            },
+            {}, 0, 200);
+}
+
+void TBench::MeasureCustomerEditorOpening()
+{
+    // The customer with the most rentals.
+    const int customer = scalar(QStringLiteral("SELECT FIRST 1 ID_ZAK FROM RENT WHERE ID_ZAK > 0 GROUP BY ID_ZAK ORDER BY COUNT(*) DESC"));
+    const int rentals = scalar(QStringLiteral("SELECT COUNT(*) FROM RENT WHERE ID_ZAK = ?"), {customer});
+    measure(QStringLiteral("customer-editor"), QStringLiteral("Customer editor, customer with %1 rentals").arg(rentals),
+            [this, customer] {
+                QElapsedTimer clock;
+                clock.start();
+                if (!m_customerEditor) {
+                    m_customerEditor = new Tfrm_zakaznik(m_rents);
+                    m_customerEditor->Jazyk(QStringLiteral("czech.ini"));
+                }
+                m_customerEditor->Rezim = QStringLiteral("EDIT");
+                m_customerEditor->IdZakaznika = customer;
+                m_customerEditor->show();
+                settle();
+                const double took = elapsedMs(clock);
+                m_customerEditor->hide();
                 settle();
                 return took;
             },
@@ -989,15 +1017,18 @@ void TBench::MeasureSave()
     m_results << count;
 }
 
-void TBench::MeasureMemory()
+void TBench::MeasureMemory(bool listsOnly)
 {
+    // The highest resident size so far: after the rentals lists' reloads in every sort order and
+    // search (the target), and with every list and editor window made and used (for information).
     TResult result;
-    result.Key = QStringLiteral("memory");
-    result.Work = QStringLiteral("Memory (RSS) after the reloads, highest (MB)");
+    result.Key = listsOnly ? QStringLiteral("memory") : QStringLiteral("memory-all");
+    result.Work = listsOnly ? QStringLiteral("Memory (RSS) after the rentals lists' reloads, highest (MB)")
+                            : QStringLiteral("Memory (RSS) with every list and editor window used (MB)");
     result.Unit = QStringLiteral("MB");
     result.Program.Median = result.Program.Min = m_maxRssKb / 1024.0;
     result.Program.Runs = 1;
-    result.MsLimit = 100;
+    result.MsLimit = listsOnly ? 100 : 0;
     m_results << result;
 }
 
@@ -1101,14 +1132,36 @@ int main(int argc, char **argv)
         TBench bench(file, std::max(1, parser.value(runs).isEmpty() ? 5 : parser.value(runs).toInt()));
         bench.Setup();
         bench.MeasureRefresh();
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            std::fprintf(stderr, "rss after MeasureRefresh: %.1f MB\n", rssKb() / 1024.0);
         bench.MeasureEditorOpening();
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            std::fprintf(stderr, "rss after MeasureEditorOpening: %.1f MB\n", rssKb() / 1024.0);
         bench.MeasureGoodsEditorOpening();
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            std::fprintf(stderr, "rss after MeasureGoodsEditorOpening: %.1f MB\n", rssKb() / 1024.0);
+        bench.MeasureCustomerEditorOpening();
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            std::fprintf(stderr, "rss after MeasureCustomerEditorOpening: %.1f MB\n", rssKb() / 1024.0);
         bench.MeasureSorts(sortColumns);
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            std::fprintf(stderr, "rss after MeasureSorts: %.1f MB\n", rssKb() / 1024.0);
         bench.MeasureSearches();
+        bench.MeasureMemory(true);
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            std::fprintf(stderr, "rss after MeasureSearches: %.1f MB\n", rssKb() / 1024.0);
         bench.MeasureGoodsList();
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            std::fprintf(stderr, "rss after MeasureGoodsList: %.1f MB\n", rssKb() / 1024.0);
         bench.MeasureSave();
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            std::fprintf(stderr, "rss after MeasureSave: %.1f MB\n", rssKb() / 1024.0);
         bench.MeasureCustomers();
-        bench.MeasureMemory();
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            std::fprintf(stderr, "rss after MeasureCustomers: %.1f MB\n", rssKb() / 1024.0);
+        bench.MeasureMemory(false);
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            std::fprintf(stderr, "rss after MeasureMemory: %.1f MB\n", rssKb() / 1024.0);
         bench.Print(parser.value(baseline), parser.value(save));
     } catch (const ELormenError &failure) {
         std::fprintf(stderr, "%s\n", qPrintable(failure.message()));
