@@ -57,6 +57,10 @@ void TLanguageString::Load(const TLanguageFile &file)
     STR_WRONG_AMOUNT = file.Text(common, QStringLiteral("STR_WRONG_AMOUNT"), QString());
     STR_AMOUNT_TOO_LARGE = file.Text(common, QStringLiteral("STR_AMOUNT_TOO_LARGE"), QString());
     btnStorno = file.Text(common, QStringLiteral("btnStorno"), QString());
+    STR_PAGE_OF = file.Text(common, QStringLiteral("STR_PAGE_OF"), QString());
+    STR_SAVE_PDF = file.Text(common, QStringLiteral("STR_SAVE_PDF"), QString());
+    STR_SAVE_PDF_FAILED = file.Text(common, QStringLiteral("STR_SAVE_PDF_FAILED"), QString());
+    STR_MANUAL_CUSTOMER = file.Text(common, QStringLiteral("STR_MANUAL_CUSTOMER"), QString());
 }
 
 namespace {

@@ -54,6 +54,9 @@ struct TLanguageString
     QString STR_FIREBIRD_FAILED, STR_APP_ERROR;
     QString btnStorno;
     QString STR_DB_BUSY; // a write that kept clashing with other workstations
+    // Printed documents: the footer's page text ("%1" page, "%2" pages) and saving as PDF.
+    QString STR_PAGE_OF, STR_SAVE_PDF, STR_SAVE_PDF_FAILED;
+    QString STR_MANUAL_CUSTOMER;
 
     TLanguageString();
     // Reads the shared texts from an open language file; absent keys give empty texts,
