@@ -1,4 +1,5 @@
 #include "app/main.h"
+#include "invoicing/knihaFakt.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/errors.h"
@@ -307,6 +308,45 @@ void TTarnovka::SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods)
     SetConnectedState(Settings.Database.Connected);
 }
 
+void TTarnovka::SetInvoiceBook(Tfrm_knihaFakt *book)
+{
+    frmKnihaFakt = book;
+    if (!book)
+        return;
+    QMdiSubWindow *child = mdiArea->addSubWindow(book);
+    child->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (book->WindowState == QLatin1String("wsMaximized"))
+        child->setWindowState(Qt::WindowMaximized);
+    else
+        child->setGeometry(book->NormalGeometry);
+    child->hide();
+    book->Closed = [this] { mnuWindowsKnihaFakt->setChecked(false); };
+    for (QAction *item : {btnKnihaFaktur, mnuWindowsKnihaFakt}) {
+        item->setProperty("unbuilt", false);
+        connect(item, &QAction::triggered, this, &TTarnovka::ShowInvoiceBook);
+    }
+    book->SetConnectedState(Settings.Database.Connected);
+    SetConnectedState(Settings.Database.Connected);
+}
+
+void TTarnovka::ShowInvoiceBook()
+{
+    if (!frmKnihaFakt)
+        return;
+    if (LoginRequiredRefused()) {
+        mnuWindowsKnihaFakt->setChecked(false);
+        return;
+    }
+    mnuWindowsKnihaFakt->setChecked(true);
+    QWidget *frame = frmKnihaFakt->parentWidget() ? frmKnihaFakt->parentWidget() : frmKnihaFakt;
+    frmKnihaFakt->show();
+    frame->show();
+    frame->raise();
+    if (auto *child = qobject_cast<QMdiSubWindow *>(frame))
+        mdiArea->setActiveSubWindow(child);
+    frmKnihaFakt->FormActivate();
+}
+
 void TTarnovka::Jazyk(const QString &languageFile)
 {
     const TLanguageFile file(languageFile);
@@ -388,6 +428,8 @@ void TTarnovka::SaveSettings()
         frmVypujcky->UlozSloupce();
     if (frmGoods)
         frmGoods->UlozSloupce();
+    if (frmKnihaFakt)
+        frmKnihaFakt->UlozSloupce();
     const QList<QPair<TFloatingPanel *, TPanelState *>> panels = {
         {panelRents, &Settings.RentsPanel}, {panelGoods, &Settings.GoodsPanel},
         {panelCustomers, &Settings.CustomersPanel}, {panelEvents, &Settings.EventsPanel}};
@@ -405,6 +447,8 @@ void TTarnovka::SaveSettings()
     for (TFloatingPanel *panel : {panelRents, panelGoods, panelCustomers})
         if (panel)
             panel->WriteChecks(ini);
+    if (frmKnihaFakt)
+        frmKnihaFakt->WriteSettings(ini);
     ini.UpdateFile();
 }
 
@@ -547,6 +591,8 @@ void TTarnovka::SetConnectedState(bool connected)
         btnNovaZakazka->setEnabled(false);
     if (frmGoods)
         frmGoods->SetConnectedState(connected);
+    if (frmKnihaFakt)
+        frmKnihaFakt->SetConnectedState(connected);
     // Items whose windows do not exist yet stay disabled whatever the connection.
     for (QAction *item : findChildren<QAction *>())
         if (item->property("unbuilt").toBool())
@@ -600,6 +646,10 @@ void TTarnovka::ConnectOpenDB()
         goodsPanel->FillGoodsFilterChecks();
     if (frmGoods)
         frmGoods->ViewGoods();
+    if (frmKnihaFakt) {
+        frmKnihaFakt->Odberatele();
+        frmKnihaFakt->ViewInvoices();
+    }
 }
 
 void TTarnovka::showBackground()

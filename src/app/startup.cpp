@@ -16,6 +16,12 @@
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "data/datmod_faktur.h"
+#include "invoicing/knihaFakt.h"
+#include "invoicing/prehledFakt.h"
+#include "invoicing/repFaktura.h"
+#include "invoicing/vystavFakt.h"
+#include "app/inifile.h"
 #include "goods/goods.h"
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
@@ -75,6 +81,7 @@ void TProgram::Create()
     SetDataModule_vypujcka(new TDataModule_vypujcka(*DataModuleMain, DataModuleMain));
     SetDataModule_zbozi(new TDataModule_zbozi(*DataModuleMain, DataModuleMain));
     SetDataModule_zakaznik(new TDataModule_zakaznik(*DataModuleMain, DataModuleMain));
+    SetDataModule_faktura(new TDataModule_faktura(*DataModuleMain, DataModuleMain));
     auto *frmVypujcky = new Tfrm_vypujcky(*DataModuleMain);
     frmVypujcky->SetFilterPanel(panelRents);
     auto *panelGoods = new Tpanel_zbozi(Tarnovka);
@@ -89,6 +96,30 @@ void TProgram::Create()
     frmGoods->OpenEditor = [](const QString &mode, int id) { OpenGoodsEditor(mode, id); };
     frmGoods->EditorShowing = [frmGood] { return frmGood->isVisible(); };
     Tarnovka->SetListWindows(frmVypujcky, frmGoods);
+
+    // Invoicing: the book, the invoice window and the two printed documents.
+    auto *frmKnihaFakt = new Tfrm_knihaFakt;
+    frmKnihaFakt->ReadSettings(TIniFile(ProgramFile(QStringLiteral("settings.ini"))));
+    auto *frmVystavFakt = new Tfrm_vystavFakt(Tarnovka);
+    m_reportFaktura = std::make_unique<Treport_faktura>();
+    m_reportPrehled = std::make_unique<Treport_prehledFakt>();
+    Treport_faktura *reportFaktura = m_reportFaktura.get();
+    frmKnihaFakt->Invoice = frmVystavFakt;
+    frmKnihaFakt->Report = reportFaktura;
+    frmKnihaFakt->Overview = m_reportPrehled.get();
+    frmVystavFakt->PrintNewInvoice = [this, reportFaktura](int invoiceId, int rentId) {
+        reportFaktura->Preview(QStringLiteral("create"), invoiceId, rentId, Tarnovka);
+    };
+    frmVystavFakt->InvoicesChanged = [frmKnihaFakt] {
+        if (frmKnihaFakt->isVisible())
+            frmKnihaFakt->ViewInvoices();
+    };
+    reportFaktura->ShowBook = [this] { Tarnovka->ShowInvoiceBook(); };
+    frmVypujcky->IssueInvoice = [frmVystavFakt](const QSqlRecord &rent) {
+        if (RunDatabaseWork([&] { frmVystavFakt->SetFromRent(rent); }))
+            frmVystavFakt->Open();
+    };
+    Tarnovka->SetInvoiceBook(frmKnihaFakt);
     Tarnovka->SetPanels(panelRents, panelGoods, nullptr, PanelEvents);
 
     RegisterJazyk([this](const QString &file) { Tarnovka->Jazyk(file); });
@@ -98,6 +129,10 @@ void TProgram::Create()
     RegisterJazyk([panelGoods](const QString &file) { panelGoods->Jazyk(file); });
     RegisterJazyk([frmGoods](const QString &file) { frmGoods->Jazyk(file); });
     RegisterJazyk([frmGood](const QString &file) { frmGood->Jazyk(file); });
+    RegisterJazyk([frmVystavFakt](const QString &file) { frmVystavFakt->Jazyk(file); });
+    RegisterJazyk([frmKnihaFakt](const QString &file) { frmKnihaFakt->Jazyk(file); });
+    RegisterJazyk([reportFaktura](const QString &file) { reportFaktura->Jazyk(file); });
+    RegisterJazyk([this](const QString &file) { m_reportPrehled->Jazyk(file); });
     NastavZobrazJazyk();
 }
 

@@ -1,4 +1,5 @@
 #include "data/datmod_faktur.h"
+#include "app/amount.h"
 #include "app/globalres.h"
 #include "app/instance.h"
 
@@ -480,4 +481,70 @@ QList<TInvoiceRow> TDataModule_faktura::ListedInvoices(const TInvoiceFilter &fil
     while (query.next())
         rows << invoiceFrom(query);
     return rows;
+}
+
+void TDataModule_faktura::OpenBook(const TInvoiceFilter &filter, const QString &sortField, bool descending)
+{
+    m_bookFilter = filter;
+    m_bookSort = sortField;
+    m_bookDescending = descending;
+    m_bookOpened = true;
+    m_IBQKnihaFaktur.Open(ListKeys(filter, sortField, descending), ListRowsSql(), QStringLiteral("ID"));
+}
+
+void TDataModule_faktura::OpenQueries()
+{
+    if (m_bookOpened)
+        m_IBQKnihaFaktur.Open(ListKeys(m_bookFilter, m_bookSort, m_bookDescending), ListRowsSql(), QStringLiteral("ID"));
+}
+
+void TDataModule_faktura::CloseQueries()
+{
+    m_IBQKnihaFaktur.Clear();
+}
+
+// --- the book's list
+
+void TInvoiceListModel::SetTitles(const QHash<QString, QString> &titles)
+{
+    m_titles = titles;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QVariant TInvoiceListModel::data(const QModelIndex &item, int role) const
+{
+    const QString field = record().fieldName(item.column());
+    const bool price = field == QLatin1String("CENA_S_DPH") || field == QLatin1String("CENA_BEZ_DPH");
+    if (role == Qt::BackgroundRole) {
+        if (Value(item.row(), QStringLiteral("STORNO")).toInt() == 1)
+            return QColor(255, 251, 240);
+        return QColor(Qt::white);
+    }
+    if (role == Qt::ForegroundRole)
+        return QColor(Qt::black);
+    if (role == Qt::TextAlignmentRole)
+        return price || field == QLatin1String("SLEVA") || field == QLatin1String("CIS_FAKT")
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();
+    if (role != Qt::DisplayRole)
+        return TPagedQueryModel::data(item, role);
+    const QVariant value = TPagedQueryModel::data(item, role);
+    if (value.isNull())
+        return value;
+    if (price)
+        return AmountText(value.toDouble());
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+    return value;
+}
+
+QVariant TInvoiceListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        const auto title = m_titles.constFind(record().fieldName(section));
+        if (title != m_titles.constEnd())
+            return *title;
+    }
+    return TPagedQueryModel::headerData(section, orientation, role);
 }

@@ -5,7 +5,9 @@
 #include "app/pagedmodel.h"
 #include "app/writework.h"
 
+#include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -85,6 +87,21 @@ public:
     TKind Kind;
 };
 
+// The invoice book's list: prices with two decimals, dates without time, a cancelled invoice
+// on a cream background, the column titles the window gives.
+class TInvoiceListModel : public TPagedQueryModel
+{
+    Q_OBJECT
+public:
+    using TPagedQueryModel::TPagedQueryModel;
+    void SetTitles(const QHash<QString, QString> &titles);
+    QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QHash<QString, QString> m_titles;
+};
+
 class TDataModule_faktura : public QObject, public TQueryGroup
 {
     Q_OBJECT
@@ -140,8 +157,13 @@ public:
     // The invoices of the book's list in its order (for the overview report).
     QList<TInvoiceRow> ListedInvoices(const TInvoiceFilter &filter, const QString &sortColumn, bool descending) const;
 
-    void OpenQueries() override {}
-    void CloseQueries() override {}
+    // The book's standing list `IBQKnihaFaktur`: opened with a filter and order, reopened so
+    // by every reload.
+    TInvoiceListModel *IBQKnihaFaktur() { return &m_IBQKnihaFaktur; }
+    void OpenBook(const TInvoiceFilter &filter, const QString &sortField, bool descending);
+
+    void OpenQueries() override;
+    void CloseQueries() override;
 
 private:
     QSqlDatabase db() const { return m_main.IBDatabase1(); }
@@ -151,6 +173,11 @@ private:
     static void appendFilter(const TInvoiceFilter &filter, QString &sql, QVariantList &values, const QString &alias);
 
     TDataModule_main &m_main;
+    TInvoiceListModel m_IBQKnihaFaktur;
+    bool m_bookOpened = false;
+    TInvoiceFilter m_bookFilter;
+    QString m_bookSort;
+    bool m_bookDescending = false;
 };
 
 // The program's invoices data module (created at start).

@@ -7,7 +7,12 @@
 #include "app/language.h"
 #include "app/localisation.h"
 #include "app/main.h"
+#include "data/datmod_faktur.h"
 #include "goods/goods.h"
+#include "invoicing/knihaFakt.h"
+#include "invoicing/prehledFakt.h"
+#include "invoicing/repFaktura.h"
+#include "invoicing/vystavFakt.h"
 #include "goods/imagepreview.h"
 #include "goods/panelZbozi.h"
 #include "goods/rezerv.h"
@@ -44,6 +49,10 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_goods(DataModule_main()).Jazyk(file); },
         [](const QString &file) { Tfrm_good().Jazyk(file); },
         [](const QString &file) { Tfrm_rezerv().Jazyk(file); },
+        [](const QString &file) { Tfrm_vystavFakt().Jazyk(file); },
+        [](const QString &file) { Tfrm_knihaFakt().Jazyk(file); },
+        [](const QString &file) { Treport_faktura().Jazyk(file); },
+        [](const QString &file) { Treport_prehledFakt().Jazyk(file); },
     };
 }
 } // namespace
@@ -66,6 +75,8 @@ private slots:
         env.installLanguages();
         TDataModule_main module;
         SetDataModule_main(&module);
+        TDataModule_faktura invoices(module);
+        SetDataModule_faktura(&invoices);
 
         QSet<Key> asked;
         TLanguageFile::SetRecorder([&asked](const QString &section, const QString &key) { asked.insert({section, key}); });
