@@ -325,6 +325,7 @@ void TTarnovka::SetInvoiceBook(Tfrm_knihaFakt *book)
         item->setProperty("unbuilt", false);
         connect(item, &QAction::triggered, this, &TTarnovka::ShowInvoiceBook);
     }
+    mnuWindowsKnihaFakt->setEnabled(true);
     book->SetConnectedState(Settings.Database.Connected);
     SetConnectedState(Settings.Database.Connected);
 }
