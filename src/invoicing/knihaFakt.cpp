@@ -174,8 +174,8 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     StringGrid->setColumnWidth(0, 120);
     StringGrid->setColumnWidth(1, 100);
     StringGrid->setColumnWidth(2, 100);
-    StringGrid->setColumnWidth(3, 180);
-    StringGrid->setColumnWidth(4, 180);
+    StringGrid->setColumnWidth(3, 240);
+    StringGrid->setColumnWidth(4, 240);
     DBChart1 = new QChartView(new QChart, tab2);
     DBChart1->chart()->legend()->hide();
     DBChart1->setMinimumHeight(220);

@@ -219,6 +219,7 @@ void Tfrm_vystavFakt::Jazyk(const QString &languageFile)
     STR_RENT_INVOICED = text(QStringLiteral("STR_RENT_INVOICED"));
     STR_SAVE_ERROR = text(QStringLiteral("STR_SAVE_ERROR"));
     STR_WRONG_NUMBER = text(QStringLiteral("STR_WRONG_NUMBER"));
+    STR_NO_ACCOUNT = text(QStringLiteral("STR_NO_ACCOUNT"));
 }
 
 void Tfrm_vystavFakt::SetFromRent(const QSqlRecord &rent)
@@ -553,6 +554,12 @@ bool Tfrm_vystavFakt::collect(TInvoiceRow &row)
     }
     if (!ok)
         return false;
+    // A payment by transfer needs the account it goes to.
+    if (comboForma->currentIndex() == 1 && comboUcty->currentText().trimmed().isEmpty()) {
+        Dialogs().ShowText(STR_NO_ACCOUNT);
+        comboForma->setFocus();
+        return false;
+    }
 
     const TInvoicePrices prices = InvoicePrices(*price, Settings.VatRate, Settings.RoundOn);
     row.ID = IdFakt;

@@ -303,9 +303,20 @@ private slots:
         QCOMPARE(row->FORMA, 2);
         QCOMPARE(row->UCET, QStringLiteral("CZ6508000000192000145399"));
 
+        // Without an account a payment by transfer is refused.
+        exec(QStringLiteral("UPDATE LORMEN SET UCET1_CISLO = '', UCET2_CISLO = '' WHERE ID = 1"));
+        openClear(100);
+        form->editNovyZakJmeno->setText(QStringLiteral("Eva"));
+        form->comboForma->setCurrentIndex(1);
+        form->comboFormaChange();
+        form->btnSaveClick();
+        QCOMPARE(dialogs->texts, QStringList({form->STR_NO_ACCOUNT}));
+        QCOMPARE(CountOf(env->connection(), QStringLiteral("INVOICE")), 1);
+        exec(QStringLiteral("UPDATE LORMEN SET UCET2_CISLO = 'CZ6508000000192000145399' WHERE ID = 1"));
+
         form->comboForma->setCurrentIndex(2);
         form->comboFormaChange();
-        QCOMPARE(form->datumSplatnosti->date(), QDate(2026, 1, 20));
+        QCOMPARE(form->datumSplatnosti->date(), form->datumVystaveni->date());
         QVERIFY(form->comboUcty->isHidden());
 
         // Editing shows the stored account even when the lessor no longer has it.
