@@ -211,7 +211,7 @@ int TReport::render(QPagedPaintDevice &device, bool paint, int pages) const
                 break;
             QSizeF size = item.Image.size();
             if (item.Stretch) {
-                size.scale(r.size(), Qt::KeepAspectRatio);
+                size = r.size();
             } else {
                 // Natural size at the design resolution, shrunk to fit.
                 size *= state.Scale;

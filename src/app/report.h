@@ -67,8 +67,8 @@ public:
     // A horizontal rule at `y` from `left` to `right` (-1: the full width).
     void Rule(double y, double left = 0, double right = -1, double width = 1, Qt::PenStyle pen = Qt::SolidLine);
     void Box(const QRectF &rect, double width = 1);
-    // A picture scaled into the rectangle: stretched to fill it, or with its proportions kept
-    // (never enlarged unless `stretch`), centred or at the top left.
+    // A picture in the rectangle: stretched to fill it, or at its natural size (shrunk with its
+    // proportions kept when it does not fit), centred or at the top left.
     void Picture(const QRectF &rect, const QImage &image, bool stretch, bool center);
     // Text over the whole width (or from `left`, `width` wide) that wraps and continues on the
     // next pages, followed by `spaceAfter` design pixels.

@@ -1,11 +1,13 @@
 #include "invoicing/repFaktura.h"
 #include "invoicing/fakturacalc.h"
+#include "invoicing/qrplatba.h"
 
 #include "app/amount.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/language.h"
+#include "app/qrcode.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -185,6 +187,22 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     r.Text({300, 90, 210, 20}, Celkem2, TReport::Style(11, true));
     r.Text({510, 90, 208, 20}, total, TReport::Style(11, true, Qt::AlignRight | Qt::AlignTop));
     r.Rule(112, 300, -1, 1, Qt::DotLine);
+
+    // A payment by transfer: the payment QR code a banking app scans.
+    if (invoice.FORMA == 2) {
+        const std::optional<QString> payment =
+            InvoicePaymentText(invoice.UCET, totalCents / 100.0, settings.Currency, invoice.CIS_FAKT, invoice.DAT_SPLAT,
+                               STR_CISLO_FAKT + QLatin1Char(' ') + QString::number(invoice.CIS_FAKT));
+        if (payment) {
+            // Sharp modules whatever the viewer does with scaled pictures.
+            const QImage module = QrCodeImage(*payment);
+            const QImage code = module.scaled(module.size() * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            if (!code.isNull()) {
+                r.Picture({0, 56, 120, 120}, code, true, false);
+                r.Text({0, 178, 120, 16}, QrPlatba, TReport::Style(8, true, Qt::AlignHCenter | Qt::AlignTop));
+            }
+        }
+    }
 
     // Signatures.
     r.Rule(228, 0, 250, 0.5, Qt::DotLine);

@@ -158,7 +158,7 @@ private slots:
             QStringLiteral("Fakturujeme Vám pronájem kola."), QStringLiteral("19 %"),
             AmountText(840) + QStringLiteral(" Kč"), AmountText(160) + QStringLiteral(" Kč"),
             AmountText(1000) + QStringLiteral(" Kč"), QStringLiteral("Celkem k úhradě:"),
-            QStringLiteral("Strana 1 z 1")};
+            QStringLiteral("Strana 1 z 1"), QStringLiteral("QR Platba")};
         const QString flat = QString(text).replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
         for (const QString &part : expected)
             QVERIFY2(flat.contains(part), qPrintable(part + QStringLiteral("\n---\n") + text));
@@ -180,6 +180,7 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Základ")));
         QVERIFY(text.contains(AmountText(1000) + QStringLiteral(" Kč")));
         QVERIFY(!text.contains(QStringLiteral("Bankovní spojení")));
+        QVERIFY(!text.contains(QStringLiteral("QR Platba")));
     }
 
     // A long invoice text continues on a second page; the amounts follow it.
