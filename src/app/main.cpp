@@ -340,12 +340,15 @@ void TTarnovka::ShowInvoiceBook()
     }
     mnuWindowsKnihaFakt->setChecked(true);
     QWidget *frame = frmKnihaFakt->parentWidget() ? frmKnihaFakt->parentWidget() : frmKnihaFakt;
+    // Showing it prepares it; a book already shown is brought up to date.
+    const bool shown = frmKnihaFakt->isVisible();
     frmKnihaFakt->show();
     frame->show();
     frame->raise();
     if (auto *child = qobject_cast<QMdiSubWindow *>(frame))
         mdiArea->setActiveSubWindow(child);
-    frmKnihaFakt->FormActivate();
+    if (shown)
+        frmKnihaFakt->FormActivate();
 }
 
 void TTarnovka::Jazyk(const QString &languageFile)
@@ -429,8 +432,6 @@ void TTarnovka::SaveSettings()
         frmVypujcky->UlozSloupce();
     if (frmGoods)
         frmGoods->UlozSloupce();
-    if (frmKnihaFakt)
-        frmKnihaFakt->UlozSloupce();
     const QList<QPair<TFloatingPanel *, TPanelState *>> panels = {
         {panelRents, &Settings.RentsPanel}, {panelGoods, &Settings.GoodsPanel},
         {panelCustomers, &Settings.CustomersPanel}, {panelEvents, &Settings.EventsPanel}};

@@ -239,6 +239,7 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     datumDo->setDate(today.addDays(31));
     m_building = false;
     SetConnectedState(false);
+    applyColumns();
     resize(660, 570);
 }
 
@@ -337,11 +338,6 @@ void Tfrm_knihaFakt::WriteSettings(TIniFile &ini) const
         placement.Height = frame->height();
     }
     WriteWindowPlacement(ini, section, placement);
-}
-
-void Tfrm_knihaFakt::UlozSloupce()
-{
-    // The widths follow every resize; nothing else to copy.
 }
 
 void Tfrm_knihaFakt::SetConnectedState(bool connected)

@@ -46,8 +46,6 @@ public:
     void ReadSettings(const TIniFile &ini);
     // Writes those keys (placement only when its window is not minimised).
     void WriteSettings(TIniFile &ini) const;
-    // Copies the column widths into Settings.InvoicesColumns.
-    void UlozSloupce();
     // The placement the window starts with (from the settings).
     QString WindowState;
     QRect NormalGeometry;

@@ -329,7 +329,12 @@ private slots:
         QCOMPARE(again.ReadString(QStringLiteral("InvoicesBook"), QStringLiteral("checkStrono"), QString()),
                  QStringLiteral("True"));
         QVERIFY(!again.ReadString(QStringLiteral("InvoicesBook"), QStringLiteral("WindowState"), QString()).isEmpty());
+        // A resized column is remembered for the settings file; the stored width is applied.
+        const int number = DataModule_faktura().IBQKnihaFaktur()->FieldColumn(QStringLiteral("CIS_FAKT"));
+        book->gridInvoices->horizontalHeader()->resizeSection(number, 77);
+        QCOMPARE(Settings.InvoicesColumns.Width[0], QStringLiteral("77"));
         Tfrm_knihaFakt other;
+        QCOMPARE(other.gridInvoices->horizontalHeader()->sectionSize(number), 77);
         other.ReadSettings(again);
         QCOMPARE(other.datumOd->date(), QDate(2025, 2, 3));
         QVERIFY(other.checkStorno->isChecked());
