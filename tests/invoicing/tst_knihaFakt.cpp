@@ -267,7 +267,10 @@ private slots:
 
         book->btnTiskPrehledClick();
         const QString text = pdfText(printedFile);
-        QVERIFY(text.contains(QStringLiteral("300 ")));
+        // The overview's totals are the book's.
+        QCOMPARE(book->valCelkCenaSDph->text(), QStringLiteral("300"));
+        QVERIFY(text.contains(QStringLiteral("300 Kč")));
+        QVERIFY(text.contains(book->valCelkCenaBezDph->text() + QStringLiteral(" Kč")));
         QVERIFY(text.contains(QStringLiteral("O'Neill")));
         QVERIFY(!text.contains(QStringLiteral("500")));
 
