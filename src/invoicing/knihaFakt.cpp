@@ -52,12 +52,16 @@ QDateEdit *newDate(QWidget *parent)
     return date;
 }
 
-// A date of the settings file: the system's short format, or day.month.year.
+// A date of the settings file: day.month.year as this program writes it, or the system's
+// short format of earlier files (a two-digit year taken as this century).
 QDate settingsDate(const QString &text)
 {
-    QDate date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
-    if (!date.isValid())
-        date = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    QDate date = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!date.isValid() || date.year() < 1900) {
+        date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
+        if (date.isValid() && date.year() < 2000)
+            date = date.addYears(100);
+    }
     return date;
 }
 } // namespace
@@ -320,9 +324,9 @@ void Tfrm_knihaFakt::ReadSettings(const TIniFile &ini)
 void Tfrm_knihaFakt::WriteSettings(TIniFile &ini) const
 {
     const QString section = QStringLiteral("InvoicesBook");
-    const QLocale locale;
-    ini.WriteString(section, QStringLiteral("DatumOd"), locale.toString(datumOd->date(), QLocale::ShortFormat));
-    ini.WriteString(section, QStringLiteral("DatumDo"), locale.toString(datumDo->date(), QLocale::ShortFormat));
+    // Four-digit years: a short system format would read back a century early.
+    ini.WriteString(section, QStringLiteral("DatumOd"), datumOd->date().toString(QStringLiteral("dd.MM.yyyy")));
+    ini.WriteString(section, QStringLiteral("DatumDo"), datumDo->date().toString(QStringLiteral("dd.MM.yyyy")));
     ini.WriteBool(section, QStringLiteral("checkStrono"), checkStorno->isChecked());
     const QWidget *frame = parentWidget() ? parentWidget() : this;
     TWindowPlacement placement;

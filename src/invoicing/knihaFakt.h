@@ -108,8 +108,7 @@ private:
     void openInvoice(const QString &mode);
 
     QList<QPair<QString, QString>> m_buyers; // entry n > 0: company and name of buyer n - 1
-    QStringList m_columnTitles;              // by column
-    QString m_celkCenaSDph, m_celkCena, m_currencyTitle;
+    QString m_celkCenaSDph, m_celkCena;
     QString m_titleCena, m_titleCenaSDph;
     QHash<QString, QString> m_titles;
     bool m_connected = false;

@@ -224,8 +224,9 @@ void Treport_faktura::Preview(const QString &mode, int invoiceId, int rentId, QW
             lessor = DataModule_faktura().ReadLessor();
         }))
         return;
-    if (invoice)
-        Build(*invoice, lessor, CurrentInvoicePrintSettings()).Preview(parent);
+    if (!invoice)
+        return; // deleted meanwhile elsewhere: nothing to print or to ask about
+    Build(*invoice, lessor, CurrentInvoicePrintSettings()).Preview(parent);
     AfterPreview();
 }
 

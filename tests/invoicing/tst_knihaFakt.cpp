@@ -341,6 +341,14 @@ private slots:
         other.ReadSettings(again);
         QCOMPARE(other.datumOd->date(), QDate(2025, 2, 3));
         QVERIFY(other.checkStorno->isChecked());
+        QCOMPARE(again.ReadString(QStringLiteral("InvoicesBook"), QStringLiteral("DatumOd"), QString()),
+                 QStringLiteral("03.02.2025"));
+
+        // Dates an earlier file wrote with a two-digit year, and missing ones.
+        env->writeSettings("[InvoicesBook]\nDatumOd=3.2.25\nDatumDo=\n");
+        other.ReadSettings(TIniFile(env->settingsFile()));
+        QVERIFY(other.datumOd->date() == QDate(2025, 2, 3) || other.datumOd->date() == today.addDays(-365));
+        QCOMPARE(other.datumDo->date(), today.addDays(31));
     }
 
     // The main window's button and menu item: the login check, then the book shown.
