@@ -869,7 +869,15 @@ CREATE DESCENDING INDEX IDX_RENT_SORT_JMENO_VYSTAV_DESC ON RENT_SORT (STAV_PUJC,
 CREATE INDEX IDX_RENT_SLOT_ID_ZBOZI ON RENT_SLOT (ID_ZBOZI, STAV_PUJC);
 CREATE INDEX IDX_RENT_SLOT_ID_SLOT ON RENT_SLOT (ID_SLOT);
 
--- Step 3: invoices. An invoice number is taken once across all workstations (numbers that an
+-- Step 3: the rental editor's customer and goods lists walk these in their order and stop after
+-- the rows they show.
+CREATE INDEX IDX_CUSTOMERS_JMENO_ID ON CUSTOMERS (JMENO, ID);
+CREATE INDEX IDX_CUSTOMERS_FIRMA_ID ON CUSTOMERS (FIRMA, ID);
+CREATE INDEX IDX_CUSTOMERS_ICO_ID ON CUSTOMERS (ICO, ID);
+CREATE INDEX IDX_CUSTOMERS_RODNE_CIS_ID ON CUSTOMERS (RODNE_CIS, ID);
+CREATE INDEX IDX_GOODS_NAZEV_ID ON GOODS (NAZEV, ID);
+
+-- Step 4: invoices. An invoice number is taken once across all workstations (numbers that an
 -- earlier build gave twice are moved above the highest, the first invoice of each keeping its
 -- number); an invoice keeps the whole account number of the lessor's account; the invoice
 -- book walks the issue date in either direction and the highest number is read from an index.
@@ -882,4 +890,4 @@ CREATE INDEX IDX_INVOICE_DAT_VYSTAV ON INVOICE (DAT_VYSTAV);
 CREATE DESCENDING INDEX IDX_INVOICE_DAT_VYSTAV_DESC ON INVOICE (DAT_VYSTAV);
 
 -- End of steps: a new database records that it has them all.
-INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 3);
+INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 4);

@@ -218,6 +218,7 @@ void TDataModule_main::StartWork()
     if (!db.transaction())
         throw EDatabaseError(DatabaseErrorText(db.lastError()));
     m_inTransaction = true;
+    ++m_workNumber;
 }
 
 bool TDataModule_main::CommitWork()

@@ -99,6 +99,9 @@ public:
 
     // The shared transaction.
     bool InTransaction() const { return m_inTransaction; }
+    // Counts the shared transactions started: a statement prepared in one is valid while
+    // InTransaction() and this number stay as they were.
+    quint64 WorkNumber() const { return m_workNumber; }
     void StartWork();
     bool CommitWork();
     void RollbackWork();
@@ -168,6 +171,7 @@ private:
     QTimer m_reloadTimer;
     QElapsedTimer m_sinceReload; // since the last reload ended
     bool m_inTransaction = false;
+    quint64 m_workNumber = 0;
 };
 
 // The program's data module (created at start).

@@ -9,6 +9,7 @@
 #include "app/termination.h"
 #include "app/inifile.h"
 #include "app/paths.h"
+#include "customers/zakaznik.h"
 #include "goods/goods.h"
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
@@ -124,7 +125,7 @@ void TTarnovka::createActions()
         if (frmVypujcky)
             frmVypujcky->mnuRentsNewClick();
     });
-    btnNovyZakaznik = action(QStringLiteral("Nový zákazník"));
+    btnNovyZakaznik = action(QStringLiteral("Nový zákazník"), [this] { btnNovyZakaznikClick(); });
     btnNoveZbozi = action(QStringLiteral("Přidat nové zboží"), [this] { btnNoveZboziClick(); });
     btnReload = action(QStringLiteral("Aktualizovat data"), [this] { ConnectOpenDB(); });
     btnZaloha = action(QStringLiteral("Záloha dat"), [this] { mnuDataBackupClick(); });
@@ -867,6 +868,13 @@ void TTarnovka::OdhlasClick()
     Prihlas->setEnabled(true);
     Odhlas->setEnabled(false);
     ShowTitle();
+}
+
+void TTarnovka::btnNovyZakaznikClick()
+{
+    if (LoginRequiredRefused())
+        return;
+    OpenCustomerEditor(QStringLiteral("INSERT"), 0);
 }
 
 void TTarnovka::btnNoveZboziClick()

@@ -87,6 +87,8 @@ public:
     void btnAppCloseClick();
     // "Přidat nové zboží": the goods editor for a new item, for a user who may change data.
     void btnNoveZboziClick();
+    // "Nový zákazník": the customer editor for a new customer, for a user who may change data.
+    void btnNovyZakaznikClick();
     void mnuDataBackupClick();
     void mnuDataRestoreClick();
     void PrihlasClick();

@@ -55,6 +55,8 @@ void TPagedQueryModel::Open(const TSqlText &keys, const QString &rowsSql, const 
     if (m_keysDone)
         m_keyQuery.finish();
     m_keys = std::move(first);
+    if (rowsSql != m_rowsSql)
+        m_rowsQueryWork = 0;
     m_rowsSql = rowsSql;
     m_keyField = keyField;
     m_record = fields;
@@ -73,6 +75,8 @@ void TPagedQueryModel::Clear()
     m_keys.clear();
     m_record = QSqlRecord();
     m_rowsSql.clear();
+    m_rowsQuery = QSqlQuery();
+    m_rowsQueryWork = 0;
     m_keyColumn = -1;
     m_pages.clear();
     m_pageUse.clear();
@@ -134,10 +138,15 @@ const QList<TPagedQueryModel::TRow> &TPagedQueryModel::page(int number) const
     const QList<int> keys = m_keys.mid(number * PageRows, PageRows);
     QHash<int, TRow> byKey;
     try {
-        QSqlQuery query = PrepareQuery(m_rowsSql.arg(placeholders(keys.size())));
+        const TDataModule_main &main = DataModule_main();
+        if (!main.InTransaction() || m_rowsQueryWork != main.WorkNumber()) {
+            m_rowsQuery = PrepareQuery(m_rowsSql.arg(placeholders(PageRows)));
+            m_rowsQueryWork = main.InTransaction() ? main.WorkNumber() : 0;
+        }
+        QSqlQuery &query = m_rowsQuery;
         QVariantList values;
-        for (int key : keys)
-            values << key;
+        for (int i = 0; i < PageRows; ++i)
+            values << keys.at(qMin(i, int(keys.size()) - 1));
         ExecQuery(query, values);
         while (query.next()) {
             TRow row(m_record.count());
@@ -147,6 +156,7 @@ const QList<TPagedQueryModel::TRow> &TPagedQueryModel::page(int number) const
         }
         if (query.lastError().isValid())
             m_lastError = query.lastError();
+        query.finish();
     } catch (const EDatabaseError &error) {
         m_lastError = QSqlError(error.message(), QString(), QSqlError::StatementError);
     }

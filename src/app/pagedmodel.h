@@ -14,7 +14,8 @@
 //    is the key.
 // Keys are fetched in chunks as the view scrolls (canFetchMore/fetchMore); the wide rows of a
 // page of keys are read only when a view asks for one of them, and only a bounded number of
-// pages is kept. Both statements run in the program's shared transaction; when it ends (a
+// pages is kept. The row statement is prepared once per transaction with room for a whole
+// page of keys (a shorter page repeats its last key). Both statements run in the program's shared transaction; when it ends (a
 // commit), no further keys come until the list is opened again, which the reload that every
 // change brings does.
 //
@@ -96,4 +97,8 @@ private:
     mutable QHash<int, QList<TRow>> m_pages;
     mutable QList<int> m_pageUse; // the most recently used page last
     mutable QSqlError m_lastError;
+    // The row statement prepared for PageRows keys, kept while the shared transaction runs
+    // (preparing the wide statement costs more than running it).
+    mutable QSqlQuery m_rowsQuery;
+    mutable quint64 m_rowsQueryWork = 0;
 };

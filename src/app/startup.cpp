@@ -13,6 +13,7 @@
 #include "app/termination.h"
 #include "data/datmod_user.h"
 #include "online/panelUdalosti.h"
+#include "customers/zakaznik.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
@@ -95,6 +96,8 @@ void TProgram::Create()
     SetGoodsEditor(frmGood);
     frmGoods->OpenEditor = [](const QString &mode, int id) { OpenGoodsEditor(mode, id); };
     frmGoods->EditorShowing = [frmGood] { return frmGood->isVisible(); };
+    auto *frmZakaznik = new Tfrm_zakaznik(Tarnovka);
+    SetCustomerEditor(frmZakaznik);
     Tarnovka->SetListWindows(frmVypujcky, frmGoods);
 
     // Invoicing: the book, the invoice window and the two printed documents.
@@ -129,6 +132,7 @@ void TProgram::Create()
     RegisterJazyk([panelGoods](const QString &file) { panelGoods->Jazyk(file); });
     RegisterJazyk([frmGoods](const QString &file) { frmGoods->Jazyk(file); });
     RegisterJazyk([frmGood](const QString &file) { frmGood->Jazyk(file); });
+    RegisterJazyk([frmZakaznik](const QString &file) { frmZakaznik->Jazyk(file); });
     RegisterJazyk([frmVystavFakt](const QString &file) { frmVystavFakt->Jazyk(file); });
     RegisterJazyk([frmKnihaFakt](const QString &file) { frmKnihaFakt->Jazyk(file); });
     RegisterJazyk([reportFaktura](const QString &file) { reportFaktura->Jazyk(file); });

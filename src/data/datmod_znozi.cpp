@@ -69,8 +69,12 @@ void TDataModule_zbozi::CloseQueries()
 
 void TDataModule_zbozi::OpenZboziVyber()
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM GOODS A JOIN TYPE_GOOD B ON A.ID_TYP=B.ID "
-                                       "JOIN STATE_GOOD C ON A.ID_STAV=C.ID WHERE A.ID>0 ORDER BY 2, 1")
+    // The (NAZEV, ID) index walked in its order, stopping after the rows shown; type and state
+    // joined outside and required in the WHERE part (the same rows as inner joins, which
+    // would let the engine start from them and sort every item).
+    const QString sql = QStringLiteral("SELECT %1 FROM GOODS A LEFT JOIN TYPE_GOOD B ON A.ID_TYP=B.ID "
+                                       "LEFT JOIN STATE_GOOD C ON A.ID_STAV=C.ID "
+                                       "WHERE A.ID>0 AND B.ID IS NOT NULL AND C.ID IS NOT NULL ORDER BY A.NAZEV, A.ID")
                             .arg(ZboziColumns(QStringLiteral("A")));
     OpenQueryModel(IBQZboziVyber, sql);
 }

@@ -13,28 +13,18 @@
 namespace {
 constexpr int SlotCount = 15;
 
-// Every RENT column, the nine columns of each slot, the customer record's columns and
-// the two user names, for the rentals whose IDs are bound in place of "%1". Slot 1's goods
-// are joined outside and required in the WHERE part: the same rows as an inner join.
+// Every RENT column and the list columns that come from other tables (the customer
+// record's name, company and identifiers, the goods name of each slot, the user names), as
+// the triggers keep them in RENT_SORT, for the rentals whose IDs are bound in place of "%1".
+// A rental without goods in slot 1 is never listed. (The same columns joined from their 48
+// tables cost more to prepare than a page of rows costs to read.)
 QString selectText()
 {
-    QString sql = QStringLiteral("SELECT A.*, ");
+    QString sql = QStringLiteral("SELECT A.*, S.JMENO, S.FIRMA, S.ICO, S.DIC, ");
     for (int n = 1; n <= SlotCount; ++n)
-        sql += QStringLiteral("(P%1.CENA1)Z%1_CENA1,(P%1.CENA2)Z%1_CENA2,(P%1.CENA3)Z%1_CENA3, "
-                              "(P%1.ZALOHA)Z%1_ZALOHA,(P%1.POZNAMKA)Z%1_POZN,(P%1.ID_ZBOZI)Z%1_IDZBOZI, "
-                              "(Z%1.NAZEV)Z%1_NAZEV,(T%1.TYP)Z%1_TYP,(Z%1.KOD1)Z%1_KOD1, ")
-                   .arg(n);
-    sql += QStringLiteral(
-        "X.JMENO,X.FIRMA,X.ICO,X.DIC,X.FA_ULICE,X.FA_CISLO,X.FA_MESTO,X.FA_PSC,X.TEL1,X.TEL2,X.TEL3,"
-        "X.DA1_ULICE,X.DA2_ULICE,X.DA3_ULICE,X.DA1_CISLO,X.DA2_CISLO,X.DA3_CISLO,X.DA1_MESTO,X.DA2_MESTO,"
-        "X.DA3_MESTO,X.DA1_PSC,X.DA2_PSC,X.DA3_PSC,X.VYDANO_OP,X.CISLO_OP,X.DENVYDANI_OP,X.TISK,X.RODNE_CIS,"
-        "(U1.JMENO)JMENO_EDIT, (U2.JMENO)JMENO_VYSTAV FROM RENT A ");
-    for (int n = 1; n <= SlotCount; ++n)
-        sql += QStringLiteral("LEFT JOIN RENT_GOOD P%1 ON A.ID_ZBOZI%1=P%1.ID LEFT JOIN GOODS Z%1 ON P%1.ID_ZBOZI=Z%1.ID "
-                              "LEFT JOIN TYPE_GOOD T%1 ON Z%1.ID_TYP=T%1.ID ")
-                   .arg(n);
-    sql += QStringLiteral("LEFT JOIN CUSTOMERS X ON A.ID_ZAK=X.ID LEFT JOIN USERS U1 ON A.USER_EDIT=U1.ID "
-                          "LEFT JOIN USERS U2 ON A.USER_PUJC=U2.ID WHERE A.ID>0 AND Z1.ID IS NOT NULL AND A.ID IN (%1)");
+        sql += QStringLiteral("S.Z%1_NAZEV, ").arg(n);
+    sql += QStringLiteral("S.JMENO_EDIT, S.JMENO_VYSTAV FROM RENT A JOIN RENT_SORT S ON S.ID = A.ID "
+                          "WHERE A.ID>0 AND S.Z1_ID IS NOT NULL AND A.ID IN (%1)");
     return sql;
 }
 
@@ -92,7 +82,7 @@ QString RentRowsSql()
 
 // --- TRentSearch
 
-int TRentSearch::SmallSearch = 2000;
+int TRentSearch::SmallSearch = 5000;
 
 TRentSearch::TRentSearch(const TRentFilter &filter)
     : m_filter(filter)
@@ -168,6 +158,19 @@ void TRentSearch::collect(TKind kind)
         first(CustomersFound, QStringLiteral("C.ID, NULL FROM CUSTOMERS C WHERE ("),
               {QStringLiteral("C.JMENO"), QStringLiteral("C.FIRMA")});
         first(NamesFound, QStringLiteral("N.ID_VYP, N.STAV_PUJC FROM RENT_NAME N WHERE ("), {QStringLiteral("N.JMENO")});
+    }
+    // The rental counters of the goods and customers found tell, before their rentals are
+    // collected, whether there are more of them than a small search has: then the walk is
+    // quicker. (A counter that is off only changes which way the same rows are found.)
+    if (!common) {
+        QSqlQuery estimate = PrepareQuery(
+            kind == Goods ? QStringLiteral("SELECT SUM(G.POCET_PUJC) FROM RENT_MATCH M JOIN GOODS G ON G.ID = M.ID "
+                                           "WHERE M.KIND = %1").arg(GoodsFound)
+                          : QStringLiteral("SELECT SUM(COALESCE(C.POCET_PRONAJMU, 0) + MAXVALUE(COALESCE(C.AKT_PUJC, 0), 0)) "
+                                           "FROM RENT_MATCH M JOIN CUSTOMERS C ON C.ID = M.ID WHERE M.KIND = %1")
+                                .arg(CustomersFound));
+        ExecQuery(estimate);
+        common = estimate.next() && estimate.value(0).toLongLong() > 2LL * SmallSearch;
     }
     if (common)
         return;

@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/leadingrowmodel.h"
+#include "customers/zakaznik.h"
 #include "goods/imagepreview.h"
 #include "goods/zbozi.h"
 #include "rentals/rentcalc.h"
@@ -172,6 +173,7 @@ private:
 
 Tfrm_vypujcka::Tfrm_vypujcka(QWidget *parent)
     : QDialog(parent), RunModal([](QDialog &dialog) { return dialog.exec(); }),
+      ShowCustomer([](int customerId) { OpenCustomerEditor(QStringLiteral("SHOW_ZVYPUJCEK"), customerId); }),
       ShowGoods([](int goodsId) { OpenGoodsEditor(QStringLiteral("SHOW_ZVYPUJCEK"), goodsId); })
 {
     setObjectName(QStringLiteral("frm_vypujcka"));

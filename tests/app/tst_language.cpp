@@ -7,16 +7,17 @@
 #include "app/language.h"
 #include "app/localisation.h"
 #include "app/main.h"
+#include "customers/zakaznik.h"
 #include "data/datmod_faktur.h"
 #include "goods/goods.h"
-#include "invoicing/knihaFakt.h"
-#include "invoicing/prehledFakt.h"
-#include "invoicing/repFaktura.h"
-#include "invoicing/vystavFakt.h"
 #include "goods/imagepreview.h"
 #include "goods/panelZbozi.h"
 #include "goods/rezerv.h"
 #include "goods/zbozi.h"
+#include "invoicing/knihaFakt.h"
+#include "invoicing/prehledFakt.h"
+#include "invoicing/repFaktura.h"
+#include "invoicing/vystavFakt.h"
 #include "online/panelUdalosti.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcka.h"
@@ -49,6 +50,7 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_goods(DataModule_main()).Jazyk(file); },
         [](const QString &file) { Tfrm_good().Jazyk(file); },
         [](const QString &file) { Tfrm_rezerv().Jazyk(file); },
+        [](const QString &file) { Tfrm_zakaznik().Jazyk(file); },
         [](const QString &file) { Tfrm_vystavFakt().Jazyk(file); },
         [](const QString &file) { Tfrm_knihaFakt().Jazyk(file); },
         [](const QString &file) { Treport_faktura().Jazyk(file); },

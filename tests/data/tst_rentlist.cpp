@@ -442,7 +442,8 @@ private slots:
         }
     }
 
-    // Every field of every row, read page by page as the view scrolls, is the plain list's.
+    // Every field of every row, read page by page as the view scrolls, is the plain list's
+    // field of that name.
     void rowsAsThePlainList()
     {
         for (bool found : {true, false}) {
@@ -456,14 +457,23 @@ private slots:
             const TSqlText statement = plainList(filter, TRentState::Returned, sort);
             QSqlQuery plain = PrepareQuery(statement.Sql);
             ExecQuery(plain, statement.Values);
+            // The list's fields: every RENT column and every governed column.
+            const QSqlRecord listFields = model.record();
+            for (const QString &field : RentsColumnFields)
+                QVERIFY2(listFields.indexOf(field) >= 0, qPrintable(field));
+            for (int i = 0; i < plain.record().count(); ++i)
+                if (plain.record().fieldName(i).startsWith(QLatin1String("ZAK_")))
+                    QVERIFY2(listFields.indexOf(plain.record().fieldName(i)) >= 0, qPrintable(plain.record().fieldName(i)));
             QHash<int, QStringList> byId;
             while (plain.next()) {
                 QStringList fields;
-                for (int i = 0; i < plain.record().count(); ++i)
-                    fields << plain.record().fieldName(i) + '=' + shown(plain.value(i));
+                for (int i = 0; i < listFields.count(); ++i) {
+                    const QString name = listFields.fieldName(i);
+                    QVERIFY2(plain.record().indexOf(name) >= 0, qPrintable(name));
+                    fields << name + '=' + shown(plain.value(name));
+                }
                 byId.insert(plain.value(QStringLiteral("ID")).toInt(), fields);
             }
-            QCOMPARE(model.columnCount(), plain.record().count());
             for (int row = model.rowCount() - 1; row >= 0; --row) {
                 const QSqlRecord record = model.record(row);
                 QStringList fields;

@@ -226,14 +226,20 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM INVOICE")).toInt(), 0);
         QCOMPARE(value(QStringLiteral("SELECT CIS_FAKT FROM RENT WHERE ID = 7")).toString(), QString());
         // The rental can be invoiced again.
-        invoices->InsertInvoice(row, 1);
+        const int again = invoices->InsertInvoice(row, 1);
         QCOMPARE(value(QStringLiteral("SELECT CIS_FAKT FROM RENT WHERE ID = 7")).toString(), QStringLiteral("2026017"));
 
         // From the book: no question.
         dialogs->questions.clear();
-        report.Preview(QStringLiteral("kniha"), id + 1, 0);
+        report.Preview(QStringLiteral("kniha"), again, 0);
         QVERIFY(dialogs->questions.isEmpty());
         QCOMPARE(bookShown, 2);
+
+        // An invoice deleted meanwhile elsewhere: nothing previewed, nothing asked.
+        previewed.clear();
+        report.Preview(QStringLiteral("create"), 999, 7);
+        QVERIFY(previewed.isEmpty());
+        QVERIFY(dialogs->questions.isEmpty());
     }
 
     // The overview lists the invoices in the given order with the book's totals, the column

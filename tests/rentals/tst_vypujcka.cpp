@@ -298,8 +298,8 @@ private slots:
         QCOMPARE(form->editTypZak->text(), QStringLiteral("-"));
         QCOMPARE(form->editSleva->text(), QStringLiteral("0"));
         QVERIFY(form->lblStatusZak->isHidden());
-        // The show buttons wait for their editors.
-        QVERIFY(!form->btnShowZakaznik->isEnabled());
+        // The customer editor is there to show the chosen customer.
+        QVERIFY(form->btnShowZakaznik->isEnabled());
         QVERIFY(dialogs->texts.isEmpty());
     }
 

@@ -15,6 +15,8 @@
 #include "data/datmod_user.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "goods/goods.h"
+#include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcka.h"
@@ -166,6 +168,8 @@ public:
                 if (++row >= statement.Rows)
                     break;
             }
+            if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+                std::fprintf(stderr, "bare %.1f ms, %d rows: %s\n", elapsedMs(clock), statement.Rows, qPrintable(statement.Sql.left(2000)));
         }
         return elapsedMs(clock);
     }
@@ -225,6 +229,7 @@ public:
     void MeasureGoodsEditorOpening();
     void MeasureSorts(const QList<int> &columns);
     void MeasureSearches();
+    void MeasureGoodsList();
     void MeasureSave();
     void MeasureMemory();
     void Print(const QString &baselineFile, const QString &saveFile);
@@ -255,6 +260,8 @@ private:
     Tpanel_zakazky *m_panel = nullptr;
     Tfrm_vypujcka *m_editor = nullptr;
     Tfrm_good *m_goodsEditor = nullptr;
+    Tpanel_zbozi *m_goodsPanel = nullptr;
+    Tfrm_goods *m_goods = nullptr;
 };
 
 // Message boxes and questions answered at once, their texts kept.
@@ -264,6 +271,7 @@ public:
     void ShowText(const QString &text) override { Shown << text; }
     void ShowError(const QString &text) override { Shown << text; }
     bool Ask(const QString &, const QString &) override { return false; }
+    int Choose(const QString &, const QString &, const QStringList &, int escapeButton) override { return escapeButton; }
     QStringList Shown;
 };
 TQuietDialogs quietDialogs;
@@ -352,7 +360,8 @@ QList<TStatement> TBench::groupStatements() const
     const QSqlQueryModel *users = DataModule_user().IBQUsers();
     if (!users->query().lastQuery().isEmpty())
         statements << statementOf(users);
-    return statements;
+    // The rentals lists are reloaded with the groups: their first screens belong to it.
+    return statements + listStatements();
 }
 
 QList<TStatement> TBench::listStatements() const
@@ -399,11 +408,16 @@ void TBench::MeasureRefresh()
                 QElapsedTimer clock;
                 clock.start();
                 m_main->RefreshData();
+                const double reload = elapsedMs(clock);
                 for (QSqlQueryModel *model : m_main->findChildren<QSqlQueryModel *>())
                     if (!model->query().lastQuery().isEmpty())
                         fetchScreen(model);
+                const double fetch = elapsedMs(clock);
                 settle();
-                return elapsedMs(clock);
+                const double took = elapsedMs(clock);
+                if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+                    std::fprintf(stderr, "split reload %.1f fetch %.1f paint %.1f\n", reload, fetch - reload, took - fetch);
+                return took;
             },
             [this] { return groupStatements(); }, 1.2, 0, 1.5);
 }
@@ -496,9 +510,13 @@ void TBench::MeasureSorts(const QList<int> &columns)
                         m_rents->gridRentsLendTitleClick(column);
                     else
                         m_rents->gridRentsReturnTitleClick(column);
+                    const double tClick = elapsedMs(clock);
                     fetchScreen(model);
+                    const double tFetch = elapsedMs(clock);
                     settle();
                     const double took = elapsedMs(clock);
+                    if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+                        std::fprintf(stderr, "split click %.1f fetch %.1f paint %.1f\n", tClick, tFetch - tClick, took - tFetch);
                     noteRss();
                     const int dir = sort.Desc ? 1 : 0;
                     samples[dir] << took;
@@ -585,6 +603,77 @@ void TBench::MeasureSearches()
         c.Edit->clear();
         settle();
     }
+}
+
+void TBench::MeasureGoodsList()
+{
+    m_goodsPanel = new Tpanel_zbozi();
+    m_goodsPanel->Jazyk(QStringLiteral("czech.ini"));
+    m_goods = new Tfrm_goods(*m_main);
+    m_goods->SetFilterPanel(m_goodsPanel);
+    m_goods->Jazyk(QStringLiteral("czech.ini"));
+    m_goods->resize(1200, 900);
+    m_goodsPanel->FillGoodsFilterChecks();
+    m_goods->ViewGoods();
+    m_goods->show();
+    settle();
+    TGoodsListModel *model = m_goods->Lists->IBQZbozi;
+    auto statements = [model] { return QList<TStatement>{statementOf(model)}; };
+
+    // Each title twice: ascending, then descending.
+    for (int column = 0; column < Tfrm_goods::ColumnCount; ++column) {
+        const QString field = GoodsColumnFields.at(column);
+        if (GoodsSortExpression(field).isEmpty())
+            continue;
+        for (const bool desc : {false, true}) {
+            measure(QStringLiteral("goods-sort-%1-%2").arg(field).arg(desc ? 1 : 0),
+                    QStringLiteral("Goods list by %1 %2").arg(field, desc ? QStringLiteral("desc") : QStringLiteral("asc")),
+                    [this, model, field, desc] {
+                        // The title click that gives this direction.
+                        m_goods->Sort.Field = field;
+                        m_goods->Sort.Desc = !desc;
+                        QElapsedTimer clock;
+                        clock.start();
+                        m_goods->gridGoodsTitleClick(int(GoodsColumnFields.indexOf(field)));
+                        fetchScreen(model);
+                        settle();
+                        return elapsedMs(clock);
+                    },
+                    statements, 0, 100);
+        }
+    }
+    m_goods->Sort = TGoodsSort();
+
+    const QString rareGoods = text(QStringLiteral("SELECT FIRST 1 NAZEV FROM GOODS GROUP BY NAZEV ORDER BY COUNT(*), NAZEV"));
+    const QString code = text(QStringLiteral("SELECT FIRST 1 KOD1 FROM GOODS ORDER BY ID DESC"));
+    QLineEdit *edit = m_goodsPanel->editSearchOrder;
+    QStringList typedTexts;
+    for (const QString &typed : {QStringLiteral("vrtačka"), rareGoods, code, QStringLiteral("Xylofon")})
+        // The first keystroke and the last.
+        for (const QString &text : {typed.left(1), typed})
+            if (!typedTexts.contains(text))
+                typedTexts << text;
+    {
+        for (const QString &text : std::as_const(typedTexts)) {
+            measure(QStringLiteral("goods-search-%1").arg(text), QStringLiteral("Goods list search \"%1\"").arg(text),
+                    [this, model, edit, text] {
+                        QSignalBlocker blocker(edit);
+                        edit->setText(text.left(text.size() - 1));
+                        blocker.unblock();
+                        QElapsedTimer clock;
+                        clock.start();
+                        edit->setText(text);
+                        fetchScreen(model);
+                        settle();
+                        return elapsedMs(clock);
+                    },
+                    statements, 0, 100);
+            m_results.last().Note = QStringLiteral("%1 rows").arg(model->rowCount());
+        }
+    }
+    edit->clear();
+    m_goods->hide();
+    settle();
 }
 
 void TBench::MeasureSave()
@@ -895,6 +984,7 @@ int main(int argc, char **argv)
         bench.MeasureGoodsEditorOpening();
         bench.MeasureSorts(sortColumns);
         bench.MeasureSearches();
+        bench.MeasureGoodsList();
         bench.MeasureSave();
         bench.MeasureMemory();
         bench.Print(parser.value(baseline), parser.value(save));

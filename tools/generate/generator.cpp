@@ -450,6 +450,8 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
         for (const TGood &g : goods)
             if (g.State == 1)
                 free.push_back(g.ID);
+        // A quarter of the working goods stays on the shelf (at least fifteen: a full rental).
+        const int onShelf = std::max(15, int(free.size()) / 4);
         // What an invoice of a returned rental takes from it.
         struct TInvoiced
         {
@@ -476,7 +478,7 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
             std::vector<int> items;
             int wanted = slotCount(random);
             if (out) {
-                wanted = qMin(wanted, qMin(4, int(free.size())));
+                wanted = qMax(0, qMin(wanted, qMin(4, int(free.size()) - onShelf)));
                 for (int k = 0; k < wanted; ++k) {
                     const int at = random.Int(0, int(free.size()) - 1);
                     items.push_back(free[size_t(at)]);
@@ -489,7 +491,9 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
             if (items.empty()) {
                 wanted = qMin(wanted, int(goods.size()));
                 while (int(items.size()) < wanted) {
-                    const int goodsId = random.Int(1, int(goods.size()));
+                    // Some items go out far more often than others (the first ones most).
+                    const double u = random.Real();
+                    const int goodsId = 1 + std::min<int>(int(goods.size()) - 1, int(std::floor(u * u * goods.size())));
                     if (std::find(items.begin(), items.end(), goodsId) == items.end())
                         items.push_back(goodsId);
                 }

@@ -1,0 +1,1054 @@
+#include "customers/zakaznik.h"
+#include "app/amount.h"
+#include "app/dialogs.h"
+#include "app/globalres.h"
+#include "app/instance.h"
+#include "app/leadingrowmodel.h"
+#include "app/textlimit.h"
+#include "rentals/rentcalc.h"
+#include "rentals/searchcombo.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+const QString section = QStringLiteral("frmCustomer");
+const QString modeInsert = QStringLiteral("INSERT");
+const QString modeEdit = QStringLiteral("EDIT");
+const QColor ownSeries(0, 128, 192);
+const QColor comparedSeries(255, 255, 128);
+const QColor overdueColour(255, 0, 0);
+constexpr int hitLimit = 50;
+constexpr int overviewColumns = 5;
+
+QLineEdit *newEdit(const QString &name, int maxLength, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QLabel *newLabel(const QString &name, const QString &text, QWidget *parent, QWidget *buddy = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+QTableView *newGrid(const QString &name, QAbstractItemModel *model, QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->setAlternatingRowColors(true);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    QHeaderView *header = grid->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return grid;
+}
+
+// A compared month's cell: the compared value, two spaces and the difference compared
+// minus own in parentheses, "+" before a larger compared value ("5  (+2)", "3  (0)").
+QString comparedText(qint64 own, qint64 compared)
+{
+    const qint64 difference = compared - own;
+    return QStringLiteral("%1  (%2%3)").arg(compared).arg(difference > 0 ? QStringLiteral("+") : QString()).arg(difference);
+}
+} // namespace
+
+// ---------------------------------------------------------------- the history's rows
+
+bool TVypujckyZakaznikaModel::PoTerminu(int row) const
+{
+    if (Value(row, QStringLiteral("STAV_PUJC")).toInt() != 1)
+        return false;
+    const QDateTime end = Value(row, QStringLiteral("PUJC_DO")).toDateTime();
+    return end.isValid() && end < QDateTime::currentDateTime();
+}
+
+QVariant TVypujckyZakaznikaModel::data(const QModelIndex &item, int role) const
+{
+    if (role == Qt::ForegroundRole && item.isValid())
+        return PoTerminu(item.row()) ? QVariant(overdueColour) : QVariant();
+    return TRentListModel::data(item, role);
+}
+
+// ---------------------------------------------------------------- the window
+
+Tfrm_zakaznik::Tfrm_zakaznik(QWidget *parent)
+    : QDialog(parent), RunModal([](QDialog &dialog) { return dialog.exec(); })
+{
+    setObjectName(QStringLiteral("frm_zakaznik"));
+    setWindowTitle(QStringLiteral("Zákazník"));
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    QWidget **pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4};
+    const QStringList tabs = {QStringLiteral("Údaje"), QStringLiteral("Poznámky"), QStringLiteral("Vypůjčené zboží"),
+                              QStringLiteral("Finanční přehled")};
+    for (int i = 0; i < 4; ++i) {
+        *pages[i] = new QWidget(PageControl);
+        (*pages[i])->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        PageControl->addTab(*pages[i], tabs[i]);
+    }
+    connect(PageControl, &QTabWidget::currentChanged, this, &Tfrm_zakaznik::PageControlChange);
+    buildMainPage();
+    buildNotesPage();
+    buildHistoryPage();
+    buildFinancePage();
+
+    btnSave = new QPushButton(QStringLiteral("Uložit"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setDefault(true);
+    btnStorno = new QPushButton(QStringLiteral("Storno"), this);
+    btnStorno->setObjectName(QStringLiteral("btnStorno"));
+    connect(btnSave, &QPushButton::clicked, this, &Tfrm_zakaznik::btnSaveClick);
+    connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnStorno);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl);
+    layout->addLayout(buttons);
+    resize(1000, 640);
+
+    for (int i = 0; i < 12; ++i)
+        Texty.Months[i] = QString::number(i + 1);
+    Texty.Zadny = QStringLiteral("Žádný");
+    Texty.check1 = QStringLiteral("Momentálně půjčené (%d)");
+    Texty.check2 = QStringLiteral("Již vrácené (%d)");
+    Texty.TiskFakturacni = QStringLiteral("Fakturační adresa");
+    Texty.TiskDodaci = QStringLiteral("Dodací adresa %d");
+    fillPrintChoice();
+}
+
+Tfrm_zakaznik::~Tfrm_zakaznik()
+{
+    TProgramInstance<Tfrm_zakaznik>::Forget(this);
+}
+
+void Tfrm_zakaznik::buildMainPage()
+{
+    using Z = TZakaznikUdaje;
+    auto *phoneCharacters = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+/ ]*")), this);
+
+    grpKontakt = new QGroupBox(QStringLiteral("Kontaktní údaje:"), TabSheet1);
+    editJmeno = newEdit(QStringLiteral("editJmeno"), Z::JmenoMax, grpKontakt);
+    editIcq = newEdit(QStringLiteral("editIcq"), Z::IcqMax, grpKontakt);
+    editTel1 = newEdit(QStringLiteral("editTel1"), Z::TelMax, grpKontakt);
+    editTel2 = newEdit(QStringLiteral("editTel2"), Z::TelMax, grpKontakt);
+    editTel3 = newEdit(QStringLiteral("editTel3"), Z::TelMax, grpKontakt);
+    editEmail = newEdit(QStringLiteral("editEmail"), Z::EmailMax, grpKontakt);
+    editWeb = newEdit(QStringLiteral("editWeb"), Z::WebMax, grpKontakt);
+    lblJmeno = newLabel(QStringLiteral("lblJmeno"), QStringLiteral("Jméno a příjmení:"), grpKontakt, editJmeno);
+    lblIcq = newLabel(QStringLiteral("lblIcq"), QStringLiteral("ICQ:"), grpKontakt, editIcq);
+    lblTel1 = newLabel(QStringLiteral("lblTel1"), QStringLiteral("Mobilní telefon:"), grpKontakt, editTel1);
+    lblTel2 = newLabel(QStringLiteral("lblTel2"), QStringLiteral("Pevný telefon:"), grpKontakt, editTel2);
+    lblTel3 = newLabel(QStringLiteral("lblTel3"), QStringLiteral("FAX:"), grpKontakt, editTel3);
+    lblEmail = newLabel(QStringLiteral("lblEmail"), QStringLiteral("E-mail:"), grpKontakt, editEmail);
+    lblWeb = newLabel(QStringLiteral("lblWeb"), QStringLiteral("WWW stránky:"), grpKontakt, editWeb);
+    // Telephone characters only, typed or pasted.
+    for (QLineEdit *edit : {editIcq, editTel1, editTel2, editTel3})
+        edit->setValidator(phoneCharacters);
+    editEmail->installEventFilter(this);
+    auto *contact = new QGridLayout(grpKontakt);
+    const std::pair<QLabel *, QLineEdit *> contactRows[] = {{lblJmeno, editJmeno}, {lblTel1, editTel1}, {lblTel2, editTel2},
+                                                            {lblTel3, editTel3},   {lblEmail, editEmail}, {lblWeb, editWeb},
+                                                            {lblIcq, editIcq}};
+    for (int i = 0; i < 7; ++i) {
+        contact->addWidget(contactRows[i].first, i, 0);
+        contact->addWidget(contactRows[i].second, i, 1);
+    }
+    contact->setColumnStretch(1, 1);
+    contact->setRowStretch(7, 1);
+
+    grpFirma = new QGroupBox(QStringLiteral("Firemní údaje:"), TabSheet1);
+    editFirma = newEdit(QStringLiteral("editFirma"), Z::FirmaMax, grpFirma);
+    editIco = newEdit(QStringLiteral("editIco"), Z::IcoMax, grpFirma);
+    editDic = newEdit(QStringLiteral("editDic"), Z::DicMax, grpFirma);
+    lblFirma = newLabel(QStringLiteral("lblFirma"), QStringLiteral("Firma:"), grpFirma, editFirma);
+    lblIco = newLabel(QStringLiteral("lblIco"), QStringLiteral("IČO:"), grpFirma, editIco);
+    lblDic = newLabel(QStringLiteral("lblDic"), QStringLiteral("DIČ:"), grpFirma, editDic);
+    auto *company = new QGridLayout(grpFirma);
+    company->addWidget(lblFirma, 0, 0);
+    company->addWidget(editFirma, 0, 1, 1, 3);
+    company->addWidget(lblIco, 1, 0);
+    company->addWidget(editIco, 1, 1);
+    company->addWidget(lblDic, 1, 2);
+    company->addWidget(editDic, 1, 3);
+    company->setColumnStretch(1, 1);
+    company->setColumnStretch(3, 1);
+
+    grpOsobni = new QGroupBox(QStringLiteral("Osobní údaje:"), TabSheet1);
+    editCisloOP = newEdit(QStringLiteral("editCisloOP"), Z::CisloOpMax, grpOsobni);
+    editVystaveniOP = newEdit(QStringLiteral("editVystaveniOP"), Z::VydanoOpMax, grpOsobni);
+    editRodneCis = newEdit(QStringLiteral("editRodneCis"), Z::RodneCisMax, grpOsobni);
+    dtDenVydaniOP = new QDateEdit(grpOsobni);
+    dtDenVydaniOP->setObjectName(QStringLiteral("dtDenVydaniOP"));
+    dtDenVydaniOP->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dtDenVydaniOP->setCalendarPopup(true);
+    // The lowest date stands for no date (a stored NULL stays NULL).
+    dtDenVydaniOP->setMinimumDate(QDate(1900, 1, 1));
+    dtDenVydaniOP->setSpecialValueText(QStringLiteral(" "));
+    lblCisloOP = newLabel(QStringLiteral("lblCisloOP"), QStringLiteral("Číslo občanského průkazu (dokladu):"), grpOsobni,
+                          editCisloOP);
+    lblVystaveniOP = newLabel(QStringLiteral("lblVystaveniOP"), QStringLiteral("Vydáno OP (doklad):"), grpOsobni,
+                              editVystaveniOP);
+    lblDenVydaniOP = newLabel(QStringLiteral("lblDenVydaniOP"), QStringLiteral("Datum vydání OP:"), grpOsobni, dtDenVydaniOP);
+    lblRodneCis = newLabel(QStringLiteral("lblRodneCis"), QStringLiteral("Rodné číslo:"), grpOsobni, editRodneCis);
+    auto *personal = new QGridLayout(grpOsobni);
+    personal->addWidget(lblCisloOP, 0, 0);
+    personal->addWidget(editCisloOP, 0, 1);
+    personal->addWidget(lblVystaveniOP, 1, 0);
+    personal->addWidget(editVystaveniOP, 1, 1);
+    personal->addWidget(lblDenVydaniOP, 2, 0);
+    personal->addWidget(dtDenVydaniOP, 2, 1, Qt::AlignLeft);
+    personal->addWidget(lblRodneCis, 3, 0);
+    personal->addWidget(editRodneCis, 3, 1);
+    personal->setColumnStretch(1, 1);
+
+    grpFakturAdresa = new QGroupBox(QStringLiteral("Fakturační adresa:"), TabSheet1);
+    editFUlice = newEdit(QStringLiteral("editFUlice"), Z::UliceMax, grpFakturAdresa);
+    editFCislo = newEdit(QStringLiteral("editFCislo"), Z::CisloMax, grpFakturAdresa);
+    editFMesto = newEdit(QStringLiteral("editFMesto"), Z::MestoMax, grpFakturAdresa);
+    editFPsc = newEdit(QStringLiteral("editFPsc"), Z::PscMax, grpFakturAdresa);
+    lblFUlice = newLabel(QStringLiteral("lblFUlice"), QStringLiteral("Ulice:"), grpFakturAdresa, editFUlice);
+    lblFCislo = newLabel(QStringLiteral("lblFCislo"), QStringLiteral("Číslo:"), grpFakturAdresa, editFCislo);
+    lblFMesto = newLabel(QStringLiteral("lblFMesto"), QStringLiteral("Město:"), grpFakturAdresa, editFMesto);
+    lblFPsc = newLabel(QStringLiteral("lblFPsc"), QStringLiteral("PSČ:"), grpFakturAdresa, editFPsc);
+    auto *invoice = new QGridLayout(grpFakturAdresa);
+    invoice->addWidget(lblFUlice, 0, 0);
+    invoice->addWidget(editFUlice, 0, 1);
+    invoice->addWidget(lblFCislo, 0, 2);
+    invoice->addWidget(editFCislo, 0, 3);
+    invoice->addWidget(lblFMesto, 1, 0);
+    invoice->addWidget(editFMesto, 1, 1);
+    invoice->addWidget(lblFPsc, 1, 2);
+    invoice->addWidget(editFPsc, 1, 3);
+    invoice->setColumnStretch(1, 3);
+    invoice->setColumnStretch(3, 1);
+
+    grpDodaciAdresa = new QGroupBox(QStringLiteral("Dodací adresy:"), TabSheet1);
+    lblDUlice = newLabel(QStringLiteral("lblDUlice"), QStringLiteral("Ulice:"), grpDodaciAdresa);
+    lblDCislo = newLabel(QStringLiteral("lblDCislo"), QStringLiteral("Číslo:"), grpDodaciAdresa);
+    lblDMesto = newLabel(QStringLiteral("lblDMesto"), QStringLiteral("Město:"), grpDodaciAdresa);
+    lblDPsc = newLabel(QStringLiteral("lblDPsc"), QStringLiteral("PSČ:"), grpDodaciAdresa);
+    auto *delivery = new QGridLayout(grpDodaciAdresa);
+    delivery->addWidget(lblDUlice, 0, 1);
+    delivery->addWidget(lblDCislo, 0, 2);
+    delivery->addWidget(lblDMesto, 0, 3);
+    delivery->addWidget(lblDPsc, 0, 4);
+    for (int n = 0; n < 3; ++n) {
+        const QString number = QString::number(n + 1);
+        editDUlice[n] = newEdit(QStringLiteral("editD%1Ulice").arg(number), Z::UliceMax, grpDodaciAdresa);
+        editDCislo[n] = newEdit(QStringLiteral("editD%1Cislo").arg(number), Z::CisloMax, grpDodaciAdresa);
+        editDMesto[n] = newEdit(QStringLiteral("editD%1Mesto").arg(number), Z::MestoMax, grpDodaciAdresa);
+        editDPsc[n] = newEdit(QStringLiteral("editD%1Psc").arg(number), Z::PscMax, grpDodaciAdresa);
+        lblDodaci[n] = newLabel(QStringLiteral("lblDodaci%1").arg(number), number + QLatin1Char(':'), grpDodaciAdresa,
+                                editDUlice[n]);
+        delivery->addWidget(lblDodaci[n], n + 1, 0);
+        delivery->addWidget(editDUlice[n], n + 1, 1);
+        delivery->addWidget(editDCislo[n], n + 1, 2);
+        delivery->addWidget(editDMesto[n], n + 1, 3);
+        delivery->addWidget(editDPsc[n], n + 1, 4);
+    }
+    delivery->setColumnStretch(1, 3);
+    delivery->setColumnStretch(2, 1);
+    delivery->setColumnStretch(3, 3);
+    delivery->setColumnStretch(4, 1);
+
+    grpOstatni = new QGroupBox(QStringLiteral("Ostatní:"), TabSheet1);
+    comboTyp = new QComboBox(grpOstatni);
+    comboTyp->setObjectName(QStringLiteral("comboTyp"));
+    comboTyp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(comboTyp, qOverload<int>(&QComboBox::activated), this, &Tfrm_zakaznik::comboTypChange);
+    editSleva = newEdit(QStringLiteral("editSleva"), 3, grpOstatni);
+    editSleva->setAlignment(Qt::AlignRight);
+    editSleva->setFixedWidth(editSleva->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    // A whole number from 0 to 100, typed or pasted.
+    editSleva->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("(100|[1-9]?[0-9])?")), editSleva));
+    comboTisk = new QComboBox(grpOstatni);
+    comboTisk->setObjectName(QStringLiteral("comboTisk"));
+    lblTyp = newLabel(QStringLiteral("lblTyp"), QStringLiteral("Typ účtu:"), grpOstatni, comboTyp);
+    lblSleva = newLabel(QStringLiteral("lblSleva"), QStringLiteral("Sleva:"), grpOstatni, editSleva);
+    lblProcent = newLabel(QStringLiteral("lblProcent"), QStringLiteral("%"), grpOstatni);
+    lblTisk = newLabel(QStringLiteral("lblTisk"), QStringLiteral("Adresa na smlouvě:"), grpOstatni, comboTisk);
+    auto *other = new QGridLayout(grpOstatni);
+    other->addWidget(lblTyp, 0, 0);
+    other->addWidget(comboTyp, 0, 1, 1, 2);
+    other->addWidget(lblSleva, 1, 0);
+    other->addWidget(editSleva, 1, 1);
+    other->addWidget(lblProcent, 1, 2);
+    other->addWidget(lblTisk, 2, 0);
+    other->addWidget(comboTisk, 2, 1, 1, 2);
+    other->setColumnStretch(3, 1);
+    other->setRowStretch(3, 1);
+
+    auto *layout = new QGridLayout(TabSheet1);
+    layout->addWidget(grpKontakt, 0, 0, 2, 1);
+    layout->addWidget(grpFirma, 0, 1);
+    layout->addWidget(grpOsobni, 1, 1);
+    layout->addWidget(grpFakturAdresa, 2, 0);
+    layout->addWidget(grpOstatni, 2, 1, 2, 1);
+    layout->addWidget(grpDodaciAdresa, 3, 0);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 2);
+    layout->setRowStretch(4, 1);
+}
+
+void Tfrm_zakaznik::buildNotesPage()
+{
+    grpPoznamky = new QGroupBox(QStringLiteral("Poznámky:"), TabSheet2);
+    richPoznamky = new QPlainTextEdit(grpPoznamky);
+    richPoznamky->setObjectName(QStringLiteral("richPoznamky"));
+    richPoznamky->setTabChangesFocus(true);
+    new TTextLimit(richPoznamky, TZakaznikUdaje::PoznamkyMax);
+    auto *notes = new QVBoxLayout(grpPoznamky);
+    notes->addWidget(richPoznamky);
+    auto *layout = new QVBoxLayout(TabSheet2);
+    layout->addWidget(grpPoznamky);
+}
+
+void Tfrm_zakaznik::buildHistoryPage()
+{
+    grpVypujcky = new QGroupBox(QStringLiteral("Vypůjčky zákazníka:"), TabSheet3);
+    checkVypujcene = new QCheckBox(QStringLiteral("Momentálně půjčené (0)"), grpVypujcky);
+    checkVypujcene->setObjectName(QStringLiteral("checkVypujcene"));
+    checkVracene = new QCheckBox(QStringLiteral("Již vrácené (0)"), grpVypujcky);
+    checkVracene->setObjectName(QStringLiteral("checkVracene"));
+    connect(checkVypujcene, &QCheckBox::clicked, this, &Tfrm_zakaznik::checkVypujceneClick);
+    connect(checkVracene, &QCheckBox::clicked, this, &Tfrm_zakaznik::checkVypujceneClick);
+
+    IBQVypujckyZakaznika = new TVypujckyZakaznikaModel(this);
+    gridRentCust = newGrid(QStringLiteral("gridRentCust"), IBQVypujckyZakaznika, grpVypujcky);
+    connect(gridRentCust->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        const int column = RentsColumnFields.indexOf(IBQVypujckyZakaznika->record().fieldName(logical));
+        if (column >= 0)
+            gridRentCustTitleClick(column);
+    });
+    connect(IBQVypujckyZakaznika, &QAbstractItemModel::modelReset, this, &Tfrm_zakaznik::applyHistoryColumns);
+
+    auto *boxes = new QHBoxLayout;
+    boxes->addWidget(checkVypujcene);
+    boxes->addWidget(checkVracene);
+    boxes->addStretch();
+    auto *group = new QVBoxLayout(grpVypujcky);
+    group->addLayout(boxes);
+    group->addWidget(gridRentCust, 1);
+    auto *layout = new QVBoxLayout(TabSheet3);
+    layout->addWidget(grpVypujcky);
+}
+
+void Tfrm_zakaznik::buildFinancePage()
+{
+    grpFinance = new QGroupBox(QStringLiteral("Finanční přehled zákazníka:"), TabSheet4);
+    comboAllCustomers = new QComboBox(grpFinance);
+    comboAllCustomers->setObjectName(QStringLiteral("comboAllCustomers"));
+    comboAllCustomers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comboAllCustomers->setMinimumContentsLength(28);
+    comboAllCustomers->setMaxVisibleItems(20);
+    // Typing finds any customer by name, company or company ID, letter case and diacritics ignored.
+    hledatPorovnani = new TComboSearch(comboAllCustomers, [this](const QString &text) {
+        QList<TSearchHit> hits;
+        m_found.clear();
+        for (const auto &[id, name] : DataModule_zakaznik().HledejPorovnani(text, hitLimit)) {
+            m_found.insert(id, name);
+            hits.append({id, name, QString()});
+        }
+        return hits;
+    });
+    connect(hledatPorovnani, &TComboSearch::chosen, this, [this](int id) {
+        PorovnaniNazev = m_found.value(id);
+        comboAllCustomersChange(id);
+    });
+    connect(hledatPorovnani, &TComboSearch::left, this, [this] {
+        // A typed text that was not chosen gives way to the customer compared.
+        comboAllCustomers->setEditText(PorovnaniId > 0 ? PorovnaniNazev : Texty.Zadny);
+    });
+    lblPorovnat = newLabel(QStringLiteral("lblPorovnat"), QStringLiteral("Porovnat se zákazníkem:"), grpFinance,
+                           comboAllCustomers);
+    comboRok = new QComboBox(grpFinance);
+    comboRok->setObjectName(QStringLiteral("comboRok"));
+    comboRok->setMinimumContentsLength(6);
+    lblRok = newLabel(QStringLiteral("lblRok"), QStringLiteral("Rok:"), grpFinance, comboRok);
+    connect(comboRok, &QComboBox::currentIndexChanged, this, &Tfrm_zakaznik::comboRokChange);
+
+    StringGrid = new QTableWidget(13, overviewColumns, grpFinance);
+    StringGrid->setObjectName(QStringLiteral("StringGrid"));
+    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    StringGrid->verticalHeader()->hide();
+    StringGrid->verticalHeader()->setDefaultSectionSize(StringGrid->fontMetrics().height() + 6);
+    const int widths[overviewColumns] = {110, 100, 90, 120, 100};
+    for (int column = 0; column < overviewColumns; ++column)
+        StringGrid->setColumnWidth(column, widths[column]);
+    for (int row = 0; row < 13; ++row)
+        for (int column = 0; column < overviewColumns; ++column) {
+            auto *cell = new QTableWidgetItem;
+            if (column > 0)
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (row == 12) {
+                QFont bold = cell->font();
+                bold.setBold(true);
+                cell->setFont(bold);
+            }
+            StringGrid->setItem(row, column, cell);
+        }
+    StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid->setFixedHeight(StringGrid->horizontalHeader()->sizeHint().height()
+                               + 13 * StringGrid->verticalHeader()->defaultSectionSize() + 2 * StringGrid->frameWidth());
+
+    auto *chart = new QChart;
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    Chart = new QChartView(chart, grpFinance);
+    Chart->setObjectName(QStringLiteral("Chart"));
+    Chart->setRenderHint(QPainter::Antialiasing);
+    Chart->setMinimumWidth(400);
+
+    auto *choice = new QGridLayout;
+    choice->addWidget(lblPorovnat, 0, 0);
+    choice->addWidget(comboAllCustomers, 0, 1);
+    choice->addWidget(lblRok, 1, 0);
+    choice->addWidget(comboRok, 1, 1, Qt::AlignLeft);
+    choice->setColumnStretch(1, 1);
+    auto *left = new QVBoxLayout;
+    left->addLayout(choice);
+    left->addWidget(StringGrid);
+    left->addStretch();
+    auto *group = new QHBoxLayout(grpFinance);
+    group->addLayout(left);
+    group->addWidget(Chart, 1);
+    auto *layout = new QVBoxLayout(TabSheet4);
+    layout->addWidget(grpFinance);
+}
+
+QList<QWidget *> Tfrm_zakaznik::dataControls() const
+{
+    QList<QWidget *> controls = {editJmeno,       editIcq,      editTel1,      editTel2,   editTel3,   editEmail,
+                                 editWeb,         editFirma,    editIco,       editDic,    editCisloOP, editVystaveniOP,
+                                 dtDenVydaniOP,   editRodneCis, editFUlice,    editFCislo, editFMesto, editFPsc};
+    for (int n = 0; n < 3; ++n)
+        controls << editDUlice[n] << editDCislo[n] << editDMesto[n] << editDPsc[n];
+    controls << comboTyp << editSleva << comboTisk << richPoznamky;
+    return controls;
+}
+
+QList<QWidget *> Tfrm_zakaznik::dataLabels() const
+{
+    QList<QWidget *> labels = {lblJmeno,  lblIcq,    lblTel1,  lblTel2,   lblTel3,  lblEmail,   lblWeb,
+                               lblFirma,  lblIco,    lblDic,   lblCisloOP, lblVystaveniOP, lblDenVydaniOP, lblRodneCis,
+                               lblFUlice, lblFCislo, lblFMesto, lblFPsc,  lblDUlice, lblDCislo, lblDMesto,
+                               lblDPsc,   lblTyp,    lblSleva, lblProcent, lblTisk};
+    for (QLabel *label : lblDodaci)
+        labels << label;
+    return labels;
+}
+
+void Tfrm_zakaznik::fillPrintChoice()
+{
+    const int current = qMax(0, comboTisk->currentIndex());
+    comboTisk->clear();
+    comboTisk->addItem(Texty.TiskFakturacni, 0);
+    for (int n = 1; n <= 3; ++n)
+        comboTisk->addItem(FormatTemplate(Texty.TiskDodaci, {QString::number(n)}), n);
+    comboTisk->setCurrentIndex(current);
+}
+
+// ---------------------------------------------------------------- opening
+
+void Tfrm_zakaznik::showEvent(QShowEvent *event)
+{
+    // The database went away as the window opened, or the customer is gone: the window
+    // closes again with nothing typed into it yet.
+    if (!event->spontaneous()) {
+        bool opened = false;
+        if (!RunDatabaseWork([&] { opened = FormActivate(); }) || !opened)
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+    QDialog::showEvent(event);
+}
+
+void Tfrm_zakaznik::TypZakaznika(int index, bool reload)
+{
+    if (reload) {
+        Typy = DataModule_zakaznik().CustomerTypes();
+        comboTyp->clear();
+        for (const TTypZakaznika &type : std::as_const(Typy))
+            comboTyp->addItem(type.TYP, type.ID);
+        return;
+    }
+    if (index >= 0 && index < Typy.size())
+        editSleva->setText(QString::number(qBound(0, Typy.at(index).SLEVA, int(TZakaznikUdaje::SlevaMax))));
+}
+
+bool Tfrm_zakaznik::FormActivate()
+{
+    const QScopedValueRollback<bool> opening(m_opening, true);
+    // The lists follow the reloads of the program while the window is open.
+    connect(&DataModule_main(), &TDataModule_main::DataRefreshed, this, &Tfrm_zakaznik::dataRefreshed,
+            Qt::UniqueConnection);
+
+    PageControl->setCurrentIndex(0);
+    TypZakaznika(0, true);
+
+    const bool showMode = Rezim != modeInsert && Rezim != modeEdit;
+    if (showMode) {
+        DisableControls(dataControls());
+        DisableControls(dataLabels());
+        btnSave->setEnabled(false);
+    } else {
+        EnableControls(dataControls());
+        EnableControls(dataLabels());
+        btnSave->setEnabled(true);
+    }
+    // Notes being viewed stay readable and can be scrolled: read-only rather than disabled.
+    richPoznamky->setEnabled(true);
+    richPoznamky->setReadOnly(showMode);
+
+    if (Rezim == modeInsert) {
+        IdZakaznika = 0;
+        ClearInputs(dataControls());
+        comboTyp->setCurrentIndex(0);
+        TypZakaznika(0, false);
+        comboTisk->setCurrentIndex(0);
+        dtDenVydaniOP->setDate(QDate::currentDate().addDays(-365));
+        PageControl->setTabVisible(2, false);
+        PageControl->setTabVisible(3, false);
+        editJmeno->setFocus();
+        return true;
+    }
+
+    const std::optional<TZakaznikUdaje> customer = DataModule_zakaznik().ReadCustomer(IdZakaznika);
+    if (!customer) {
+        Dialogs().ShowText(Texty.STR_CUSTOMER_NOT_FOUND);
+        return false;
+    }
+    PageControl->setTabVisible(2, true);
+    PageControl->setTabVisible(3, true);
+    // The history and the overview are built when their tabs are first shown; the counts
+    // on the history's boxes are there at once.
+    for (QCheckBox *box : {checkVypujcene, checkVracene})
+        box->setChecked(false);
+    IBQVypujckyZakaznika->Close();
+    m_historyShown = false;
+    m_financeShown = false;
+    fillCounts();
+
+    const std::pair<QLineEdit *, QString> texts[] = {
+        {editJmeno, customer->JMENO},      {editIcq, customer->ICQ},         {editTel1, customer->TEL1},
+        {editTel2, customer->TEL2},        {editTel3, customer->TEL3},       {editEmail, customer->EMAIL},
+        {editWeb, customer->WEB},          {editFirma, customer->FIRMA},     {editIco, customer->ICO},
+        {editDic, customer->DIC},          {editRodneCis, customer->RODNE_CIS}, {editCisloOP, customer->CISLO_OP},
+        {editVystaveniOP, customer->VYDANO_OP}, {editFUlice, customer->FA.Ulice}, {editFCislo, customer->FA.Cislo},
+        {editFMesto, customer->FA.Mesto}, {editFPsc, customer->FA.Psc}};
+    for (const auto &[edit, text] : texts)
+        edit->setText(text);
+    for (int n = 0; n < 3; ++n) {
+        editDUlice[n]->setText(customer->DA[n].Ulice);
+        editDCislo[n]->setText(customer->DA[n].Cislo);
+        editDMesto[n]->setText(customer->DA[n].Mesto);
+        editDPsc[n]->setText(customer->DA[n].Psc);
+    }
+    dtDenVydaniOP->setDate(customer->DENVYDANI_OP.isValid() ? customer->DENVYDANI_OP : dtDenVydaniOP->minimumDate());
+    richPoznamky->setPlainText(ShownLines(customer->POZNAMKY));
+    // A type no longer in the list shows the first one; the stored discount stays.
+    const int type = comboTyp->findData(customer->ID_TYP);
+    comboTyp->setCurrentIndex(type >= 0 ? type : 0);
+    editSleva->setText(QString::number(customer->SLEVA));
+    comboTisk->setCurrentIndex(customer->TISK >= 1 && customer->TISK <= 3 ? customer->TISK : 0);
+    return true;
+}
+
+// ---------------------------------------------------------------- input aids
+
+void Tfrm_zakaznik::comboTypChange(int index)
+{
+    TypZakaznika(index, false);
+}
+
+void Tfrm_zakaznik::editEmailEnter()
+{
+    // An empty address gets its at sign, with the caret before it.
+    if (editEmail->isReadOnly() || !editEmail->isEnabled() || !editEmail->text().isEmpty())
+        return;
+    editEmail->setText(QStringLiteral("@"));
+    editEmail->setCursorPosition(0);
+}
+
+void Tfrm_zakaznik::editEmailExit()
+{
+    if (editEmail->text() == QLatin1String("@"))
+        editEmail->clear();
+}
+
+bool Tfrm_zakaznik::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == editEmail && event->type() == QEvent::FocusIn) {
+        // The edit takes the focus first (entering by Tab selects its text), then the aid
+        // puts the caret before the at sign.
+        static_cast<QObject *>(editEmail)->event(event);
+        editEmailEnter();
+        return true;
+    }
+    if (watched == editEmail && event->type() == QEvent::FocusOut)
+        editEmailExit();
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- saving
+
+void Tfrm_zakaznik::btnSaveClick()
+{
+    if (Rezim != modeInsert && Rezim != modeEdit)
+        return;
+    if (editJmeno->text().trimmed().isEmpty() && editFirma->text().trimmed().isEmpty()) {
+        PageControl->setCurrentIndex(0);
+        editJmeno->setFocus();
+        Dialogs().ShowText(Texty.NeniVyplneno);
+        return;
+    }
+    const std::optional<int> sleva = editSleva->text().trimmed().isEmpty()
+                                         ? std::optional<int>(0)
+                                         : ParseWholeAmount(editSleva->text(), TZakaznikUdaje::SlevaMax);
+    if (!sleva) {
+        PageControl->setCurrentIndex(0);
+        editSleva->setFocus();
+        editSleva->selectAll();
+        Dialogs().ShowText(FormatTemplate(Texty.STR_SLEVA, {editSleva->text().trimmed()}));
+        return;
+    }
+
+    TZakaznikUdaje customer;
+    customer.ID = IdZakaznika;
+    customer.JMENO = editJmeno->text();
+    customer.ICQ = editIcq->text();
+    customer.TEL1 = editTel1->text();
+    customer.TEL2 = editTel2->text();
+    customer.TEL3 = editTel3->text();
+    customer.EMAIL = editEmail->text() == QLatin1String("@") ? QString() : editEmail->text();
+    customer.WEB = editWeb->text();
+    customer.FIRMA = editFirma->text();
+    customer.ICO = editIco->text();
+    customer.DIC = editDic->text();
+    customer.RODNE_CIS = editRodneCis->text();
+    customer.CISLO_OP = editCisloOP->text();
+    customer.VYDANO_OP = editVystaveniOP->text();
+    customer.DENVYDANI_OP = dtDenVydaniOP->date() == dtDenVydaniOP->minimumDate() ? QDate() : dtDenVydaniOP->date();
+    customer.FA = {editFUlice->text(), editFCislo->text(), editFMesto->text(), editFPsc->text()};
+    for (int n = 0; n < 3; ++n)
+        customer.DA[n] = {editDUlice[n]->text(), editDCislo[n]->text(), editDMesto[n]->text(), editDPsc[n]->text()};
+    customer.TISK = comboTisk->currentData().toInt();
+    customer.ID_TYP = comboTyp->currentIndex() >= 0 ? comboTyp->currentData().toInt() : 1;
+    customer.SLEVA = *sleva;
+    customer.POZNAMKY = StoredLines(richPoznamky->toPlainText());
+
+    // Disconnected since the window was opened: what is typed stays, and the save
+    // reconnects first, as F5 does.
+    if (!Settings.Database.Connected)
+        DataModule_main().RequestReload();
+    if (!Settings.Database.Connected)
+        return;
+    try {
+        if (Rezim == modeInsert) {
+            IdZakaznika = DataModule_zakaznik().InsertCustomer(customer);
+        } else if (!DataModule_zakaznik().UpdateCustomer(customer)) {
+            Dialogs().ShowText(Texty.STR_CUSTOMER_NOT_FOUND);
+            return;
+        }
+    } catch (const EDatabaseError &error) {
+        Dialogs().ShowError(Texty.STR_ERROR + QStringLiteral("\n\n") + error.message());
+        return;
+    }
+    if (!Settings.Database.RefreshByEvent)
+        DataModule_main().RefreshData();
+    accept();
+}
+
+// ---------------------------------------------------------------- rental history
+
+void Tfrm_zakaznik::applyHistoryColumns()
+{
+    const QSqlRecord record = IBQVypujckyZakaznika->record();
+    if (record.isEmpty())
+        return;
+    QHeaderView *header = gridRentCust->horizontalHeader();
+    QList<bool> shown(record.count(), false);
+    for (int i = 0; i < RentsColumnFields.size(); ++i) {
+        const int logical = record.indexOf(RentsColumnFields.at(i));
+        if (logical < 0)
+            continue;
+        header->moveSection(header->visualIndex(logical), i);
+        bool ok = false;
+        const int width = Settings.RentsColumns.Width[i].trimmed().toInt(&ok);
+        header->resizeSection(logical, ok && width > 0 ? width : 100);
+        shown[logical] = Settings.RentsColumns.IsVisible(i);
+    }
+    for (int logical = 0; logical < record.count(); ++logical)
+        header->setSectionHidden(logical, !shown[logical]);
+    header->setSortIndicator(record.indexOf(HistorieSort.Field),
+                             HistorieSort.Desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void Tfrm_zakaznik::ZobrazHistorii()
+{
+    QHash<QString, QString> titles = m_historyTitles;
+    for (const char *field : {"CENA_CELK", "ZALOHA_CELK"})
+        titles[QLatin1String(field)].replace(QStringLiteral("%s"), Settings.Currency);
+    IBQVypujckyZakaznika->SetTitles(titles);
+    IBQVypujckyZakaznika->OpenKeys(TDataModule_zakaznik::CustomerRentKeySql(
+        IdZakaznika, checkVypujcene->isChecked(), checkVracene->isChecked(), HistorieSort));
+    m_historyShown = true;
+}
+
+void Tfrm_zakaznik::fillCounts()
+{
+    const TZakaznikPocty counts = DataModule_zakaznik().CustomerRentCounts(IdZakaznika);
+    checkVypujcene->setText(FormatTemplate(Texty.check1, {QString::number(counts.Out)}));
+    checkVracene->setText(FormatTemplate(Texty.check2, {QString::number(counts.Returned)}));
+}
+
+void Tfrm_zakaznik::checkVypujceneClick()
+{
+    RunDatabaseWork([this] { ZobrazHistorii(); });
+}
+
+void Tfrm_zakaznik::gridRentCustTitleClick(int column)
+{
+    const QString &field = RentsColumnFields.at(column);
+    if (RentSortExpression(field).isEmpty())
+        return;
+    HistorieSort.Desc = HistorieSort.Field == field ? !HistorieSort.Desc : false;
+    HistorieSort.Field = field;
+    RunDatabaseWork([this] { ZobrazHistorii(); });
+}
+
+// ---------------------------------------------------------------- financial overview
+
+void Tfrm_zakaznik::fillComparison()
+{
+    TDataModule_zakaznik &customers = DataModule_zakaznik();
+    if (!m_comparisonModel) {
+        m_comparisonModel = new TLeadingRowModel(this);
+        m_comparisonModel->setSourceModel(customers.IBQCustomersPorovnani);
+        comboAllCustomers->setModel(m_comparisonModel);
+        comboAllCustomers->setModelColumn(1);
+        connect(comboAllCustomers, qOverload<int>(&QComboBox::activated), this, [this](int row) {
+            const int source = m_comparisonModel->SourceRow(row);
+            PorovnaniNazev = source < 0 ? QString() : m_comparisonModel->index(row, 1).data().toString();
+            comboAllCustomersChange(source < 0 ? 0 : m_comparisonModel->index(row, 0).data().toInt());
+        });
+    }
+    m_comparisonModel->SetLeadingRow({{1, Texty.Zadny}});
+    customers.OpenCustomersPorovnani();
+    PorovnaniId = 0;
+    PorovnaniNazev.clear();
+    comboAllCustomers->setCurrentIndex(0);
+    comboAllCustomers->setEditText(Texty.Zadny);
+}
+
+void Tfrm_zakaznik::fillYears()
+{
+    const QList<int> years = OverviewYears(EarliestReturnedYear(), QDate::currentDate().year());
+    const QSignalBlocker blocker(comboRok);
+    comboRok->clear();
+    for (int year : years)
+        comboRok->addItem(QString::number(year), year);
+    comboRok->setCurrentIndex(years.size() - 1);
+}
+
+void Tfrm_zakaznik::comboAllCustomersChange(int customerId)
+{
+    PorovnaniId = customerId;
+    if (customerId <= 0)
+        PorovnaniNazev.clear();
+    comboAllCustomers->setEditText(customerId > 0 ? PorovnaniNazev : Texty.Zadny);
+    RunDatabaseWork([this] { ZobrazFinance(); });
+}
+
+void Tfrm_zakaznik::comboRokChange()
+{
+    if (!m_opening)
+        RunDatabaseWork([this] { ZobrazFinance(); });
+}
+
+void Tfrm_zakaznik::PageControlChange(int index)
+{
+    if (m_opening || Rezim == modeInsert || IdZakaznika <= 0)
+        return;
+    if (index == 2 && !m_historyShown)
+        RunDatabaseWork([this] { ZobrazHistorii(); });
+    if (index == 3 && !m_financeShown)
+        RunDatabaseWork([this] {
+            fillComparison();
+            fillYears();
+            ZobrazFinance();
+        });
+}
+
+void Tfrm_zakaznik::ZobrazFinance()
+{
+    const int year = comboRok->currentData().toInt();
+    Rok = DataModule_zakaznik().CustomerYear(IdZakaznika, year);
+    RokPorovnani = TZakaznikRok();
+    if (PorovnaniId > 0)
+        RokPorovnani = DataModule_zakaznik().CustomerYear(PorovnaniId, year);
+    m_financeShown = true;
+    drawFinance();
+}
+
+QString Tfrm_zakaznik::ownName() const
+{
+    const QString firma = editFirma->text().trimmed(), jmeno = editJmeno->text().trimmed();
+    if (firma.isEmpty() || jmeno.isEmpty())
+        return firma + jmeno;
+    return firma + QStringLiteral(", ") + jmeno;
+}
+
+void Tfrm_zakaznik::drawFinance()
+{
+    const bool comparing = PorovnaniId > 0;
+    StringGrid->setHorizontalHeaderLabels({Texty.Mesic, FormatTemplate(Texty.CelkCena, {Settings.Currency}), Texty.PocetVyp,
+                                           FormatTemplate(Texty.CelkCena2, {Settings.Currency}), Texty.PocetVyp2});
+    StringGrid->setColumnHidden(3, !comparing);
+    StringGrid->setColumnHidden(4, !comparing);
+    auto fill = [this, comparing](int row, const QString &title, qint64 sum, int count, qint64 comparedSum,
+                                  int comparedCount) {
+        StringGrid->item(row, 0)->setText(title);
+        StringGrid->item(row, 1)->setText(QString::number(sum));
+        StringGrid->item(row, 2)->setText(QString::number(count));
+        StringGrid->item(row, 3)->setText(comparing ? comparedText(sum, comparedSum) : QStringLiteral("-"));
+        StringGrid->item(row, 4)->setText(comparing ? comparedText(count, comparedCount) : QStringLiteral("-"));
+    };
+    for (int month = 0; month < 12; ++month)
+        fill(month, Texty.Months[month], Rok.Sums[month], Rok.Counts[month], RokPorovnani.Sums[month],
+             RokPorovnani.Counts[month]);
+    fill(12, Texty.CelkemRok, Rok.TotalSum(), Rok.TotalCount(), RokPorovnani.TotalSum(), RokPorovnani.TotalCount());
+    // The grid is as wide as its shown columns, whatever the language's headings.
+    StringGrid->resizeColumnsToContents();
+    int width = 2 * StringGrid->frameWidth();
+    for (int column = 0; column < overviewColumns; ++column)
+        if (!StringGrid->isColumnHidden(column)) {
+            StringGrid->setColumnWidth(column, StringGrid->columnWidth(column) + 12);
+            width += StringGrid->columnWidth(column);
+        }
+    StringGrid->setFixedWidth(width);
+
+    QChart *chart = Chart->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    auto *series = new QBarSeries;
+    auto *own = new QBarSet(ownName());
+    own->setColor(ownSeries);
+    qint64 maximum = 0;
+    for (qint64 sum : Rok.Sums) {
+        *own << double(sum);
+        maximum = qMax(maximum, sum);
+    }
+    series->append(own);
+    if (comparing) {
+        auto *compared = new QBarSet(PorovnaniNazev);
+        compared->setColor(comparedSeries);
+        compared->setBorderColor(QColor(160, 160, 64));
+        for (qint64 sum : RokPorovnani.Sums) {
+            *compared << double(sum);
+            maximum = qMax(maximum, sum);
+        }
+        series->append(compared);
+    }
+    chart->addSeries(series);
+    chart->legend()->setVisible(comparing);
+
+    auto *months = new QBarCategoryAxis;
+    int widest = 0;
+    const QFontMetrics metrics(months->labelsFont());
+    for (const QString &name : Texty.Months)
+        widest = qMax(widest, metrics.horizontalAdvance(name));
+    // Month names that do not fit side by side give way to the months' numbers (the grid
+    // beside names them).
+    const bool names = widest + 8 <= (Chart->width() - 80) / 12;
+    for (int month = 0; month < 12; ++month)
+        months->append(names ? Texty.Months[month] : QString::number(month + 1));
+    if (!names) {
+        QFont small = months->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        months->setLabelsFont(small);
+    }
+    chart->addAxis(months, Qt::AlignBottom);
+    series->attachAxis(months);
+    auto *values = new QValueAxis;
+    values->setTitleText(Settings.Currency);
+    values->setLabelFormat(QStringLiteral("%d"));
+    values->setRange(0, double(qMax<qint64>(4, maximum + maximum / 10 + 1)));
+    values->applyNiceNumbers();
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+}
+
+// ---------------------------------------------------------------- reloads
+
+void Tfrm_zakaznik::dataRefreshed()
+{
+    // A reload closed the cursors of the lists an open window shows.
+    if (isVisible())
+        RunDatabaseWork([this] { refreshLists(); });
+}
+
+void Tfrm_zakaznik::refreshLists()
+{
+    if (Rezim == modeInsert || IdZakaznika <= 0)
+        return;
+    fillCounts();
+    if (m_historyShown)
+        ZobrazHistorii();
+    if (m_financeShown)
+        ZobrazFinance();
+}
+
+// ---------------------------------------------------------------- texts
+
+void Tfrm_zakaznik::Jazyk(const QString &languageFile)
+{
+    const TLanguageFile file(languageFile);
+    auto text = [&file](const char *key) { return file.Text(section, QLatin1String(key)); };
+
+    setWindowTitle(text("Caption"));
+    for (int i = 0; i < 4; ++i)
+        PageControl->setTabText(i, file.Text(section, QStringLiteral("Tab%1").arg(i + 1)));
+
+    grpKontakt->setTitle(text("KontaktUdaje"));
+    lblJmeno->setText(text("Jmeno"));
+    lblIcq->setText(text("Icq"));
+    lblTel1->setText(text("Tel1"));
+    lblTel2->setText(text("Tel2"));
+    lblTel3->setText(text("Tel3"));
+    lblEmail->setText(text("Mail"));
+    lblWeb->setText(text("Web"));
+    grpFirma->setTitle(text("FiremniUdaj"));
+    lblFirma->setText(text("Firma"));
+    lblIco->setText(text("Ico"));
+    lblDic->setText(text("Dic"));
+    grpOsobni->setTitle(text("OsobniUdaje"));
+    lblCisloOP->setText(text("CisloOP"));
+    lblVystaveniOP->setText(text("VydalOP"));
+    lblDenVydaniOP->setText(text("DatumOP"));
+    lblRodneCis->setText(text("RodneCis"));
+    grpDodaciAdresa->setTitle(text("DodaciAdresa"));
+    grpFakturAdresa->setTitle(text("FakturAdresa"));
+    for (QLabel *label : {lblFUlice, lblDUlice})
+        label->setText(text("Ulice"));
+    for (QLabel *label : {lblFCislo, lblDCislo})
+        label->setText(text("Cislo"));
+    for (QLabel *label : {lblFMesto, lblDMesto})
+        label->setText(text("Mesto"));
+    for (QLabel *label : {lblFPsc, lblDPsc})
+        label->setText(text("Psc"));
+    grpOstatni->setTitle(text("Ostatni"));
+    lblTyp->setText(text("TypUctu"));
+    lblSleva->setText(text("Sleva"));
+    lblTisk->setText(text("TiskAdresa"));
+    Texty.TiskFakturacni = text("TiskFakturacni");
+    Texty.TiskDodaci = text("TiskDodaci");
+    fillPrintChoice();
+    grpPoznamky->setTitle(text("Poznamky"));
+
+    grpVypujcky->setTitle(text("VypujckyZak"));
+    Texty.check1 = text("check1");
+    Texty.check2 = text("check2");
+    m_historyTitles.clear();
+    for (int i = 0; i < RentsColumnFields.size() && i < RentsColumnKeys.size(); ++i)
+        m_historyTitles.insert(RentsColumnFields.at(i), file.Text(QStringLiteral("RentsColumn"), RentsColumnKeys.at(i)));
+
+    grpFinance->setTitle(text("FinanceZak"));
+    lblPorovnat->setText(text("Porovnat"));
+    lblRok->setText(text("Rok"));
+    Texty.Zadny = text("Zadny");
+    if (m_comparisonModel)
+        m_comparisonModel->SetLeadingRow({{1, Texty.Zadny}});
+    Texty.Mesic = text("Mesic");
+    Texty.CelkCena = text("CelkCena");
+    Texty.PocetVyp = text("PocetVyp");
+    Texty.CelkCena2 = text("CelkCena2");
+    Texty.PocetVyp2 = text("PocetVyp2");
+    for (int i = 0; i < 12; ++i)
+        Texty.Months[i] = file.Text(QStringLiteral("Month"), QString::number(i + 1), QString::number(i + 1));
+    Texty.CelkemRok = file.Text(QStringLiteral("Month"), QStringLiteral("CelkemRok"));
+
+    btnSave->setText(text("btnUloz"));
+    btnStorno->setText(text("btnStorno"));
+    Texty.NeniVyplneno = text("NeniVyplneno");
+    Texty.STR_SLEVA = text("STR_SLEVA");
+    Texty.STR_CUSTOMER_NOT_FOUND = text("STR_CUSTOMER_NOT_FOUND");
+    Texty.STR_ERROR = text("STR_ERROR");
+}
+
+// ---------------------------------------------------------------- the program's editor
+
+bool HasCustomerEditor()
+{
+    return TProgramInstance<Tfrm_zakaznik>::Has();
+}
+
+Tfrm_zakaznik &CustomerEditor()
+{
+    return TProgramInstance<Tfrm_zakaznik>::Get();
+}
+
+void SetCustomerEditor(Tfrm_zakaznik *editor)
+{
+    TProgramInstance<Tfrm_zakaznik>::Set(editor);
+}
+
+int OpenCustomerEditor(const QString &mode, int customerId)
+{
+    if (!HasCustomerEditor())
+        return QDialog::Rejected;
+    Tfrm_zakaznik &editor = CustomerEditor();
+    editor.Rezim = mode;
+    editor.IdZakaznika = customerId;
+    return editor.RunModal(editor);
+}
