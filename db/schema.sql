@@ -912,5 +912,17 @@ CREATE INDEX IDX_CUST_SLEVA ON CUSTOMERS (SLEVA, ID);
 CREATE DESCENDING INDEX IDX_CUST_SLEVA_D ON CUSTOMERS (SLEVA, ID);
 CREATE INDEX IDX_GOODS_NAZEV_ID ON GOODS (NAZEV, ID);
 
+-- Step 4: invoices. An invoice number is taken once across all workstations (numbers that an
+-- earlier build gave twice are moved above the highest, the first invoice of each keeping its
+-- number); an invoice keeps the whole account number of the lessor's account; the invoice
+-- book walks the issue date in either direction and the highest number is read from an index.
+ALTER TABLE INVOICE ALTER COLUMN UCET TYPE VARCHAR(34);
+UPDATE INVOICE A SET A.CIS_FAKT = (SELECT MAX(M.CIS_FAKT) FROM INVOICE M) + A.ID
+  WHERE EXISTS (SELECT 1 FROM INVOICE B WHERE B.CIS_FAKT = A.CIS_FAKT AND B.ID < A.ID);
+CREATE UNIQUE INDEX IDX_INVOICE_CIS_FAKT_UNIQUE ON INVOICE (CIS_FAKT);
+CREATE DESCENDING INDEX IDX_INVOICE_CIS_FAKT_DESC ON INVOICE (CIS_FAKT);
+CREATE INDEX IDX_INVOICE_DAT_VYSTAV ON INVOICE (DAT_VYSTAV);
+CREATE DESCENDING INDEX IDX_INVOICE_DAT_VYSTAV_DESC ON INVOICE (DAT_VYSTAV);
+
 -- End of steps: a new database records that it has them all.
-INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 3);
+INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 4);

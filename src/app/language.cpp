@@ -61,6 +61,10 @@ void TLanguageString::Load(const TLanguageFile &file)
     STR_EXPORT_PROGRESS = file.Text(common, QStringLiteral("STR_EXPORT_PROGRESS"), QString());
     STR_EXPORT_FAILED = file.Text(common, QStringLiteral("STR_EXPORT_FAILED"), QString());
     STR_EXPORT_RELOADED = file.Text(common, QStringLiteral("STR_EXPORT_RELOADED"), QString());
+    STR_PAGE_OF = file.Text(common, QStringLiteral("STR_PAGE_OF"), QString());
+    STR_SAVE_PDF = file.Text(common, QStringLiteral("STR_SAVE_PDF"), QString());
+    STR_SAVE_PDF_FAILED = file.Text(common, QStringLiteral("STR_SAVE_PDF_FAILED"), QString());
+    STR_MANUAL_CUSTOMER = file.Text(common, QStringLiteral("STR_MANUAL_CUSTOMER"), QString());
 }
 
 namespace {

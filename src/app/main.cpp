@@ -1,4 +1,5 @@
 #include "app/main.h"
+#include "invoicing/knihaFakt.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/errors.h"
@@ -320,6 +321,49 @@ void TTarnovka::SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods, Tfrm_cus
     SetConnectedState(Settings.Database.Connected);
 }
 
+void TTarnovka::SetInvoiceBook(Tfrm_knihaFakt *book)
+{
+    frmKnihaFakt = book;
+    if (!book)
+        return;
+    QMdiSubWindow *child = mdiArea->addSubWindow(book);
+    child->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (book->WindowState == QLatin1String("wsMaximized"))
+        child->setWindowState(Qt::WindowMaximized);
+    else
+        child->setGeometry(book->NormalGeometry);
+    child->hide();
+    book->Closed = [this] { mnuWindowsKnihaFakt->setChecked(false); };
+    for (QAction *item : {btnKnihaFaktur, mnuWindowsKnihaFakt}) {
+        item->setProperty("unbuilt", false);
+        connect(item, &QAction::triggered, this, &TTarnovka::ShowInvoiceBook);
+    }
+    mnuWindowsKnihaFakt->setEnabled(true);
+    book->SetConnectedState(Settings.Database.Connected);
+    SetConnectedState(Settings.Database.Connected);
+}
+
+void TTarnovka::ShowInvoiceBook()
+{
+    if (!frmKnihaFakt)
+        return;
+    if (LoginRequiredRefused()) {
+        mnuWindowsKnihaFakt->setChecked(false);
+        return;
+    }
+    mnuWindowsKnihaFakt->setChecked(true);
+    QWidget *frame = frmKnihaFakt->parentWidget() ? frmKnihaFakt->parentWidget() : frmKnihaFakt;
+    // Showing it prepares it; a book already shown is brought up to date.
+    const bool shown = frmKnihaFakt->isVisible();
+    frmKnihaFakt->show();
+    frame->show();
+    frame->raise();
+    if (auto *child = qobject_cast<QMdiSubWindow *>(frame))
+        mdiArea->setActiveSubWindow(child);
+    if (shown)
+        frmKnihaFakt->FormActivate();
+}
+
 void TTarnovka::Jazyk(const QString &languageFile)
 {
     const TLanguageFile file(languageFile);
@@ -420,6 +464,8 @@ void TTarnovka::SaveSettings()
     for (TFloatingPanel *panel : {panelRents, panelGoods, panelCustomers})
         if (panel)
             panel->WriteChecks(ini);
+    if (frmKnihaFakt)
+        frmKnihaFakt->WriteSettings(ini);
     ini.UpdateFile();
 }
 
@@ -564,6 +610,8 @@ void TTarnovka::SetConnectedState(bool connected)
         frmGoods->SetConnectedState(connected);
     if (frmCustomers)
         frmCustomers->SetConnectedState(connected);
+    if (frmKnihaFakt)
+        frmKnihaFakt->SetConnectedState(connected);
     // Items whose windows do not exist yet stay disabled whatever the connection.
     for (QAction *item : findChildren<QAction *>())
         if (item->property("unbuilt").toBool())
@@ -622,6 +670,10 @@ void TTarnovka::ConnectOpenDB()
         customersPanel->FillCustomerTypeChecks();
     if (frmCustomers)
         frmCustomers->ViewCustomers();
+    if (frmKnihaFakt) {
+        frmKnihaFakt->Odberatele();
+        frmKnihaFakt->ViewInvoices();
+    }
 }
 
 void TTarnovka::showBackground()

@@ -13,6 +13,7 @@ class QToolBar;
 class TFloatingPanel;
 class Tfrm_customers;
 class Tfrm_goods;
+class Tfrm_knihaFakt;
 class Tfrm_vypujcky;
 
 // The client area of the main window: child windows over an optional background picture.
@@ -64,6 +65,11 @@ public:
     // The list windows, created by the program entry; shown in the client area, the
     // rentals list in front.
     void SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods = nullptr, Tfrm_customers *customers = nullptr);
+    // The invoice book, created by the program entry: a child window shown from the toolbar
+    // button and the menu item (after the login check).
+    void SetInvoiceBook(Tfrm_knihaFakt *book);
+    // "Kniha faktur": the login check, then the book shown with the menu item checked.
+    void ShowInvoiceBook();
 
     // Tray and visibility.
     void HideApplication();
@@ -122,6 +128,7 @@ public:
     Tfrm_vypujcky *frmVypujcky = nullptr;
     Tfrm_goods *frmGoods = nullptr;
     Tfrm_customers *frmCustomers = nullptr;
+    Tfrm_knihaFakt *frmKnihaFakt = nullptr;
     TFloatingPanel *panelRents = nullptr, *panelGoods = nullptr, *panelCustomers = nullptr,
                    *panelEvents = nullptr;
 

@@ -19,6 +19,12 @@
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "data/datmod_faktur.h"
+#include "invoicing/knihaFakt.h"
+#include "invoicing/prehledFakt.h"
+#include "invoicing/repFaktura.h"
+#include "invoicing/vystavFakt.h"
+#include "app/inifile.h"
 #include "goods/goods.h"
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
@@ -78,6 +84,7 @@ void TProgram::Create()
     SetDataModule_vypujcka(new TDataModule_vypujcka(*DataModuleMain, DataModuleMain));
     SetDataModule_zbozi(new TDataModule_zbozi(*DataModuleMain, DataModuleMain));
     SetDataModule_zakaznik(new TDataModule_zakaznik(*DataModuleMain, DataModuleMain));
+    SetDataModule_faktura(new TDataModule_faktura(*DataModuleMain, DataModuleMain));
     auto *frmVypujcky = new Tfrm_vypujcky(*DataModuleMain);
     frmVypujcky->SetFilterPanel(panelRents);
     auto *panelGoods = new Tpanel_zbozi(Tarnovka);
@@ -99,6 +106,30 @@ void TProgram::Create()
     frmCustomers->OpenEditor = [](const QString &mode, int id) { OpenCustomerEditor(mode, id); };
     frmCustomers->DeleteCustomer = [](int id) { DataModule_zakaznik().DeleteCustomer(id); };
     Tarnovka->SetListWindows(frmVypujcky, frmGoods, frmCustomers);
+
+    // Invoicing: the book, the invoice window and the two printed documents.
+    auto *frmKnihaFakt = new Tfrm_knihaFakt;
+    frmKnihaFakt->ReadSettings(TIniFile(ProgramFile(QStringLiteral("settings.ini"))));
+    auto *frmVystavFakt = new Tfrm_vystavFakt(Tarnovka);
+    m_reportFaktura = std::make_unique<Treport_faktura>();
+    m_reportPrehled = std::make_unique<Treport_prehledFakt>();
+    Treport_faktura *reportFaktura = m_reportFaktura.get();
+    frmKnihaFakt->Invoice = frmVystavFakt;
+    frmKnihaFakt->Report = reportFaktura;
+    frmKnihaFakt->Overview = m_reportPrehled.get();
+    frmVystavFakt->PrintNewInvoice = [this, reportFaktura](int invoiceId, int rentId) {
+        reportFaktura->Preview(QStringLiteral("create"), invoiceId, rentId, Tarnovka);
+    };
+    frmVystavFakt->InvoicesChanged = [frmKnihaFakt] {
+        if (frmKnihaFakt->isVisible())
+            frmKnihaFakt->ViewInvoices();
+    };
+    reportFaktura->ShowBook = [this] { Tarnovka->ShowInvoiceBook(); };
+    frmVypujcky->IssueInvoice = [frmVystavFakt](const QSqlRecord &rent) {
+        if (RunDatabaseWork([&] { frmVystavFakt->SetFromRent(rent); }))
+            frmVystavFakt->Open();
+    };
+    Tarnovka->SetInvoiceBook(frmKnihaFakt);
     Tarnovka->SetPanels(panelRents, panelGoods, panelCustomers, PanelEvents);
 
     RegisterJazyk([this](const QString &file) { Tarnovka->Jazyk(file); });
@@ -111,6 +142,10 @@ void TProgram::Create()
     RegisterJazyk([frmCustomers](const QString &file) { frmCustomers->Jazyk(file); });
     RegisterJazyk([frmGood](const QString &file) { frmGood->Jazyk(file); });
     RegisterJazyk([frmZakaznik](const QString &file) { frmZakaznik->Jazyk(file); });
+    RegisterJazyk([frmVystavFakt](const QString &file) { frmVystavFakt->Jazyk(file); });
+    RegisterJazyk([frmKnihaFakt](const QString &file) { frmKnihaFakt->Jazyk(file); });
+    RegisterJazyk([reportFaktura](const QString &file) { reportFaktura->Jazyk(file); });
+    RegisterJazyk([this](const QString &file) { m_reportPrehled->Jazyk(file); });
     NastavZobrazJazyk();
 }
 

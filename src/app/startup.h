@@ -9,6 +9,8 @@ class TDataModule_user;
 class TFloatingPanel;
 class TTarnovka;
 class Tfrm_screen;
+class Treport_faktura;
+class Treport_prehledFakt;
 
 // Prepares the embedded engine's private root "firebird/" in the program directory. When it
 // cannot, says so in the language file's words with the reason as a detail, and returns false:
@@ -44,4 +46,6 @@ private:
     QStringList m_arguments;
     std::unique_ptr<TTarnovka> m_mainWindow;
     std::unique_ptr<TFloatingPanel> m_eventsPanel;
+    std::unique_ptr<Treport_faktura> m_reportFaktura;
+    std::unique_ptr<Treport_prehledFakt> m_reportPrehled;
 };

@@ -10,11 +10,16 @@
 #include "customers/zakaznik.h"
 #include "customers/customers.h"
 #include "customers/panelZakaznici.h"
+#include "data/datmod_faktur.h"
 #include "goods/goods.h"
 #include "goods/imagepreview.h"
 #include "goods/panelZbozi.h"
 #include "goods/rezerv.h"
 #include "goods/zbozi.h"
+#include "invoicing/knihaFakt.h"
+#include "invoicing/prehledFakt.h"
+#include "invoicing/repFaktura.h"
+#include "invoicing/vystavFakt.h"
 #include "online/panelUdalosti.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcka.h"
@@ -50,6 +55,10 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_zakaznik().Jazyk(file); },
         [](const QString &file) { Tpanel_zakaznici().Jazyk(file); },
         [](const QString &file) { Tfrm_customers(DataModule_main()).Jazyk(file); },
+        [](const QString &file) { Tfrm_vystavFakt().Jazyk(file); },
+        [](const QString &file) { Tfrm_knihaFakt().Jazyk(file); },
+        [](const QString &file) { Treport_faktura().Jazyk(file); },
+        [](const QString &file) { Treport_prehledFakt().Jazyk(file); },
     };
 }
 } // namespace
@@ -72,6 +81,8 @@ private slots:
         env.installLanguages();
         TDataModule_main module;
         SetDataModule_main(&module);
+        TDataModule_faktura invoices(module);
+        SetDataModule_faktura(&invoices);
 
         QSet<Key> asked;
         TLanguageFile::SetRecorder([&asked](const QString &section, const QString &key) { asked.insert({section, key}); });

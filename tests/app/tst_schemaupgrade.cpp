@@ -295,6 +295,33 @@ private slots:
         QCOMPARE(upgrade(), 0);
     }
 
+    // Invoice numbers that earlier builds gave twice: the first invoice of each number keeps
+    // it, the others move above the highest; afterwards the database refuses a duplicate, and
+    // a long account number fits.
+    void duplicateInvoiceNumbersAreRenumbered()
+    {
+        makeOldDatabase();
+        {
+            TConnection c(env->databaseFile());
+            const QString insert = QStringLiteral("INSERT INTO INVOICE (ID, CIS_FAKT, NAZEV) VALUES (?, ?, ?)");
+            c.exec(insert, {101, 5, QStringLiteral("první")});
+            c.exec(insert, {102, 5, QStringLiteral("druhá")});
+            c.exec(insert, {103, 7, QStringLiteral("jiná")});
+            c.exec(insert, {104, 5, QStringLiteral("třetí")});
+        }
+        QCOMPARE(upgrade(), latestStep());
+        TConnection c(env->databaseFile());
+        QCOMPARE(c.rows("SELECT ID, CIS_FAKT FROM INVOICE WHERE ID > 100 ORDER BY ID"),
+                 QStringList({"101|5", "102|109", "103|7", "104|111"}));
+        QSqlQuery duplicate(c.db());
+        QVERIFY(duplicate.prepare(QStringLiteral("INSERT INTO INVOICE (ID, CIS_FAKT) VALUES (200, 7)")));
+        QVERIFY(!duplicate.exec());
+        QVERIFY(duplicate.lastError().databaseText().contains(QStringLiteral("IDX_INVOICE_CIS_FAKT_UNIQUE")));
+        QVERIFY(c.exec(QStringLiteral("UPDATE INVOICE SET UCET = ? WHERE ID = 101"),
+                       {QStringLiteral("CZ65 0800 0000 1920 0014 5399")}).isActive());
+        QCOMPARE(upgrade(), 0);
+    }
+
     // Objects a step would make that are there already, and a step that must run again:
     // nothing is made twice and the helper rows are not doubled.
     void stepsRunAgain()

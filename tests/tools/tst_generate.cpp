@@ -24,6 +24,39 @@ class TestGenerate : public QObject
     };
 
 private slots:
+    // Invoices of the latest returned rentals, numbered once each, the rentals carrying their
+    // numbers; beyond the returned rentals free invoices.
+    void invoices()
+    {
+        TestEnv env;
+        QSqlDatabase db = env.connection();
+        TGeneratorSizes sizes;
+        sizes.Rentals = 60;
+        sizes.Customers = 10;
+        sizes.Goods = 30;
+        sizes.Invoices = 80;
+        const TGeneratorResult result = GenerateData(db, sizes);
+        QCOMPARE(result.Invoices, 80);
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT COUNT(*), COUNT(DISTINCT CIS_FAKT), MIN(CIS_FAKT), MAX(CIS_FAKT) FROM INVOICE"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 80);
+        QCOMPARE(q.value(1).toInt(), 80);
+        QCOMPARE(q.value(2).toInt(), 1);
+        QCOMPARE(q.value(3).toInt(), 80);
+        // Every invoice of a rental that is not cancelled is the rental's number.
+        QVERIFY(q.exec("SELECT COUNT(*) FROM INVOICE I JOIN RENT R ON R.ID = I.ID_VYP "
+                       "WHERE I.STORNO = 0 AND R.CIS_FAKT <> CAST(I.CIS_FAKT AS VARCHAR(14))"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY(q.exec("SELECT COUNT(*) FROM INVOICE WHERE ID_VYP = 0"));
+        QVERIFY(q.next());
+        QVERIFY(q.value(0).toInt() >= 80 - (result.Rentals - result.RentalsOut));
+        QVERIFY(q.exec("SELECT COUNT(*) FROM INVOICE WHERE CENA_BEZ_DPH > CENA_S_DPH OR FORMA NOT IN (1, 2, 3)"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
     void countersAgreeWithTheRentals()
     {
         TestEnv env;

@@ -452,6 +452,15 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
                 free.push_back(g.ID);
         // A quarter of the working goods stays on the shelf (at least fifteen: a full rental).
         const int onShelf = std::max(15, int(free.size()) / 4);
+        // What an invoice of a returned rental takes from it.
+        struct TInvoiced
+        {
+            int Rent = 0, Discount = 0;
+            QDate Returned;
+            double Total = 0;
+            QString Name, Company, Ico, Dic, Street, Number, Town, Postcode;
+        };
+        std::vector<TInvoiced> returned;
         int slotId = 0;
         for (int i = 0; i < sizes.Rentals; ++i) {
             const int id = i + 1;
@@ -556,6 +565,33 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
             for (int n = 0; n < 15; ++n)
                 values << slotIds[size_t(n)];
             rent.Exec(values);
+            if (!out && sizes.Invoices > 0) {
+                TInvoiced inv;
+                inv.Rent = id;
+                inv.Discount = discount;
+                inv.Returned = until.date();
+                inv.Total = total;
+                if (customer) {
+                    inv.Name = customer->Person.Name;
+                    inv.Company = customer->Company;
+                    inv.Ico = customer->Ico;
+                    inv.Dic = customer->Dic;
+                    inv.Street = customer->Address.Street;
+                    inv.Number = customer->Address.Number;
+                    inv.Town = customer->Address.Town;
+                    inv.Postcode = customer->Address.Postcode;
+                } else {
+                    inv.Name = values[9].toString();
+                    inv.Company = values[10].toString();
+                    inv.Ico = values[11].toString();
+                    inv.Dic = values[12].toString();
+                    inv.Street = values[16].toString();
+                    inv.Number = values[17].toString();
+                    inv.Town = values[18].toString();
+                    inv.Postcode = values[19].toString();
+                }
+                returned.push_back(inv);
+            }
 
             ++result.Rentals;
             result.RentalsOut += out ? 1 : 0;
@@ -604,6 +640,55 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
                        g.Check2Text, g.State == 2 ? QStringLiteral("Čeká na náhradní díl.") : QString(), QString(),
                        g.Earned});
             ++result.Goods;
+        }
+        // Invoices of the latest returned rentals, numbered in the order of their issue; free
+        // invoices (without a rental) when there are more invoices than returned rentals.
+        if (sizes.Invoices > 0) {
+            TRandom invoiceRandom(sizes.Seed + 7);
+            TInsert invoice(db, QStringLiteral("INVOICE"),
+                            {"ID", "CIS_FAKT", "ID_VYP", "USER_VYSTAV", "USER_EDIT", "SLEVA", "NAZEV", "JMENO", "ICO",
+                             "DIC", "ULICE", "CISLO", "MESTO", "PSC", "DAT_VYSTAV", "DAT_UZP", "DAT_SPLAT", "TEXT",
+                             "CENA_S_DPH", "CENA_BEZ_DPH", "UCET", "STORNO", "FORMA"});
+            QSqlQuery mark(db);
+            mark.setForwardOnly(true);
+            if (!mark.prepare(QStringLiteral("UPDATE RENT SET CIS_FAKT = ? WHERE ID = ?")))
+                fail(mark, QStringLiteral("RENT"));
+            const int fromRentals = qMin(sizes.Invoices, int(returned.size()));
+            const int freeCount = sizes.Invoices - fromRentals;
+            const QDate firstFree = today.addYears(-qMax(1, sizes.Years));
+            for (int i = 0; i < sizes.Invoices; ++i) {
+                TInvoiced inv;
+                if (i < freeCount) {
+                    const TPerson p = makePerson(invoiceRandom, today);
+                    const TAddress a = makeAddress(invoiceRandom);
+                    inv.Name = p.Name;
+                    inv.Street = a.Street;
+                    inv.Number = a.Number;
+                    inv.Town = a.Town;
+                    inv.Postcode = a.Postcode;
+                    inv.Returned = firstFree.addDays(qint64(i) * firstFree.daysTo(today) / qMax(1, freeCount));
+                    inv.Total = invoiceRandom.Int(2, 400) * 50;
+                } else {
+                    inv = returned[returned.size() - size_t(fromRentals) + size_t(i - freeCount)];
+                }
+                const int number = i + 1;
+                const bool transfer = invoiceRandom.Chance(0.4);
+                const int form = transfer ? 2 : (invoiceRandom.Chance(0.9) ? 1 : 3);
+                const double base = std::round(inv.Total * 100.0 / 119.0);
+                const bool cancelled = invoiceRandom.Chance(0.02);
+                invoice.Exec({number, number, inv.Rent, 1, 0, inv.Discount, inv.Company, inv.Name, inv.Ico, inv.Dic,
+                              inv.Street, inv.Number, inv.Town, inv.Postcode, dateOrNull(inv.Returned),
+                              dateOrNull(inv.Returned), dateOrNull(inv.Returned.addDays(transfer ? 30 : 0)),
+                              QStringLiteral("Fakturujeme Vám pronájem zboží."), inv.Total, base,
+                              transfer ? QStringLiteral("19-2000145399/0800") : QString(), cancelled ? 1 : 0, form});
+                if (inv.Rent > 0 && !cancelled) {
+                    mark.bindValue(0, QString::number(number));
+                    mark.bindValue(1, inv.Rent);
+                    if (!mark.exec())
+                        fail(mark, QStringLiteral("RENT"));
+                }
+                ++result.Invoices;
+            }
         }
         if (!db.commit())
             throw ELormenError(db.lastError().text());

@@ -13,6 +13,7 @@ struct TGeneratorSizes
     int Goods = 2000;
     int Rentals = 10000;
     int Reservations = -1; // -1: a tenth of the goods
+    int Invoices = 0;      // invoices of the latest returned rentals (free ones beyond them)
     int Years = 4;         // the rentals spread over this many years up to Today
     double OutShare = 0.05; // rentals out now
     double OneOffShare = 0.12; // rentals of customers without a record
@@ -22,9 +23,9 @@ struct TGeneratorSizes
 
 struct TGeneratorResult
 {
-    int Customers = 0, Goods = 0, Rentals = 0, RentalsOut = 0, Slots = 0, Reservations = 0;
+    int Customers = 0, Goods = 0, Rentals = 0, RentalsOut = 0, Slots = 0, Reservations = 0, Invoices = 0;
     qint64 Milliseconds = 0;
-    int Rows() const { return Customers + Goods + Rentals + Slots + Reservations; }
+    int Rows() const { return Customers + Goods + Rentals + Slots + Reservations + Invoices; }
 };
 
 // Writes the data into `db` (a database made from the program's schema, connected with

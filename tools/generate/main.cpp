@@ -1,5 +1,5 @@
 // Creates a database filled with made-up Czech data: for demonstrations and benchmarks.
-//   lormen-generate [--rentals N] [--customers N] [--goods N] [--reservations N] [--years N]
+//   lormen-generate [--rentals N] [--customers N] [--goods N] [--reservations N] [--invoices N] [--years N]
 //                   [--seed N] [--replace] DIRECTORY
 // writes DIRECTORY/TARN07.GDB. Without sizes: 10,000 rentals, a fifth as many customers and goods.
 #include "generator.h"
@@ -27,10 +27,11 @@ int main(int argc, char **argv)
     const QCommandLineOption customers(QStringLiteral("customers"), QStringLiteral("Customers (default rentals / 5)."), QStringLiteral("N"));
     const QCommandLineOption goods(QStringLiteral("goods"), QStringLiteral("Goods items (default rentals / 5)."), QStringLiteral("N"));
     const QCommandLineOption reservations(QStringLiteral("reservations"), QStringLiteral("Reservations (default goods / 10)."), QStringLiteral("N"));
+    const QCommandLineOption invoices(QStringLiteral("invoices"), QStringLiteral("Invoices (default 0)."), QStringLiteral("N"));
     const QCommandLineOption years(QStringLiteral("years"), QStringLiteral("Years the rentals spread over (default 4)."), QStringLiteral("N"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Random seed (default 1)."), QStringLiteral("N"));
     const QCommandLineOption replace(QStringLiteral("replace"), QStringLiteral("Replace a database that is already there."));
-    parser.addOptions({rentals, customers, goods, reservations, years, seed, replace});
+    parser.addOptions({rentals, customers, goods, reservations, invoices, years, seed, replace});
     parser.addPositionalArgument(QStringLiteral("directory"), QStringLiteral("Where TARN07.GDB is written."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     sizes.Customers = number(customers, qMax(1, sizes.Rentals / 5));
     sizes.Goods = number(goods, qMax(20, sizes.Rentals / 5));
     sizes.Reservations = number(reservations, -1);
+    sizes.Invoices = number(invoices, 0);
     sizes.Years = qMax(1, number(years, 4));
     sizes.Seed = quint32(number(seed, 1));
 
@@ -76,10 +78,10 @@ int main(int argc, char **argv)
     try {
         const TGeneratorResult result = GenerateDatabase(file, sizes);
         const double seconds = result.Milliseconds / 1000.0;
-        std::printf("%s\n  %d customers, %d goods, %d rentals (%d out now) with %d slots, %d reservations\n"
+        std::printf("%s\n  %d customers, %d goods, %d rentals (%d out now) with %d slots, %d reservations, %d invoices\n"
                     "  %d rows in %.1f s: %.0f rows per second\n",
                     qPrintable(file), result.Customers, result.Goods, result.Rentals, result.RentalsOut, result.Slots,
-                    result.Reservations, result.Rows(), seconds, seconds > 0 ? result.Rows() / seconds : 0.0);
+                    result.Reservations, result.Invoices, result.Rows(), seconds, seconds > 0 ? result.Rows() / seconds : 0.0);
     } catch (const ELormenError &failure) {
         std::fprintf(stderr, "%s\n", qPrintable(failure.message()));
         return 1;

@@ -1,0 +1,713 @@
+#include "invoicing/knihaFakt.h"
+#include "invoicing/fakturacalc.h"
+#include "invoicing/prehledFakt.h"
+#include "invoicing/repFaktura.h"
+#include "invoicing/vystavFakt.h"
+
+#include "app/datamod_main.h"
+#include "app/dialogs.h"
+#include "app/globalres.h"
+#include "app/inifile.h"
+#include "app/language.h"
+#include "app/settings.h"
+#include "users/login.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+const QStringList Tfrm_knihaFakt::ColumnFields = {
+    QStringLiteral("CIS_FAKT"), QStringLiteral("EVID_CISLO"), QStringLiteral("CENA_S_DPH"), QStringLiteral("CENA_BEZ_DPH"),
+    QStringLiteral("SLEVA"), QStringLiteral("DAT_VYSTAV"), QStringLiteral("DAT_UZP"), QStringLiteral("DAT_SPLAT"),
+    QStringLiteral("NAZEV"), QStringLiteral("JMENO"), QStringLiteral("ICO"), QStringLiteral("DIC"),
+    QStringLiteral("ULICE"), QStringLiteral("CISLO"), QStringLiteral("MESTO"), QStringLiteral("PSC"),
+    QStringLiteral("FORMA_UHRADY"), QStringLiteral("JMENO_VYSTAV"), QStringLiteral("JMENO_EDIT")};
+
+namespace {
+QDateEdit *newDate(QWidget *parent)
+{
+    auto *date = new QDateEdit(parent);
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date->setCalendarPopup(true);
+    return date;
+}
+
+// A date of the settings file: day.month.year as this program writes it, or the system's
+// short format of earlier files (a two-digit year taken as this century).
+QDate settingsDate(const QString &text)
+{
+    QDate date = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!date.isValid() || date.year() < 1900) {
+        date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
+        if (date.isValid() && date.year() < 2000)
+            date = date.addYears(100);
+    }
+    return date;
+}
+} // namespace
+
+Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_knihaFakt"));
+    pageKniha = new QTabWidget(this);
+    auto *tab1 = new QWidget;
+    auto *tab2 = new QWidget;
+    pageKniha->addTab(tab1, QString());
+    pageKniha->addTab(tab2, QString());
+
+    // Filter.
+    groupFiltr = new QGroupBox(tab1);
+    comboOdberatel = new QComboBox(groupFiltr);
+    comboOdberatel->setMinimumContentsLength(24);
+    datumOd = newDate(groupFiltr);
+    datumDo = newDate(groupFiltr);
+    comboForma = new QComboBox(groupFiltr);
+    checkStorno = new QCheckBox(groupFiltr);
+    auto *filterLayout = new QGridLayout(groupFiltr);
+    auto addLabel = [](QGridLayout *grid, int row, int column, const QString &name, QWidget *parent) {
+        auto *label = new QLabel(parent);
+        label->setObjectName(name);
+        grid->addWidget(label, row, column);
+        return label;
+    };
+    addLabel(filterLayout, 0, 0, QStringLiteral("Odberatel"), groupFiltr);
+    filterLayout->addWidget(comboOdberatel, 0, 1, 1, 3);
+    addLabel(filterLayout, 1, 0, QStringLiteral("DatumVystavOd"), groupFiltr);
+    filterLayout->addWidget(datumOd, 1, 1);
+    addLabel(filterLayout, 1, 2, QStringLiteral("DatumVystavDo"), groupFiltr);
+    filterLayout->addWidget(datumDo, 1, 3);
+    addLabel(filterLayout, 2, 0, QStringLiteral("Forma"), groupFiltr);
+    filterLayout->addWidget(comboForma, 2, 1, 1, 3);
+    filterLayout->addWidget(checkStorno, 3, 0, 1, 4);
+
+    // Totals.
+    groupPrehled = new QGroupBox(tab1);
+    auto *totalsLayout = new QGridLayout(groupPrehled);
+    QLabel **labels[] = {&lblPocetCelk, &lblPocetStorno, &lblPocetZobraz, &lblCelkCenaSDph, &lblCelkCenaBezDph};
+    QLabel **values[] = {&valPocetCelk, &valPocetStorno, &valPocetZobraz, &valCelkCenaSDph, &valCelkCenaBezDph};
+    for (int i = 0; i < 5; ++i) {
+        *labels[i] = new QLabel(groupPrehled);
+        *values[i] = new QLabel(QStringLiteral("0"), groupPrehled);
+        (*values[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        totalsLayout->addWidget(*labels[i], i, 0);
+        totalsLayout->addWidget(*values[i], i, 1);
+    }
+
+    // Buttons.
+    btnStornovat = new QPushButton(tab1);
+    btnDel = new QPushButton(tab1);
+    btnTiskFaktur = new QPushButton(tab1);
+    btnTiskPrehled = new QPushButton(tab1);
+    btnEdit = new QPushButton(tab1);
+    btnShow = new QPushButton(tab1);
+    btnCreateFakt = new QPushButton(tab1);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnCreateFakt, btnEdit, btnShow, btnStornovat, btnDel, btnTiskFaktur, btnTiskPrehled})
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    // The list.
+    gridInvoices = new QTableView(tab1);
+    gridInvoices->setModel(DataModule_faktura().IBQKnihaFaktur());
+    gridInvoices->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridInvoices->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridInvoices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridInvoices->setWordWrap(false);
+    gridInvoices->verticalHeader()->hide();
+    gridInvoices->verticalHeader()->setDefaultSectionSize(gridInvoices->fontMetrics().height() + 6);
+    QHeaderView *header = gridInvoices->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {
+        titleClick(DataModule_faktura().IBQKnihaFaktur()->record().fieldName(logical));
+    });
+    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (m_applying || size <= 0)
+            return;
+        const int column = ColumnFields.indexOf(DataModule_faktura().IBQKnihaFaktur()->record().fieldName(logical));
+        if (column >= 0)
+            Settings.InvoicesColumns.Width[column] = QString::number(size);
+    });
+    connect(DataModule_faktura().IBQKnihaFaktur(), &QAbstractItemModel::modelReset, this, [this] { applyColumns(); });
+    connect(gridInvoices, &QAbstractItemView::doubleClicked, this, [this] { btnShowClick(); });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(groupFiltr, 2);
+    top->addWidget(groupPrehled, 1);
+    auto *layout1 = new QVBoxLayout(tab1);
+    layout1->addLayout(top);
+    layout1->addLayout(buttons);
+    layout1->addWidget(gridInvoices, 1);
+
+    // Monthly comparison.
+    comboRok = new QComboBox(tab2);
+    comboTypGrafu = new QComboBox(tab2);
+    comboTypGrafu->addItems({QString(), QString()});
+    checkZohlednitFiltr = new QCheckBox(tab2);
+    lblRok = new QLabel(tab2);
+    lblGraf = new QLabel(tab2);
+    legendCurrent = new QLabel(tab2);
+    legendPrevious = new QLabel(tab2);
+    legendCurrent->setStyleSheet(QStringLiteral("background: #0080C0; color: white; padding: 2px;"));
+    legendPrevious->setStyleSheet(QStringLiteral("background: #FFFF80; padding: 2px;"));
+    StringGrid = new QTableWidget(14, 5, tab2);
+    StringGrid->verticalHeader()->hide();
+    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid->setColumnWidth(0, 120);
+    StringGrid->setColumnWidth(1, 100);
+    StringGrid->setColumnWidth(2, 100);
+    StringGrid->setColumnWidth(3, 240);
+    StringGrid->setColumnWidth(4, 240);
+    DBChart1 = new QChartView(new QChart, tab2);
+    DBChart1->chart()->legend()->hide();
+    DBChart1->setMinimumHeight(220);
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(lblRok);
+    controls->addWidget(comboRok);
+    controls->addWidget(lblGraf);
+    controls->addWidget(comboTypGrafu);
+    controls->addWidget(legendCurrent);
+    controls->addWidget(legendPrevious);
+    controls->addStretch();
+    auto *layout2 = new QVBoxLayout(tab2);
+    layout2->addLayout(controls);
+    layout2->addWidget(checkZohlednitFiltr);
+    layout2->addWidget(StringGrid, 1);
+    layout2->addWidget(DBChart1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(pageKniha);
+
+    // Every change of the filter rebuilds the list and the overview.
+    auto filterChanged = [this] {
+        if (m_building)
+            return;
+        ViewInvoices();
+        MesicniPrehled();
+    };
+    connect(comboOdberatel, qOverload<int>(&QComboBox::currentIndexChanged), this, filterChanged);
+    connect(comboForma, qOverload<int>(&QComboBox::currentIndexChanged), this, filterChanged);
+    connect(datumOd, &QDateEdit::dateChanged, this, filterChanged);
+    connect(datumDo, &QDateEdit::dateChanged, this, filterChanged);
+    connect(checkStorno, &QCheckBox::toggled, this, filterChanged);
+    auto overviewChanged = [this] {
+        if (!m_building)
+            MesicniPrehled();
+    };
+    connect(comboRok, qOverload<int>(&QComboBox::currentIndexChanged), this, overviewChanged);
+    connect(comboTypGrafu, qOverload<int>(&QComboBox::currentIndexChanged), this, overviewChanged);
+    connect(checkZohlednitFiltr, &QCheckBox::toggled, this, overviewChanged);
+
+    connect(btnStornovat, &QPushButton::clicked, this, &Tfrm_knihaFakt::btnStornovatClick);
+    connect(btnDel, &QPushButton::clicked, this, &Tfrm_knihaFakt::btnDelClick);
+    connect(btnTiskFaktur, &QPushButton::clicked, this, &Tfrm_knihaFakt::btnTiskFakturClick);
+    connect(btnTiskPrehled, &QPushButton::clicked, this, &Tfrm_knihaFakt::btnTiskPrehledClick);
+    connect(btnEdit, &QPushButton::clicked, this, &Tfrm_knihaFakt::btnEditClick);
+    connect(btnShow, &QPushButton::clicked, this, &Tfrm_knihaFakt::btnShowClick);
+    connect(btnCreateFakt, &QPushButton::clicked, this, &Tfrm_knihaFakt::btnCreateFaktClick);
+
+    // A reload (a change anywhere, F5) brings the totals and the overview up to date.
+    connect(&DataModule_main(), &TDataModule_main::DataRefreshed, this, [this] {
+        if (m_connected && isVisible()) {
+            showTotals();
+            MesicniPrehled();
+        }
+    });
+
+    const QDate today = QDate::currentDate();
+    m_building = true;
+    datumOd->setDate(today.addDays(-365));
+    datumDo->setDate(today.addDays(31));
+    m_building = false;
+    SetConnectedState(false);
+    applyColumns();
+    resize(660, 570);
+}
+
+void Tfrm_knihaFakt::Jazyk(const QString &languageFile)
+{
+    const TLanguageFile file(languageFile);
+    const QString section = QStringLiteral("frmInvoices");
+    auto text = [&](const QString &key) { return file.Text(section, key); };
+    setWindowTitle(text(QStringLiteral("Caption")));
+    pageKniha->setTabText(0, text(QStringLiteral("Tab1")));
+    pageKniha->setTabText(1, text(QStringLiteral("Tab2")));
+    groupFiltr->setTitle(text(QStringLiteral("filtr")));
+    for (const char *key : {"Odberatel", "DatumVystavOd", "DatumVystavDo", "Forma"})
+        groupFiltr->findChild<QLabel *>(QLatin1String(key))->setText(text(QLatin1String(key)));
+    checkStorno->setText(text(QStringLiteral("ZobrazStorno")));
+    groupPrehled->setTitle(text(QStringLiteral("Prehled")));
+    lblPocetCelk->setText(text(QStringLiteral("PocetCelk")));
+    lblPocetStorno->setText(text(QStringLiteral("PocetStorno")));
+    lblPocetZobraz->setText(text(QStringLiteral("PocetZobraz")));
+    m_celkCenaSDph = text(QStringLiteral("CelkCenaSDph"));
+    m_celkCena = text(QStringLiteral("CelkCena"));
+    lblCelkCenaBezDph->setText(text(QStringLiteral("CelkCenaBezDph")));
+    btnStornovat->setText(text(QStringLiteral("btnStornovat")));
+    btnShow->setText(text(QStringLiteral("btnShow")));
+    btnTiskFaktur->setText(text(QStringLiteral("btnTisk")));
+    btnTiskPrehled->setText(text(QStringLiteral("btnTisk2")));
+    btnCreateFakt->setText(text(QStringLiteral("btnCreate")));
+    btnDel->setText(file.Text(QStringLiteral("CommonStrings"), QStringLiteral("btnDel")));
+    btnEdit->setText(file.Text(QStringLiteral("CommonStrings"), QStringLiteral("btnEdit")));
+    checkZohlednitFiltr->setText(text(QStringLiteral("PrehledFiltr")));
+    lblRok->setText(text(QStringLiteral("Rok")));
+    lblGraf->setText(text(QStringLiteral("ZobrazGraf")));
+    m_graf1 = text(QStringLiteral("Graf1"));
+    m_graf2 = text(QStringLiteral("Graf2"));
+    comboTypGrafu->setItemText(0, m_graf1);
+    comboTypGrafu->setItemText(1, m_graf2);
+    legendCurrent->setText(text(QStringLiteral("Bar1")));
+    legendPrevious->setText(text(QStringLiteral("Bar2")));
+    QStringList heads;
+    for (int i = 1; i <= 5; ++i)
+        heads << text(QStringLiteral("gridSloupec%1").arg(i));
+    StringGrid->setHorizontalHeaderLabels(heads);
+    STR_ALLCUSTOMERS = text(QStringLiteral("STR_ALLCUSTOMERS"));
+    STR_ALLINVOCIE_FORM = text(QStringLiteral("STR_ALLINVOCIE_FORM"));
+    STR_NOINVOICE_OVERVIEW = text(QStringLiteral("STR_NOINVOICE_OVERVIEW"));
+    STR_STORNOVATF_TEXT = text(QStringLiteral("STR_STORNOVATF_TEXT"));
+    STR_STORNOVATF_CAPT = text(QStringLiteral("STR_STORNOVATF_CAPT"));
+    STR_DELF_TEXT = text(QStringLiteral("STR_DELF_TEXT"));
+    STR_DELF_CAPT = text(QStringLiteral("STR_DELF_CAPT"));
+    STR_NOINVOICE_PRINT = text(QStringLiteral("STR_NOINVOICE_PRINT"));
+    STR_INVOICE_FAILED = text(QStringLiteral("STR_INVOICE_FAILED"));
+
+    const QString columns = QStringLiteral("InvoicesColumn");
+    QHash<QString, QString> titles;
+    for (int i = 0; i < ColumnFields.size(); ++i)
+        titles.insert(ColumnFields[i], file.Text(columns, InvoicesColumnKeys[i]));
+    m_titleCenaSDph = titles.value(QStringLiteral("CENA_S_DPH"));
+    m_titleCena = file.Text(columns, QStringLiteral("Cena"));
+    m_titles = titles;
+    FormShow();
+}
+
+void Tfrm_knihaFakt::ReadSettings(const TIniFile &ini)
+{
+    const QString section = QStringLiteral("InvoicesBook");
+    const QDate today = QDate::currentDate();
+    const QDate from = settingsDate(ini.ReadString(section, QStringLiteral("DatumOd"), QString()));
+    const QDate to = settingsDate(ini.ReadString(section, QStringLiteral("DatumDo"), QString()));
+    const QScopedValueRollback<bool> building(m_building, true);
+    datumOd->setDate(from.isValid() ? from : today.addDays(-365));
+    datumDo->setDate(to.isValid() ? to : today.addDays(31));
+    checkStorno->setChecked(ini.ReadBoolT(section, QStringLiteral("checkStrono"), false));
+    const TWindowPlacement placement = ReadWindowPlacement(ini, section);
+    WindowState = placement.WindowState;
+    NormalGeometry = QRect(placement.Left, placement.Top, placement.Width, placement.Height);
+}
+
+void Tfrm_knihaFakt::WriteSettings(TIniFile &ini) const
+{
+    const QString section = QStringLiteral("InvoicesBook");
+    // Four-digit years: a short system format would read back a century early.
+    ini.WriteString(section, QStringLiteral("DatumOd"), datumOd->date().toString(QStringLiteral("dd.MM.yyyy")));
+    ini.WriteString(section, QStringLiteral("DatumDo"), datumDo->date().toString(QStringLiteral("dd.MM.yyyy")));
+    ini.WriteBool(section, QStringLiteral("checkStrono"), checkStorno->isChecked());
+    const QWidget *frame = parentWidget() ? parentWidget() : this;
+    TWindowPlacement placement;
+    if (frame->isMinimized()) {
+        placement.WindowState = QStringLiteral("wsMinimized");
+    } else if (frame->isMaximized()) {
+        placement.WindowState = QStringLiteral("wsMaximized");
+    } else {
+        placement.WindowState = QStringLiteral("wsNormal");
+        placement.Left = frame->x();
+        placement.Top = frame->y();
+        placement.Width = frame->width();
+        placement.Height = frame->height();
+    }
+    WriteWindowPlacement(ini, section, placement);
+}
+
+void Tfrm_knihaFakt::SetConnectedState(bool connected)
+{
+    m_connected = connected;
+    for (QPushButton *b : {btnStornovat, btnDel, btnTiskFaktur, btnTiskPrehled, btnEdit, btnShow, btnCreateFakt})
+        b->setEnabled(connected);
+    if (!connected) {
+        const QScopedValueRollback<bool> building(m_building, true);
+        comboOdberatel->clear();
+        comboOdberatel->addItem(STR_ALLCUSTOMERS);
+    }
+}
+
+TInvoiceFilter Tfrm_knihaFakt::Filter() const
+{
+    TInvoiceFilter filter;
+    filter.Forma = qMax(0, comboForma->currentIndex());
+    filter.ShowStorno = checkStorno->isChecked();
+    const int buyer = comboOdberatel->currentIndex();
+    if (buyer > 0 && buyer <= m_buyers.size()) {
+        filter.BuyerChosen = true;
+        filter.Nazev = m_buyers[buyer - 1].first;
+        filter.Jmeno = m_buyers[buyer - 1].second;
+    }
+    filter.From = datumOd->date();
+    filter.To = datumDo->date();
+    return filter;
+}
+
+void Tfrm_knihaFakt::applyColumns()
+{
+    TInvoiceListModel *model = DataModule_faktura().IBQKnihaFaktur();
+    const QSqlRecord record = model->record();
+    if (record.isEmpty())
+        return;
+    const QScopedValueRollback<bool> applying(m_applying, true);
+    QHeaderView *header = gridInvoices->horizontalHeader();
+    QList<bool> shown(record.count(), false);
+    const bool payer = Settings.VatPayer;
+    for (int i = 0; i < ColumnFields.size(); ++i) {
+        const int logical = record.indexOf(ColumnFields[i]);
+        if (logical < 0)
+            continue;
+        header->moveSection(header->visualIndex(logical), i);
+        bool ok = false;
+        const int width = Settings.InvoicesColumns.Width[i].trimmed().toInt(&ok);
+        header->resizeSection(logical, ok && width > 0 ? width : 100);
+        // The price without VAT and the date of taxable supply only for a VAT payer.
+        shown[logical] = payer || (i != 3 && i != 6);
+    }
+    for (int logical = 0; logical < record.count(); ++logical)
+        header->setSectionHidden(logical, !shown[logical]);
+    const int sorted = record.indexOf(SortField);
+    header->setSortIndicator(sorted, SortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void Tfrm_knihaFakt::FormShow()
+{
+    const bool payer = Settings.VatPayer;
+    lblCelkCenaSDph->setText(payer ? m_celkCenaSDph : m_celkCena);
+    lblCelkCenaBezDph->setVisible(payer);
+    valCelkCenaBezDph->setVisible(payer);
+    QHash<QString, QString> titles = m_titles;
+    titles.insert(QStringLiteral("CENA_S_DPH"), payer ? m_titleCenaSDph : m_titleCena);
+    DataModule_faktura().IBQKnihaFaktur()->SetTitles(titles);
+    applyColumns();
+    if (m_connected)
+        RunDatabaseWork([this] { Odberatele(); });
+}
+
+void Tfrm_knihaFakt::FormActivate()
+{
+    if (!m_connected)
+        return;
+    RunDatabaseWork([this] {
+        FormyUhrady();
+        ViewInvoices();
+        MesicniPrehled();
+    });
+}
+
+void Tfrm_knihaFakt::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+    FormActivate();
+}
+
+void Tfrm_knihaFakt::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (Closed)
+        Closed();
+}
+
+void Tfrm_knihaFakt::Odberatele()
+{
+    const QScopedValueRollback<bool> building(m_building, true);
+    const int kept = comboOdberatel->currentIndex();
+    const QPair<QString, QString> chosen = kept > 0 && kept <= m_buyers.size() ? m_buyers[kept - 1] : QPair<QString, QString>();
+    m_buyers = m_connected ? DataModule_faktura().Buyers() : QList<QPair<QString, QString>>();
+    comboOdberatel->clear();
+    comboOdberatel->addItem(STR_ALLCUSTOMERS);
+    for (const auto &buyer : std::as_const(m_buyers))
+        comboOdberatel->addItem(InvoiceBuyerText(buyer.first, buyer.second));
+    const int again = kept > 0 ? m_buyers.indexOf(chosen) : -1;
+    comboOdberatel->setCurrentIndex(again >= 0 ? again + 1 : 0);
+}
+
+void Tfrm_knihaFakt::FormyUhrady()
+{
+    const QScopedValueRollback<bool> building(m_building, true);
+    comboForma->clear();
+    comboForma->addItem(STR_ALLINVOCIE_FORM);
+    comboForma->addItems(DataModule_faktura().PaymentForms());
+    comboForma->setCurrentIndex(0);
+}
+
+void Tfrm_knihaFakt::ViewInvoices()
+{
+    if (!m_connected)
+        return;
+    RunDatabaseWork([this] {
+        DataModule_faktura().OpenBook(Filter(), SortField, SortDesc);
+        showTotals();
+    });
+}
+
+void Tfrm_knihaFakt::showTotals()
+{
+    RunDatabaseWork([this] {
+        const QPair<int, int> counts = DataModule_faktura().Counts();
+        const TInvoiceTotals totals = DataModule_faktura().Totals(Filter());
+        valPocetCelk->setText(QString::number(counts.first));
+        valPocetStorno->setText(QString::number(counts.second));
+        valPocetZobraz->setText(QString::number(totals.Count));
+        valCelkCenaSDph->setText(WholeTotalText(totals.WithVat));
+        valCelkCenaBezDph->setText(WholeTotalText(totals.WithoutVat));
+    });
+}
+
+void Tfrm_knihaFakt::titleClick(const QString &field)
+{
+    if (!ColumnFields.contains(field))
+        return;
+    if (field == SortField) {
+        SortDesc = !SortDesc;
+    } else {
+        SortField = field;
+        SortDesc = false;
+    }
+    ViewInvoices();
+}
+
+void Tfrm_knihaFakt::MesicniPrehled()
+{
+    if (!m_connected)
+        return;
+    // The years from the first invoice to this one, the chosen year kept.
+    int year = comboRok->currentData().toInt();
+    RunDatabaseWork([&] {
+        const int thisYear = QDate::currentDate().year();
+        const QList<int> years = InvoiceYears(DataModule_faktura().FirstInvoiceYear(), thisYear);
+        if (year <= 0 || !years.contains(year))
+            year = thisYear;
+        const QScopedValueRollback<bool> building(m_building, true);
+        comboRok->clear();
+        for (int y : years)
+            comboRok->addItem(QString::number(y), y);
+        comboRok->setCurrentIndex(comboRok->findData(year));
+
+        const TInvoiceFilter filter = Filter();
+        const TInvoiceFilter *applied = checkZohlednitFiltr->isChecked() ? &filter : nullptr;
+        const TMonthSums chosen = DataModule_faktura().MonthSums(year, applied);
+        const TMonthSums previous = DataModule_faktura().MonthSums(year - 1, applied);
+
+        qint64 sum = 0, sumPrevious = 0;
+        int count = 0, countPrevious = 0;
+        auto cell = [this](int row, int column, const QString &text) {
+            auto *item = new QTableWidgetItem(text);
+            if (column > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            StringGrid->setItem(row, column, item);
+        };
+        for (int m = 0; m < 12; ++m) {
+            cell(m, 0, LanguageString.Month[m]);
+            cell(m, 1, QString::number(chosen.Sum[m]));
+            cell(m, 2, QString::number(chosen.Count[m]));
+            cell(m, 3, PreviousYearText(previous.Sum[m], chosen.Sum[m]));
+            cell(m, 4, PreviousYearText(previous.Count[m], chosen.Count[m]));
+            sum += chosen.Sum[m];
+            sumPrevious += previous.Sum[m];
+            count += chosen.Count[m];
+            countPrevious += previous.Count[m];
+        }
+        cell(12, 0, LanguageString.CelkemRok);
+        cell(12, 1, QString::number(sum));
+        cell(12, 2, QString::number(count));
+        cell(12, 3, PreviousYearText(sumPrevious, sum));
+        cell(12, 4, PreviousYearText(countPrevious, count));
+        StringGrid->setRowCount(13);
+
+        // The chart: sums or counts of the two years.
+        const bool counts = comboTypGrafu->currentIndex() == 1;
+        auto *current = new QBarSet(QString::number(year));
+        auto *before = new QBarSet(QString::number(year - 1));
+        current->setColor(QColor(0x00, 0x80, 0xC0));
+        before->setColor(QColor(0xFF, 0xFF, 0x80));
+        QStringList months;
+        double highest = 0;
+        for (int m = 0; m < 12; ++m) {
+            const double a = counts ? chosen.Count[m] : double(chosen.Sum[m]);
+            const double b = counts ? previous.Count[m] : double(previous.Sum[m]);
+            *current << a;
+            *before << b;
+            highest = qMax(highest, qMax(a, b));
+            months << LanguageString.Month[m];
+        }
+        auto *series = new QBarSeries;
+        series->append(current);
+        series->append(before);
+        QChart *chart = DBChart1->chart();
+        chart->removeAllSeries();
+        for (QAbstractAxis *axis : chart->axes())
+            chart->removeAxis(axis);
+        chart->addSeries(series);
+        auto *axisX = new QBarCategoryAxis;
+        axisX->append(months);
+        chart->addAxis(axisX, Qt::AlignBottom);
+        series->attachAxis(axisX);
+        auto *axisY = new QValueAxis;
+        axisY->setRange(0, highest > 0 ? highest * 1.1 : 1);
+        axisY->setLabelFormat(QStringLiteral("%.0f"));
+        axisY->setTitleText(counts ? LanguageString.STR_GRAF_Y_POCET : Settings.Currency);
+        chart->addAxis(axisY, Qt::AlignLeft);
+        series->attachAxis(axisY);
+    });
+}
+
+int Tfrm_knihaFakt::currentId() const
+{
+    const QModelIndex index = gridInvoices->currentIndex();
+    return index.isValid() ? DataModule_faktura().IBQKnihaFaktur()->Key(index.row()) : 0;
+}
+
+QSqlRecord Tfrm_knihaFakt::currentRecord() const
+{
+    const QModelIndex index = gridInvoices->currentIndex();
+    return index.isValid() ? DataModule_faktura().IBQKnihaFaktur()->record(index.row()) : QSqlRecord();
+}
+
+void Tfrm_knihaFakt::changeInvoice(const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const EDatabaseError &error) {
+        Dialogs().ShowError(STR_INVOICE_FAILED + QStringLiteral("\n\n") + error.message());
+        return;
+    }
+    RunDatabaseWork([this] {
+        Odberatele();
+        ViewInvoices();
+        MesicniPrehled();
+    });
+}
+
+void Tfrm_knihaFakt::btnStornovatClick()
+{
+    if (LoginRequiredRefused())
+        return;
+    const int id = currentId();
+    if (id <= 0 || !Dialogs().Ask(STR_STORNOVATF_TEXT, STR_STORNOVATF_CAPT))
+        return;
+    changeInvoice([id] { DataModule_faktura().CancelInvoice(id); });
+}
+
+void Tfrm_knihaFakt::btnDelClick()
+{
+    if (LoginRequiredRefused())
+        return;
+    const int id = currentId();
+    if (id <= 0 || !Dialogs().Ask(STR_DELF_TEXT, STR_DELF_CAPT))
+        return;
+    changeInvoice([id] { DataModule_faktura().DeleteInvoice(id); });
+}
+
+void Tfrm_knihaFakt::btnTiskFakturClick()
+{
+    const int id = currentId();
+    if (id <= 0) {
+        Dialogs().ShowText(STR_NOINVOICE_PRINT);
+        return;
+    }
+    if (Report)
+        Report->Preview(QStringLiteral("kniha"), id, 0, this);
+}
+
+void Tfrm_knihaFakt::btnTiskPrehledClick()
+{
+    TInvoiceOverview overview;
+    if (!RunDatabaseWork([&] { overview.Invoices = DataModule_faktura().ListedInvoices(Filter(), SortField, SortDesc); }))
+        return;
+    if (overview.Invoices.isEmpty()) {
+        Dialogs().ShowText(STR_NOINVOICE_OVERVIEW);
+        return;
+    }
+    overview.From = datumOd->date();
+    overview.To = datumDo->date();
+    if (comboOdberatel->currentIndex() > 0)
+        overview.Buyer = comboOdberatel->currentText();
+    overview.TotalWithVat = valCelkCenaSDph->text();
+    overview.TotalWithoutVat = valCelkCenaBezDph->text();
+    if (Overview)
+        Overview->Preview(overview, this);
+}
+
+void Tfrm_knihaFakt::openInvoice(const QString &mode)
+{
+    if (!Invoice)
+        return;
+    const QSqlRecord row = currentRecord();
+    const int id = row.value(QStringLiteral("ID")).toInt();
+    if (id <= 0)
+        return;
+    Invoice->Rezim = mode;
+    Invoice->IdFakt = id;
+    Invoice->CisFakt = row.value(QStringLiteral("CIS_FAKT")).toInt();
+    TOdberatel buyer;
+    buyer.Jmeno = row.value(QStringLiteral("JMENO")).toString();
+    buyer.Firma = row.value(QStringLiteral("NAZEV")).toString();
+    buyer.Ico = row.value(QStringLiteral("ICO")).toString();
+    buyer.Dic = row.value(QStringLiteral("DIC")).toString();
+    buyer.Ulice = row.value(QStringLiteral("ULICE")).toString();
+    buyer.Cislo = row.value(QStringLiteral("CISLO")).toString();
+    buyer.Mesto = row.value(QStringLiteral("MESTO")).toString();
+    buyer.Psc = row.value(QStringLiteral("PSC")).toString();
+    Invoice->Odberatel = buyer;
+    Invoice->OdberatelEvidovan = false;
+    Invoice->Open();
+}
+
+void Tfrm_knihaFakt::btnEditClick()
+{
+    if (Settings.User.Id <= 0 && Settings.Users.RequireLogin)
+        return;
+    openInvoice(QStringLiteral("EDIT"));
+}
+
+void Tfrm_knihaFakt::btnShowClick()
+{
+    if (Settings.User.Id <= 0 && Settings.Users.RequireLogin)
+        return;
+    openInvoice(QStringLiteral("SHOW"));
+}
+
+void Tfrm_knihaFakt::btnCreateFaktClick()
+{
+    if (LoginRequiredRefused() || !Invoice)
+        return;
+    Invoice->Odberatel = TOdberatel();
+    Invoice->OdberatelEvidovan = false;
+    Invoice->TextFaktury.clear();
+    Invoice->Cena = 0;
+    Invoice->Sleva = 0;
+    Invoice->IdVyp = 0;
+    Invoice->Rezim = QStringLiteral("INSERT_CLEAR");
+    Invoice->Open();
+}
