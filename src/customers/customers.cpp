@@ -1,5 +1,6 @@
 #include "customers/customers.h"
 
+#include "app/listgrid.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
@@ -187,22 +188,8 @@ QAction *Tfrm_customers::action(const QString &text, void (Tfrm_customers::*hand
 
 void Tfrm_customers::buildGrid()
 {
-    gridCustomers = new QTableView(TabSheet1);
-    gridCustomers->setObjectName(QStringLiteral("gridCustomers"));
-    gridCustomers->setModel(Lists->IBCustomers);
-    gridCustomers->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridCustomers->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridCustomers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridCustomers->setWordWrap(false);
-    gridCustomers->setIconSize(QSize(16, 16));
-    gridCustomers->verticalHeader()->hide();
-    gridCustomers->verticalHeader()->setDefaultSectionSize(qMax(gridCustomers->fontMetrics().height() + 6, 20));
+    gridCustomers = NewListGrid(QStringLiteral("gridCustomers"), Lists->IBCustomers, TabSheet1);
     QHeaderView *header = gridCustomers->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setHighlightSections(false);
-    header->setMinimumSectionSize(16);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {
         const int column = CustomersColumnFields.indexOf(Lists->IBCustomers->record().fieldName(logical));

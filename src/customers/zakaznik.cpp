@@ -1,4 +1,5 @@
 #include "customers/zakaznik.h"
+#include "app/listgrid.h"
 #include "app/amount.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
@@ -63,23 +64,11 @@ QLabel *newLabel(const QString &name, const QString &text, QWidget *parent, QWid
     return label;
 }
 
+// A history or reservation grid: a list grid with alternating row colours.
 QTableView *newGrid(const QString &name, QAbstractItemModel *model, QWidget *parent)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(name);
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setWordWrap(false);
+    QTableView *grid = NewListGrid(name, model, parent);
     grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    QHeaderView *header = grid->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return grid;
 }
 

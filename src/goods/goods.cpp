@@ -1,5 +1,6 @@
 #include "goods/goods.h"
 
+#include "app/listgrid.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
@@ -193,22 +194,8 @@ QAction *Tfrm_goods::action(const QString &text, void (Tfrm_goods::*handler)())
 
 void Tfrm_goods::buildGrid()
 {
-    gridGoods = new QTableView(TabSheet1);
-    gridGoods->setObjectName(QStringLiteral("gridGoods"));
-    gridGoods->setModel(Lists->IBQZbozi);
-    gridGoods->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridGoods->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridGoods->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridGoods->setWordWrap(false);
-    gridGoods->setIconSize(QSize(16, 16));
-    gridGoods->verticalHeader()->hide();
-    gridGoods->verticalHeader()->setDefaultSectionSize(qMax(gridGoods->fontMetrics().height() + 6, 20));
+    gridGoods = NewListGrid(QStringLiteral("gridGoods"), Lists->IBQZbozi, TabSheet1);
     QHeaderView *header = gridGoods->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setHighlightSections(false);
-    header->setMinimumSectionSize(16);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {
         const int column = GoodsColumnFields.indexOf(Lists->IBQZbozi->record().fieldName(logical));

@@ -4,6 +4,7 @@
 #include "invoicing/repFaktura.h"
 #include "invoicing/vystavFakt.h"
 
+#include "app/listgrid.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
@@ -127,19 +128,8 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     buttons->addStretch();
 
     // The list.
-    gridInvoices = new QTableView(tab1);
-    gridInvoices->setModel(DataModule_faktura().IBQKnihaFaktur());
-    gridInvoices->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridInvoices->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridInvoices->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridInvoices->setWordWrap(false);
-    gridInvoices->verticalHeader()->hide();
-    gridInvoices->verticalHeader()->setDefaultSectionSize(gridInvoices->fontMetrics().height() + 6);
+    gridInvoices = NewListGrid(QString(), DataModule_faktura().IBQKnihaFaktur(), tab1);
     QHeaderView *header = gridInvoices->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {
         titleClick(DataModule_faktura().IBQKnihaFaktur()->record().fieldName(logical));
     });

@@ -1,4 +1,5 @@
 #include "rentals/vypujcky.h"
+#include "app/listgrid.h"
 #include "app/amount.h"
 
 #include "app/datamod_main.h"
@@ -207,23 +208,10 @@ QAction *Tfrm_vypujcky::action(const QString &text, void (Tfrm_vypujcky::*handle
 
 QTableView *Tfrm_vypujcky::makeGrid(TList &list)
 {
-    auto *grid = new QTableView(this);
+    QTableView *grid = NewListGrid(QString(), list.model, this);
     list.grid = grid;
-    grid->setModel(list.model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setWordWrap(false);
     grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     QHeaderView *header = grid->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setHighlightSections(false);
-    header->setMinimumSectionSize(16);
-    // A title wider than its column shows its beginning.
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     connect(header, &QHeaderView::sectionClicked, this, [this, &list](int logical) {
         const int column = RentsColumnFields.indexOf(list.model->record().fieldName(logical));
