@@ -1,5 +1,6 @@
 #include "customers/customers.h"
 
+#include "app/chartview.h"
 #include "app/listgrid.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
@@ -235,16 +236,12 @@ void Tfrm_customers::buildCharts()
     connect(checkFiltrGraf, &QCheckBox::clicked, this, &Tfrm_customers::checkFiltrGrafClick);
 
     const auto makeChart = [this](const char *name) {
-        auto *chart = new QChart;
+        QChartView *view = NewChartView(QLatin1String(name), TabSheet2);
+        QChart *chart = view->chart();
         chart->legend()->hide();
-        chart->setMargins(QMargins(4, 4, 4, 4));
-        chart->setBackgroundRoundness(0);
         QFont title = chart->titleFont();
         title.setBold(true);
         chart->setTitleFont(title);
-        auto *view = new QChartView(chart, TabSheet2);
-        view->setObjectName(QLatin1String(name));
-        view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(200, 200);
         return view;
     };

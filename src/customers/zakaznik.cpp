@@ -1,4 +1,5 @@
 #include "customers/zakaznik.h"
+#include "app/chartview.h"
 #include "app/listgrid.h"
 #include "app/amount.h"
 #include "app/dialogs.h"
@@ -427,13 +428,7 @@ void Tfrm_zakaznik::buildFinancePage()
     StringGrid->setFixedHeight(StringGrid->horizontalHeader()->sizeHint().height()
                                + 13 * StringGrid->verticalHeader()->defaultSectionSize() + 2 * StringGrid->frameWidth());
 
-    auto *chart = new QChart;
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setBackgroundRoundness(0);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    Chart = new QChartView(chart, grpFinance);
-    Chart->setObjectName(QStringLiteral("Chart"));
-    Chart->setRenderHint(QPainter::Antialiasing);
+    Chart = NewChartView(QStringLiteral("Chart"), grpFinance);
     Chart->setMinimumWidth(400);
 
     auto *choice = new QGridLayout;

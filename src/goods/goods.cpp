@@ -1,5 +1,6 @@
 #include "goods/goods.h"
 
+#include "app/chartview.h"
 #include "app/listgrid.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
@@ -241,16 +242,12 @@ void Tfrm_goods::buildCharts()
     connect(checkFiltrGraf, &QCheckBox::clicked, this, &Tfrm_goods::checkFiltrGrafClick);
 
     const auto makeChart = [this](const char *name) {
-        auto *chart = new QChart;
+        QChartView *view = NewChartView(QLatin1String(name), TabSheet2);
+        QChart *chart = view->chart();
         chart->legend()->hide();
-        chart->setMargins(QMargins(4, 4, 4, 4));
-        chart->setBackgroundRoundness(0);
         QFont title = chart->titleFont();
         title.setBold(true);
         chart->setTitleFont(title);
-        auto *view = new QChartView(chart, TabSheet2);
-        view->setObjectName(QLatin1String(name));
-        view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(200, 200);
         return view;
     };

@@ -1,4 +1,5 @@
 #include "goods/zbozi.h"
+#include "app/chartview.h"
 #include "app/listgrid.h"
 #include "app/amount.h"
 #include "app/dialogs.h"
@@ -523,13 +524,7 @@ void Tfrm_good::buildMonthPage()
                              StringGrid->horizontalHeader()->sizeHint().height()
                                  + 13 * StringGrid->verticalHeader()->defaultSectionSize() + 2 * StringGrid->frameWidth());
 
-    auto *chart = new QChart;
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setBackgroundRoundness(0);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    Chart = new QChartView(chart, grpMesicni);
-    Chart->setObjectName(QStringLiteral("Chart"));
-    Chart->setRenderHint(QPainter::Antialiasing);
+    Chart = NewChartView(QStringLiteral("Chart"), grpMesicni);
     Chart->setMinimumWidth(300);
 
     auto *choice = new QGridLayout;

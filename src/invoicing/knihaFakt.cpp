@@ -4,6 +4,7 @@
 #include "invoicing/repFaktura.h"
 #include "invoicing/vystavFakt.h"
 
+#include "app/chartview.h"
 #include "app/listgrid.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
@@ -170,7 +171,7 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     StringGrid->setColumnWidth(2, 100);
     StringGrid->setColumnWidth(3, 240);
     StringGrid->setColumnWidth(4, 240);
-    DBChart1 = new QChartView(new QChart, tab2);
+    DBChart1 = NewChartView(QStringLiteral("DBChart1"), tab2);
     DBChart1->chart()->legend()->hide();
     DBChart1->setMinimumHeight(220);
     auto *controls = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "rentals/vypujcky.h"
+#include "app/chartview.h"
 #include "app/listgrid.h"
 #include "app/amount.h"
 
@@ -154,13 +155,8 @@ Tfrm_vypujcky::Tfrm_vypujcky(TDataModule_main &main, QWidget *parent)
                                  + 13 * StringGrid->verticalHeader()->defaultSectionSize()
                                  + 2 * StringGrid->frameWidth());
 
-    auto *chart = new QChart;
-    chart->legend()->hide();
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setBackgroundRoundness(0);
-    Chart = new QChartView(chart, TabSheet3);
-    Chart->setObjectName(QStringLiteral("Chart"));
-    Chart->setRenderHint(QPainter::Antialiasing);
+    Chart = NewChartView(QStringLiteral("Chart"), TabSheet3);
+    Chart->chart()->legend()->hide();
     Chart->installEventFilter(this);
 
     auto *choice = new QHBoxLayout;
