@@ -912,5 +912,15 @@ CREATE INDEX IDX_CUST_SLEVA ON CUSTOMERS (SLEVA, ID);
 CREATE DESCENDING INDEX IDX_CUST_SLEVA_D ON CUSTOMERS (SLEVA, ID);
 CREATE INDEX IDX_GOODS_NAZEV_ID ON GOODS (NAZEV, ID);
 
+-- Step 4: passwords are kept as salted hashes, "pbkdf2-sha256$iterations$salt$hash", which do
+-- not fit the first builds' column. The program replaces every clear password by its hash when
+-- it connects.
+ALTER TABLE USERS ALTER COLUMN HESLO TYPE VARCHAR(128);
+
+-- Step 5: the initial administrator's password "admin" as a hash, so that a new database holds
+-- no clear password either.
+UPDATE USERS SET HESLO = 'pbkdf2-sha256$100000$xjQcfE9jZAR8ot/2Czb5Jg==$CjFUsT+8VWLXJVZ+zCkLu9DUARRmi9i3fbfhgTEaCDU='
+WHERE JMENO = 'admin' AND HESLO = 'admin';
+
 -- End of steps: a new database records that it has them all.
-INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 3);
+INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 5);

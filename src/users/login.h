@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 
 // Logs the user in: sets Settings.User, adds one to the user's login count and commits.
+// Throws EDatabaseError when the count cannot be written.
 void LogIn(int id, const QString &name);
 
 // The automatic login of the main window's FormShow. Only while the database is connected
