@@ -40,9 +40,14 @@ void Logout()
     Settings.User = TUser();
 }
 
+bool MayChangeData()
+{
+    return Settings.User.Id > 0 || !Settings.Users.RequireLogin;
+}
+
 bool LoginRequiredRefused()
 {
-    if (Settings.User.Id > 0 || !Settings.Users.RequireLogin)
+    if (MayChangeData())
         return false;
     Dialogs().ShowText(LanguageString.STR_ONLYLOGIN);
     return true;

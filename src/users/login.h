@@ -30,6 +30,10 @@ bool AutoLogin();
 // Logs out (clears Settings.User). The caller asks first and refreshes menus and title.
 void Logout();
 
+// Whether the user at this workstation may create and change data: somebody is logged in,
+// or the settings require no login.
+bool MayChangeData();
+
 // The check before creating or changing data: true (after showing STR_ONLYLOGIN) when a
 // login is required and nobody is logged in; the caller then does nothing.
 bool LoginRequiredRefused();
