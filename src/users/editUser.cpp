@@ -113,9 +113,6 @@ Tfrm_editUser::Tfrm_editUser(QWidget *parent)
     stringGridUsers->verticalHeader()->hide();
     stringGridUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stringGridUsers->setSelectionMode(QAbstractItemView::NoSelection);
-    stringGridUsers->setColumnWidth(0, 110);
-    for (int column = 1; column < overviewColumns; ++column)
-        stringGridUsers->setColumnWidth(column, 105);
     auto *prehled = new QVBoxLayout(grpPrehled);
     prehled->addWidget(stringGridUsers);
     auto *overviewPage = new QVBoxLayout(tabOverview);
@@ -146,7 +143,7 @@ Tfrm_editUser::Tfrm_editUser(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pageUsers);
     layout->addLayout(buttons);
-    resize(720, 440);
+    resize(820, 440);
 
     connect(listBoxUsers, &QListWidget::currentRowChanged, this, [this] { listBoxUsersClick(); });
     connect(btnChangePass, &QPushButton::clicked, this, &Tfrm_editUser::btnChangePassClick);
@@ -292,6 +289,10 @@ void Tfrm_editUser::FillOverview()
             stringGridUsers->setItem(row, column, item);
         }
     }
+    // At least the usual widths; wider where a title or a name needs it.
+    stringGridUsers->resizeColumnsToContents();
+    for (int column = 0; column < overviewColumns; ++column)
+        stringGridUsers->setColumnWidth(column, qMax(stringGridUsers->columnWidth(column), column == 0 ? 110 : 105));
 }
 
 const TUserOverview *Tfrm_editUser::pickedUser() const
