@@ -155,7 +155,14 @@ int TDataModule_user::CreateUser(const QString &name, const QString &password)
         // Asked again in the turn's snapshot: another workstation may have made the name.
         if (nameTaken(db, name))
             return 0;
-        const int id = HighestId(db, QStringLiteral("USERS")) + 1;
+        // Above every ID the invoices still name as well: a new user must not inherit the
+        // invoices of a deleted one.
+        QSqlQuery highest = PrepareQuery(
+            QStringLiteral("SELECT MAX(M) FROM (SELECT MAX(ID) AS M FROM USERS "
+                           "UNION ALL SELECT MAX(USER_VYSTAV) FROM INVOICE UNION ALL SELECT MAX(USER_EDIT) FROM INVOICE)"),
+            db);
+        ExecQuery(highest);
+        const int id = (highest.next() ? qMax(0, highest.value(0).toInt()) : 0) + 1;
         ExecWrite(db,
                   QStringLiteral("INSERT INTO USERS (ID, NUM_LOGIN, JMENO, HESLO, POCET_NEWVYP, POCET_EDITVYP, "
                                  "POCET_NEWFAKT, POCET_EDITFAKT, PRAVA) VALUES (?, 0, ?, ?, 0, 0, 0, 0, 0)"),

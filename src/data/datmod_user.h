@@ -68,8 +68,9 @@ public:
     QList<TUserOverview> Overview() const;
     // True when a user of this name exists, letter case ignored ("Admin" beside "admin").
     bool NameTaken(const QString &name) const;
-    // A new user with the next free ID and the password's hash, and commits; returns the ID,
-    // or 0 when the name is taken (letter case ignored) and nothing was written.
+    // A new user with the password's hash and an ID above every user's and every ID the
+    // invoices name, and commits; returns the ID, or 0 when the name is taken (letter case
+    // ignored) and nothing was written.
     int CreateUser(const QString &name, const QString &password);
     // Gives the user a new password (kept as its hash) and commits; false when there is no
     // such user.

@@ -210,6 +210,22 @@ private slots:
         QVERIFY(VerifyPassword(QStringLiteral("Tajné'1"), storedPassword(5)));
     }
 
+    // A new user never takes the ID of a deleted one that invoices still name.
+    void newUserTakesNoDeletedUsersInvoices()
+    {
+        addUser(3, QStringLiteral("Eva"));
+        addUser(4, QStringLiteral("Petr"));
+        addInvoice(1, 4, 4);
+        addInvoice(2, 3, 6);
+        connectModule();
+        QCOMPARE(int(users->DeleteUser(4)), int(TDataModule_user::TDeleteResult::Deleted));
+        const int id = users->CreateUser(QStringLiteral("Jana"), QStringLiteral("x"));
+        QCOMPARE(id, 7);
+        for (const TUserOverview &user : users->Overview())
+            if (user.Id == id)
+                QCOMPARE(user.NewInvoices + user.EditedInvoices, 0);
+    }
+
     // "admin" stays; anybody else goes, with the rentals' references, and the invoices keep
     // theirs.
     void deleteUser_data()
