@@ -924,5 +924,15 @@ CREATE DESCENDING INDEX IDX_INVOICE_CIS_FAKT_DESC ON INVOICE (CIS_FAKT);
 CREATE INDEX IDX_INVOICE_DAT_VYSTAV ON INVOICE (DAT_VYSTAV);
 CREATE DESCENDING INDEX IDX_INVOICE_DAT_VYSTAV_DESC ON INVOICE (DAT_VYSTAV);
 
+-- Step 5: passwords are kept as salted hashes, "pbkdf2-sha256$iterations$salt$hash", which do
+-- not fit the first builds' column. The program replaces every clear password by its hash when
+-- it connects.
+ALTER TABLE USERS ALTER COLUMN HESLO TYPE VARCHAR(128);
+
+-- Step 6: the initial administrator's password "admin" as a hash, so that a new database holds
+-- no clear password either.
+UPDATE USERS SET HESLO = 'pbkdf2-sha256$100000$xjQcfE9jZAR8ot/2Czb5Jg==$CjFUsT+8VWLXJVZ+zCkLu9DUARRmi9i3fbfhgTEaCDU='
+WHERE JMENO = 'admin' AND HESLO = 'admin';
+
 -- End of steps: a new database records that it has them all.
-INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 4);
+INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 6);

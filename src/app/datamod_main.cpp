@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "app/errorlog.h"
 #include "app/globalres.h"
+#include "app/passwordhash.h"
 #include "app/paths.h"
 #include "app/schemaupgrade.h"
 
@@ -181,9 +182,11 @@ bool TDataModule_main::ConnectDatabase(const QString &directory)
 
 bool TDataModule_main::upgradeSchema()
 {
-    // A database made by an earlier build gets what this build needs before anything reads it.
+    // A database made by an earlier build gets what this build needs before anything reads it:
+    // the schema steps, then the passwords it still holds in clear replaced by their hashes.
     try {
         UpgradeSchema(IBDatabase1());
+        HashClearPasswords(IBDatabase1());
         return true;
     } catch (const ELormenError &error) {
         AppendLog(error.message());

@@ -18,6 +18,7 @@
 #include "online/panelUdalosti.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcky.h"
+#include "users/editUser.h"
 #include "users/login.h"
 
 #include <QAction>
@@ -148,8 +149,8 @@ void TTarnovka::createActions()
     mnuDataAktualizaceSW = action(QStringLiteral("Aktualizace programu"));
     Prihlas = action(QStringLiteral("Přihlásit"), [this] { PrihlasClick(); });
     Odhlas = action(QStringLiteral("Odhlásit"), [this] { OdhlasClick(); });
-    NastavUser = action(QStringLiteral("Nastavení"));
-    Pehledy1 = action(QStringLiteral("Přehledy"));
+    NastavUser = action(QStringLiteral("Nastavení"), [this] { NastavUserClick(); });
+    Pehledy1 = action(QStringLiteral("Přehledy"), [this] { Pehledy1Click(); });
     mnuToolsSettings = action(QStringLiteral("Nastavení programu"));
     mnuToolsOur = action(QStringLiteral("Údaje o nás"));
     mnuWindowsCascade = action(QStringLiteral("Kaskáda"), [this] { mdiArea->cascadeSubWindows(); });
@@ -531,6 +532,43 @@ void TTarnovka::ShowLoginDialog()
         ShowTitle();
     };
     login.exec();
+}
+
+void TTarnovka::NastavUserClick()
+{
+    // The administrator is in already; everybody else gives the administrator's password.
+    if (Settings.User.Name == QLatin1String("admin")) {
+        ShowUserAdministration(Tfrm_editUser::Editing);
+        return;
+    }
+    if (AdminLoginDialog) {
+        AdminLoginDialog();
+        return;
+    }
+    Tfrm_loginAdmin login(this);
+    login.OnAccepted = [this] { ShowUserAdministration(Tfrm_editUser::Editing); };
+    login.exec();
+}
+
+void TTarnovka::Pehledy1Click()
+{
+    ShowUserAdministration(Tfrm_editUser::Overview);
+}
+
+void TTarnovka::ShowUserAdministration(int mode)
+{
+    if (UserAdministration) {
+        UserAdministration(mode);
+        return;
+    }
+    Tfrm_editUser administration(this);
+    administration.Mode = mode;
+    administration.OnLoggedOut = [this] {
+        Prihlas->setEnabled(true);
+        Odhlas->setEnabled(false);
+        ShowTitle();
+    };
+    administration.exec();
 }
 
 QString TTarnovka::AutomaticBackupName(const QDateTime &when)

@@ -105,6 +105,15 @@ public:
     // Opens the login dialog modally; tests replace it.
     void ShowLoginDialog();
     std::function<void()> LoginDialog;
+    // "Nastavení" under "Uživatelé": user administration for the logged-in "admin", else the
+    // administrator password dialog first (tests replace that dialog with AdminLoginDialog).
+    void NastavUserClick();
+    std::function<void()> AdminLoginDialog;
+    // "Přehledy": user administration in its overview mode, without a password.
+    void Pehledy1Click();
+    // Opens user administration modally in a mode of Tfrm_editUser; tests replace it.
+    void ShowUserAdministration(int mode);
+    std::function<void(int mode)> UserAdministration;
 
     // The start-up wait and other windows may ask whether the first showing has happened.
     bool FirstShowPending() const { return m_firstShow; }

@@ -508,7 +508,7 @@ void Tfrm_customers::gridDblClick()
     if (!mnuCustomers->isEnabled())
         return;
     // Editing when the user may change data, else viewing.
-    if (Settings.User.Id > 0 || !Settings.Users.RequireLogin)
+    if (MayChangeData())
         mnuCustomersEditClick();
     else
         mnuCustomersShowClick();

@@ -9,6 +9,7 @@
 #include "app/textlimit.h"
 #include "rentals/rentcalc.h"
 #include "rentals/searchcombo.h"
+#include "users/login.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -626,6 +627,8 @@ bool Tfrm_zakaznik::eventFilter(QObject *watched, QEvent *event)
 void Tfrm_zakaznik::btnSaveClick()
 {
     if (Rezim != modeInsert && Rezim != modeEdit)
+        return;
+    if (LoginRequiredRefused())
         return;
     if (editJmeno->text().trimmed().isEmpty() && editFirma->text().trimmed().isEmpty()) {
         PageControl->setCurrentIndex(0);

@@ -1,5 +1,10 @@
 #include "data/datmod_user.h"
 #include "app/instance.h"
+#include "app/globalres.h"
+#include "app/passwordhash.h"
+#include "app/writework.h"
+
+#include <QHash>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,9 +58,12 @@ QList<TUserRow> TDataModule_user::Users() const
 
 void TDataModule_user::CountLogin(int id)
 {
-    QSqlQuery query = PrepareQuery(QStringLiteral("UPDATE USERS SET NUM_LOGIN = NUM_LOGIN + 1 WHERE ID = ?"),
-                                   m_main.IBDatabase1());
-    ExecQuery(query, {id});
+    // In a fresh snapshot in the workstation's turn: a count another workstation has just
+    // committed is counted on, not overwritten or refused as a conflict.
+    WriteInTurn(m_main, WriteTurnWaitSeconds, [&] {
+        ExecWrite(m_main.IBDatabase1(),
+                  QStringLiteral("UPDATE USERS SET NUM_LOGIN = COALESCE(NUM_LOGIN, 0) + 1 WHERE ID = ?"), {id});
+    });
 }
 
 bool TDataModule_user::IsUser(int id, const QString &name) const
@@ -77,4 +85,114 @@ std::optional<QString> TDataModule_user::AdminPassword() const
         if (query.value(0).toString() == admin)
             return query.value(1).toString();
     return std::nullopt;
+}
+
+namespace {
+const QString administrator = QStringLiteral("admin");
+}
+
+QList<TUserOverview> TDataModule_user::Overview() const
+{
+    const QSqlDatabase db = m_main.IBDatabase1();
+    QList<TUserOverview> users;
+    {
+        QSqlQuery query = PrepareQuery(QStringLiteral("SELECT ID, JMENO, NUM_LOGIN FROM USERS ORDER BY ID"), db);
+        ExecQuery(query);
+        while (query.next()) {
+            TUserOverview user;
+            user.Id = query.value(0).toInt();
+            user.Jmeno = query.value(1).toString();
+            user.NumLogin = query.value(2).toInt();
+            users.append(user);
+        }
+    }
+    // One grouped count per column for every user at once; a user without rows counts 0.
+    struct TCount
+    {
+        const char *sql;
+        int TUserOverview::*field;
+    };
+    static const TCount counts[] = {
+        {"SELECT USER_PUJC, COUNT(*) FROM RENT GROUP BY USER_PUJC", &TUserOverview::NewRents},
+        {"SELECT USER_EDIT, COUNT(*) FROM RENT GROUP BY USER_EDIT", &TUserOverview::EditedRents},
+        {"SELECT USER_VYSTAV, COUNT(*) FROM INVOICE GROUP BY USER_VYSTAV", &TUserOverview::NewInvoices},
+        {"SELECT USER_EDIT, COUNT(*) FROM INVOICE GROUP BY USER_EDIT", &TUserOverview::EditedInvoices},
+    };
+    for (const TCount &count : counts) {
+        QHash<int, int> byUser;
+        QSqlQuery query = PrepareQuery(QString::fromLatin1(count.sql), db);
+        ExecQuery(query);
+        while (query.next())
+            if (!query.value(0).isNull())
+                byUser.insert(query.value(0).toInt(), query.value(1).toInt());
+        for (TUserOverview &user : users)
+            user.*count.field = byUser.value(user.Id);
+    }
+    return users;
+}
+
+namespace {
+// Whether `db` holds a user of this name, letter case ignored.
+bool nameTaken(const QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery query = PrepareQuery(
+        QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM USERS WHERE UPPER(JMENO) = UPPER(CAST(? AS VARCHAR(64))))"), db);
+    ExecQuery(query, {name});
+    return query.next();
+}
+} // namespace
+
+bool TDataModule_user::NameTaken(const QString &name) const
+{
+    return nameTaken(m_main.IBDatabase1(), name);
+}
+
+int TDataModule_user::CreateUser(const QString &name, const QString &password)
+{
+    const QString hash = HashPassword(password);
+    return WriteInTurn(m_main, WriteTurnWaitSeconds, [&] {
+        const QSqlDatabase db = m_main.IBDatabase1();
+        // Asked again in the turn's snapshot: another workstation may have made the name.
+        if (nameTaken(db, name))
+            return 0;
+        // Above every ID the invoices still name as well: a new user must not inherit the
+        // invoices of a deleted one.
+        QSqlQuery highest = PrepareQuery(
+            QStringLiteral("SELECT MAX(M) FROM (SELECT MAX(ID) AS M FROM USERS "
+                           "UNION ALL SELECT MAX(USER_VYSTAV) FROM INVOICE UNION ALL SELECT MAX(USER_EDIT) FROM INVOICE)"),
+            db);
+        ExecQuery(highest);
+        const int id = (highest.next() ? qMax(0, highest.value(0).toInt()) : 0) + 1;
+        ExecWrite(db,
+                  QStringLiteral("INSERT INTO USERS (ID, NUM_LOGIN, JMENO, HESLO, POCET_NEWVYP, POCET_EDITVYP, "
+                                 "POCET_NEWFAKT, POCET_EDITFAKT, PRAVA) VALUES (?, 0, ?, ?, 0, 0, 0, 0, 0)"),
+                  {id, name, hash});
+        return id;
+    });
+}
+
+bool TDataModule_user::SetPassword(int id, const QString &password)
+{
+    const QString hash = HashPassword(password);
+    return WriteInTurn(m_main, WriteTurnWaitSeconds, [&] {
+        return ExecWrite(m_main.IBDatabase1(), QStringLiteral("UPDATE USERS SET HESLO = ? WHERE ID = ?"), {hash, id}) > 0;
+    });
+}
+
+TDataModule_user::TDeleteResult TDataModule_user::DeleteUser(int id)
+{
+    return WriteInTurn(m_main, WriteTurnWaitSeconds, [&] {
+        const QSqlDatabase db = m_main.IBDatabase1();
+        // The administrator's row stays whatever the caller asked.
+        if (ExecWrite(db, QStringLiteral("DELETE FROM USERS WHERE ID = ? AND JMENO IS DISTINCT FROM ?"),
+                      {id, administrator})
+            == 0) {
+            QSqlQuery there = PrepareQuery(QStringLiteral("SELECT 1 FROM USERS WHERE ID = ?"), db);
+            ExecQuery(there, {id});
+            return there.next() ? TDeleteResult::Administrator : TDeleteResult::Missing;
+        }
+        ExecWrite(db, QStringLiteral("UPDATE RENT SET USER_PUJC = 0 WHERE USER_PUJC = ?"), {id});
+        ExecWrite(db, QStringLiteral("UPDATE RENT SET USER_EDIT = 0 WHERE USER_EDIT = ?"), {id});
+        return TDeleteResult::Deleted;
+    });
 }

@@ -15,7 +15,20 @@ struct TUserRow
 {
     int Id = 0;
     QString Jmeno;
-    QString Heslo; // an empty text when the row has none
+    QString Heslo; // the password's hash (see app/passwordhash.h)
+};
+
+// One user as user administration lists it: the logins and the four counts of the
+// overview (rentals issued and last edited, invoices issued and last edited).
+struct TUserOverview
+{
+    int Id = 0;
+    QString Jmeno;
+    int NumLogin = 0;
+    int NewRents = 0;
+    int EditedRents = 0;
+    int NewInvoices = 0;
+    int EditedInvoices = 0;
 };
 
 class TDataModule_user : public QObject, public TQueryGroup
@@ -34,15 +47,39 @@ public:
     void OpenQueries() override;
     void CloseQueries() override;
 
+    // Each write waits at most this long for the workstation's turn (0: not at all).
+    int WriteTurnWaitSeconds = 10;
+
     // Every user in ID order.
     QList<TUserRow> Users() const;
-    // Adds one to the user's login count (in the shared transaction; the caller commits).
+    // Adds one to the user's login count as it is stored when the write runs, and commits:
+    // two workstations logging the same user in at once both count.
     void CountLogin(int id);
     // True when user `id` exists and is named exactly `name` (letter case and spaces count).
     bool IsUser(int id, const QString &name) const;
-    // The password of the administrator: the last row in ID order named exactly "admin";
+    // The password hash of the administrator: the last row in ID order named exactly "admin";
     // nothing when there is no such row.
     std::optional<QString> AdminPassword() const;
+
+    // --- user administration
+
+    // Every user in ID order with the logins and the four counts (each count one grouped
+    // query over its table for all users).
+    QList<TUserOverview> Overview() const;
+    // True when a user of this name exists, letter case ignored ("Admin" beside "admin").
+    bool NameTaken(const QString &name) const;
+    // A new user with the password's hash and an ID above every user's and every ID the
+    // invoices name, and commits; returns the ID, or 0 when the name is taken (letter case
+    // ignored) and nothing was written.
+    int CreateUser(const QString &name, const QString &password);
+    // Gives the user a new password (kept as its hash) and commits; false when there is no
+    // such user.
+    bool SetPassword(int id, const QString &password);
+    enum class TDeleteResult { Deleted, Administrator, Missing };
+    // Deletes the user and sets the rentals' references to it (issued by, last edited by) to
+    // 0, all in one transaction; invoices keep the ID. A user named exactly "admin" is never
+    // deleted. Throws EDatabaseError with nothing changed when any statement fails.
+    TDeleteResult DeleteUser(int id);
 
 private:
     TDataModule_main &m_main;

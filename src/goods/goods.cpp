@@ -529,7 +529,7 @@ void Tfrm_goods::gridDblClick()
     if (!mnuMain->isEnabled())
         return;
     // Editing when the user may change data, else viewing.
-    if (Settings.User.Id > 0 || !Settings.Users.RequireLogin)
+    if (MayChangeData())
         mnuGoodsEditClick();
     else
         mnuGoodsShowClick();
@@ -652,7 +652,8 @@ void Tfrm_goods::Kontroly()
             // Yes opens the item, No goes on with the next one, the third ends the reminder.
             const int answer = Dialogs().Choose(text, caption, {yesText(), noText(), STR_KONTROLA_KONEC}, 1);
             if (answer == 0) {
-                openEditor(QStringLiteral("EDIT"), item.Id);
+                // Opened for editing only to a user who may change data, else for viewing.
+                openEditor(MayChangeData() ? QStringLiteral("EDIT") : QStringLiteral("SHOW"), item.Id);
             } else if (answer == 2) {
                 ended = true;
                 break;

@@ -6,6 +6,7 @@
 #include "data/datm_zakaznik.h"
 #include "rentals/rentcalc.h"
 #include "rentals/searchcombo.h"
+#include "users/login.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -232,6 +233,8 @@ QString Tfrm_rezerv::periodText(const QDateTime &from, const QDateTime &until, c
 
 void Tfrm_rezerv::btnSaveClick()
 {
+    if (LoginRequiredRefused())
+        return;
     const QString vlastnik = comboVlastnik->currentText().trimmed();
     if (vlastnik.isEmpty()) {
         Dialogs().ShowText(Texty.STR_NO_FILL);

@@ -15,6 +15,7 @@
 #include "goods/rezerv.h"
 #include "rentals/rentcalc.h"
 #include "rentals/searchcombo.h"
+#include "users/login.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -793,6 +794,8 @@ void Tfrm_good::btnSaveClick()
 {
     if (Rezim != modeInsert && Rezim != modeEdit)
         return;
+    if (LoginRequiredRefused())
+        return;
     if (editNazev->text().trimmed().isEmpty()) {
         Dialogs().ShowText(Texty.STR_NOFILL);
         PageControl->setCurrentIndex(0);
@@ -872,6 +875,8 @@ int Tfrm_good::AktualniRezervace() const
 
 void Tfrm_good::btnAddRerezvClick()
 {
+    if (LoginRequiredRefused())
+        return;
     Tfrm_rezerv dialog(this);
     dialog.Rezim = QStringLiteral("INSERT");
     dialog.IdZbozi = IdZbozi;
@@ -882,6 +887,8 @@ void Tfrm_good::btnAddRerezvClick()
 
 void Tfrm_good::btnEditRezervClick()
 {
+    if (LoginRequiredRefused())
+        return;
     const int id = AktualniRezervace();
     if (id <= 0)
         return;
@@ -896,6 +903,8 @@ void Tfrm_good::btnEditRezervClick()
 
 void Tfrm_good::btnDeleteRezervClick()
 {
+    if (LoginRequiredRefused())
+        return;
     const int id = AktualniRezervace();
     if (id <= 0)
         return;

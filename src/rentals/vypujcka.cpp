@@ -9,6 +9,7 @@
 #include "rentals/rentcalc.h"
 #include "rentals/searchcombo.h"
 #include "settings/editText.h"
+#include "users/login.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -1358,6 +1359,8 @@ void Tfrm_vypujcka::btnSaveClick()
 void Tfrm_vypujcka::UlozVypujcku(const TVypujckaUlozeni &data)
 {
     if (data.Rezim != modeNew && data.Rezim != QLatin1String("EDIT_VYPUJC") && data.Rezim != QLatin1String("EDIT_VRAC"))
+        return;
+    if (LoginRequiredRefused())
         return;
     // Every check runs before anything is written; the write itself is one transaction.
     // On any failure the window stays open with what was typed.

@@ -523,7 +523,7 @@ void Tfrm_vypujcky::gridDblClick()
     if (!mnuMain->isEnabled())
         return;
     // Editing when the user may change data, else viewing.
-    if (Settings.User.Id > 0 || !Settings.Users.RequireLogin)
+    if (MayChangeData())
         mnuRentsEditClick();
     else
         mnuRentsShowClick();

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/globalres.h"
+#include "app/passwordhash.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,9 +16,7 @@ void LogIn(int id, const QString &name)
 {
     Settings.User.Name = name;
     Settings.User.Id = id;
-    TWorkTransaction work(DataModule_main());
     DataModule_user().CountLogin(id);
-    work.Commit();
 }
 
 bool AutoLogin()
@@ -41,9 +40,14 @@ void Logout()
     Settings.User = TUser();
 }
 
+bool MayChangeData()
+{
+    return Settings.User.Id > 0 || !Settings.Users.RequireLogin;
+}
+
 bool LoginRequiredRefused()
 {
-    if (Settings.User.Id > 0 || !Settings.Users.RequireLogin)
+    if (MayChangeData())
         return false;
     Dialogs().ShowText(LanguageString.STR_ONLYLOGIN);
     return true;
@@ -141,7 +145,7 @@ void Tfrm_login::btnLoginClick()
     if (index < 0 || index >= m_users.size())
         return;
     const TUserRow user = m_users.at(index);
-    if (editPass->text() != user.Heslo) {
+    if (!VerifyPassword(editPass->text(), user.Heslo)) {
         Dialogs().ShowText(STR_WRONG_PASS);
         if (OnLoginState)
             OnLoginState(false);
@@ -215,7 +219,7 @@ void Tfrm_loginAdmin::FormActivate()
 
 void Tfrm_loginAdmin::btnLoginClick()
 {
-    if (!m_expected || editPass->text() != *m_expected) {
+    if (!m_expected || !VerifyPassword(editPass->text(), *m_expected)) {
         Dialogs().ShowText(STR_WRONG_PASS);
         editPass->clear();
         editPass->setFocus();

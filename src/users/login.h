@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 
 // Logs the user in: sets Settings.User, adds one to the user's login count and commits.
+// Throws EDatabaseError when the count cannot be written.
 void LogIn(int id, const QString &name);
 
 // The automatic login of the main window's FormShow. Only while the database is connected
@@ -28,6 +29,10 @@ bool AutoLogin();
 
 // Logs out (clears Settings.User). The caller asks first and refreshes menus and title.
 void Logout();
+
+// Whether the user at this workstation may create and change data: somebody is logged in,
+// or the settings require no login.
+bool MayChangeData();
 
 // The check before creating or changing data: true (after showing STR_ONLYLOGIN) when a
 // login is required and nobody is logged in; the caller then does nothing.

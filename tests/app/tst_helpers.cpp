@@ -5,6 +5,7 @@
 #include "app/globalres.h"
 #include "app/language.h"
 #include "app/localisation.h"
+#include "app/passwordhash.h"
 #include "app/placement.h"
 
 #include <QComboBox>
@@ -139,6 +140,61 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Zrušit"));
         InstallQtTranslation(QStringLiteral("en"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    }
+
+    // Hashes take their password and no other; stored texts that are not hashes, or are
+    // damaged, match nothing.
+    void passwordHashes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("isHash");
+        QTest::addColumn<bool>("matches");
+        const QString admin = QStringLiteral(
+            "pbkdf2-sha256$100000$xjQcfE9jZAR8ot/2Czb5Jg==$CjFUsT+8VWLXJVZ+zCkLu9DUARRmi9i3fbfhgTEaCDU=");
+        QTest::newRow("a new database's administrator") << admin << "admin" << true << true;
+        QTest::newRow("other case") << admin << "Admin" << true << false;
+        QTest::newRow("trailing space") << admin << "admin " << true << false;
+        QTest::newRow("empty") << admin << "" << true << false;
+        QTest::newRow("the hash itself typed") << admin << admin << true << false;
+        QTest::newRow("clear text stored") << "admin" << "admin" << false << false;
+        QTest::newRow("nothing stored") << "" << "" << false << false;
+        QString other = admin;
+        other[other.size() - 3] = QLatin1Char('A');
+        QTest::newRow("one letter of the hash changed") << other << "admin" << true << false;
+        QTest::newRow("other count") << QString(admin).replace("$100000$", "$99999$") << "admin" << true << false;
+        QTest::newRow("other scheme") << QString(admin).replace("sha256", "sha1") << "admin" << false << false;
+        QTest::newRow("count not a number") << QString(admin).replace("$100000$", "$1e5$") << "admin" << false << false;
+        QTest::newRow("count zero") << QString(admin).replace("$100000$", "$0$") << "admin" << false << false;
+        QTest::newRow("count too high") << QString(admin).replace("$100000$", "$2000000000$") << "admin" << false << false;
+        QTest::newRow("salt not base64") << QString(admin).replace("xjQc", "x*Qc") << "admin" << false << false;
+        QTest::newRow("part missing") << admin.section('$', 0, 2) << "admin" << false << false;
+        QTest::newRow("part too many") << admin + "$x" << "admin" << false << false;
+    }
+    void passwordHashes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, isHash);
+        QFETCH(bool, matches);
+        QCOMPARE(IsPasswordHash(stored), isHash);
+        QCOMPARE(VerifyPassword(typed, stored), matches);
+    }
+
+    void newPasswordHashes()
+    {
+        const QStringList passwords = {"", "x", "Příliš žluťoučký kůň", "O'Neill\"; --", QString(200, u'ř')};
+        for (const QString &password : passwords) {
+            const QString stored = HashPassword(password, 1000);
+            QVERIFY(stored.startsWith("pbkdf2-sha256$1000$"));
+            QVERIFY(stored.size() <= 128); // the column's width
+            QVERIFY(IsPasswordHash(stored));
+            QVERIFY(VerifyPassword(password, stored));
+            QVERIFY(!VerifyPassword(password + "x", stored));
+            QVERIFY(HashPassword(password, 1000) != stored); // a salt of its own each time
+        }
+        QVERIFY(HashPassword("admin").startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordHashIterations)));
+        QVERIFY(PasswordHashIterations >= 100000);
     }
 
     void timeWithoutSeconds()

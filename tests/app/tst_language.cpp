@@ -25,6 +25,7 @@
 #include "rentals/vypujcka.h"
 #include "rentals/vypujcky.h"
 #include "settings/editText.h"
+#include "users/editUser.h"
 #include "users/login.h"
 
 #include <QSet>
@@ -42,6 +43,7 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { TTarnovka({QStringLiteral("lormen")}).Jazyk(file); },
         [](const QString &file) { Tfrm_login().Jazyk(file); },
         [](const QString &file) { Tfrm_loginAdmin().Jazyk(file); },
+        [](const QString &file) { Tfrm_editUser().Jazyk(file); },
         [](const QString &file) { Tpanel_udalosti().Jazyk(file); },
         [](const QString &file) { Tfrm_vypujcka().Jazyk(file); },
         [](const QString &file) { Tfrm_editText().Jazyk(file); },

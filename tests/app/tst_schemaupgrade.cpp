@@ -6,6 +6,7 @@
 #include "app/dbcreate.h"
 #include "app/errors.h"
 #include "app/globalres.h"
+#include "app/passwordhash.h"
 #include "app/schemaupgrade.h"
 
 #include <QFile>
@@ -128,14 +129,30 @@ QStringList newCatalogue(const QString &directory)
     return catalogue(TConnection(file));
 }
 
-// The rows of every table of the first builds, ordered by ID.
+// The rows of every table of the first builds, ordered by ID; the passwords, which the
+// connection replaces by their hashes, are compared on their own.
 QStringList programData(const TConnection &c)
 {
     QStringList lines;
-    for (const QString &table : TDataModule_main::ProgramTables())
-        for (const QString &row : c.rows(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table)))
+    for (const QString &table : TDataModule_main::ProgramTables()) {
+        const QString columns = table == QLatin1String("USERS")
+                                    ? QStringLiteral("ID, JMENO, NUM_LOGIN, POCET_NEWVYP, POCET_EDITVYP, "
+                                                     "POCET_NEWFAKT, POCET_EDITFAKT, PRAVA")
+                                    : QStringLiteral("*");
+        for (const QString &row : c.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(columns, table)))
             lines << table + QLatin1Char(':') + row;
+    }
     return lines;
+}
+
+// The users' stored passwords in ID order.
+QStringList storedPasswords(const TConnection &c)
+{
+    QStringList passwords;
+    QSqlQuery query = c.exec("SELECT HESLO FROM USERS ORDER BY ID");
+    while (query.next())
+        passwords << query.value(0).toString();
+    return passwords;
 }
 
 const QDateTime june(QDate(2024, 6, 3), QTime(9, 30));
@@ -320,6 +337,56 @@ private slots:
         QVERIFY(c.exec(QStringLiteral("UPDATE INVOICE SET UCET = ? WHERE ID = 101"),
                        {QStringLiteral("CZ65 0800 0000 1920 0014 5399")}).isActive());
         QCOMPARE(upgrade(), 0);
+    }
+
+    // Users of an old database with clear passwords (one empty, one never set, one with
+    // Czech letters and quotes): after connecting none is left in clear, each password is a
+    // hash of its own salt that takes the old password and no other, and a second connection
+    // leaves the hashes as they are.
+    void clearPasswordsAreHashedOnConnect()
+    {
+        makeOldDatabase();
+        const QList<QPair<QString, QVariant>> users = {
+            {QStringLiteral("admin"), QStringLiteral("admin")},
+            {QStringLiteral("Věra Šťastná"), QStringLiteral("x")},
+            {QStringLiteral("Eva"), QStringLiteral("Žluť'; --")},
+            {QStringLiteral("Petr"), QStringLiteral("")},
+            {QStringLiteral("Olga"), QVariant()},
+            {QStringLiteral("Karel"), QStringLiteral("admin")},
+        };
+        {
+            TConnection c(env->databaseFile());
+            for (int i = 2; i < users.size(); ++i)
+                c.exec("INSERT INTO USERS (ID, JMENO, HESLO) VALUES (?, ?, ?)",
+                       {i + 1, users.at(i).first, users.at(i).second});
+            QCOMPARE(c.number("SELECT COUNT(*) FROM USERS"), users.size());
+        }
+
+        QStringList hashes;
+        for (int connect = 0; connect < 2; ++connect) {
+            TDataModule_main module;
+            QVERIFY(module.ConnectDatabase(Settings.Database.Path));
+            QVERIFY(dialogs->errors.isEmpty());
+            module.IBDatabase1().close();
+            const QStringList stored = storedPasswords(TConnection(env->databaseFile()));
+            QCOMPARE(stored.size(), users.size());
+            if (connect == 1) {
+                QCOMPARE(stored, hashes);
+                break;
+            }
+            hashes = stored;
+            for (int i = 0; i < users.size(); ++i) {
+                const QString password = users.at(i).second.toString();
+                QVERIFY2(IsPasswordHash(stored.at(i)), qPrintable(stored.at(i)));
+                QVERIFY2(stored.at(i).startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordHashIterations)),
+                         qPrintable(stored.at(i)));
+                QVERIFY2(VerifyPassword(password, stored.at(i)), qPrintable(users.at(i).first));
+                QVERIFY(!VerifyPassword(password + QLatin1Char('1'), stored.at(i)));
+                QVERIFY(!VerifyPassword(password.toUpper() + QStringLiteral("A"), stored.at(i)));
+            }
+            // The same password twice gives two different hashes.
+            QVERIFY(stored.at(0) != stored.at(5));
+        }
     }
 
     // Objects a step would make that are there already, and a step that must run again:

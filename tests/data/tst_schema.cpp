@@ -5,6 +5,7 @@
 #include "app/datamod_main.h"
 #include "app/eventlistener.h"
 #include "app/globalres.h"
+#include "app/passwordhash.h"
 
 #include <QSignalSpy>
 #include <QSqlDriver>
@@ -58,7 +59,7 @@ const QList<QPair<QString, QString>> &expectedTables()
         {"INVOICE_FORM", "ID int!, FORMA 64"},
         {"TEXT_CONTRACT", "ID int!, POPIS 32, TEXT 1024"},
         {"USERS",
-         "ID int!, JMENO 64, HESLO 16, NUM_LOGIN int, POCET_NEWVYP int, POCET_EDITVYP int, "
+         "ID int!, JMENO 64, HESLO 128, NUM_LOGIN int, POCET_NEWVYP int, POCET_EDITVYP int, "
          "POCET_NEWFAKT int, POCET_EDITFAKT int, PRAVA small"},
         {"LORMEN",
          "ID int!, NAZEV 64, JMENO 64, ULICE 64, CISLO 16, MESTO 64, PSC 16, STAT 64, ICO 32, "
@@ -315,7 +316,9 @@ private slots:
                                "POCET_NEWFAKT, POCET_EDITFAKT, PRAVA FROM USERS WHERE JMENO = 'admin'");
         QVERIFY(admin.next());
         QCOMPARE(admin.value(0).toInt(), 1);
-        QCOMPARE(admin.value(1).toString(), QString("admin"));
+        // The password "admin", kept as a hash.
+        QVERIFY(IsPasswordHash(admin.value(1).toString()));
+        QVERIFY(VerifyPassword("admin", admin.value(1).toString()));
         for (int i = 2; i < 8; ++i) {
             QVERIFY(!admin.value(i).isNull());
             QCOMPARE(admin.value(i).toInt(), 0);
@@ -360,9 +363,9 @@ private slots:
                  QString("ŽLUŤOUČKÝ"));
         QVERIFY(db.rollback());
 
-        // Comparisons are exact: a password differing only in case does not match.
-        QCOMPARE(value("SELECT COUNT(*) FROM USERS WHERE HESLO = ?", {"admin"}).toInt(), 1);
-        QCOMPARE(value("SELECT COUNT(*) FROM USERS WHERE HESLO = ?", {"Admin"}).toInt(), 0);
+        // Comparisons are exact: a name differing only in case does not match.
+        QCOMPARE(value("SELECT COUNT(*) FROM USERS WHERE JMENO = ?", {"admin"}).toInt(), 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM USERS WHERE JMENO = ?", {"Admin"}).toInt(), 0);
     }
 
     void textWidth_data()
@@ -373,7 +376,8 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("32 Czech letters in 32") << "TYPE_GOOD" << "TYP" << QString(32, u'ž') << true;
         QTest::newRow("33 letters in 32") << "TYPE_GOOD" << "TYP" << QString(33, 'a') << false;
-        QTest::newRow("17 letters in 16") << "USERS" << "HESLO" << QString(17, 'x') << false;
+        QTest::newRow("128 letters in 128") << "USERS" << "HESLO" << QString(128, 'x') << true;
+        QTest::newRow("129 letters in 128") << "USERS" << "HESLO" << QString(129, 'x') << false;
         QTest::newRow("2056 in 2056") << "CUSTOMERS" << "POZNAMKY" << QString(2056, u'ř') << true;
         QTest::newRow("2057 in 2056") << "CUSTOMERS" << "POZNAMKY" << QString(2057, 'n') << false;
         QTest::newRow("not in WIN1250") << "CUSTOMERS" << "JMENO" << QString("Жуков") << false;

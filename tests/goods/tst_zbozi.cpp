@@ -169,6 +169,8 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>();
+        // Saving needs a logged-in user while the settings require a login.
+        Settings.User = {QStringLiteral("admin"), 1};
         dialogs = std::make_unique<TRecordingDialogs>();
         module = std::make_unique<TDataModule_main>();
         SetDataModule_main(module.get());

@@ -4,6 +4,7 @@
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
+#include "app/passwordhash.h"
 #include "data/datmod_user.h"
 #include "users/login.h"
 
@@ -40,14 +41,16 @@ class TestLogin : public QObject
     std::unique_ptr<TDataModule_main> module;
     std::unique_ptr<TDataModule_user> users;
 
-    // Written through a second connection of its own, committed at once.
-    void addUser(const UserSpec &user)
+    // Written through a second connection of its own, committed at once. The password is
+    // kept as the program keeps it (few iterations keep the test quick); `clear` writes it as
+    // the first builds did.
+    void addUser(const UserSpec &user, bool clear = false)
     {
         QSqlQuery insert(env->connection());
         QVERIFY(insert.prepare("INSERT INTO USERS (ID, JMENO, HESLO, NUM_LOGIN) VALUES (?, ?, ?, 0)"));
         insert.addBindValue(user.id);
         insert.addBindValue(user.name);
-        insert.addBindValue(user.password);
+        insert.addBindValue(clear ? user.password : HashPassword(user.password, 1000));
         QVERIFY(insert.exec());
     }
 
@@ -178,6 +181,44 @@ private slots:
             QCOMPARE(numLogin(id), id == loggedInId ? 1 : 0);
         if (right)
             QVERIFY(!module->InTransaction()); // committed
+    }
+
+    // A database of the first builds holds clear passwords: connecting replaces them by their
+    // hashes, and each user logs in with the password as it was.
+    void clearPasswordsStillLogIn_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("loggedInId");
+        // admin (1), Jana (6), Ota (7): index 1 is Jana.
+        QTest::newRow("Czech letters and quotes") << 1 << "Žluť'; --" << 6;
+        QTest::newRow("the clear text's other case") << 1 << "žluť'; --" << 0;
+        QTest::newRow("empty password") << 2 << "" << 7;
+        QTest::newRow("empty password, something typed") << 2 << " " << 0;
+        QTest::newRow("administrator") << 0 << "admin" << 1;
+    }
+    void clearPasswordsStillLogIn()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, typed);
+        QFETCH(int, loggedInId);
+        for (int id : {3, 4, 5})
+            deleteUser(id);
+        addUser({6, QStringLiteral("Jana"), QStringLiteral("Žluť'; --")}, true);
+        addUser({7, QStringLiteral("Ota"), QStringLiteral("")}, true);
+        connectModule();
+        QSqlQuery clear(env->connection());
+        QVERIFY(clear.exec("SELECT HESLO FROM USERS"));
+        while (clear.next())
+            QVERIFY(IsPasswordHash(clear.value(0).toString()));
+
+        Tfrm_login dialog;
+        dialog.show();
+        dialog.comboUser->setCurrentIndex(index);
+        dialog.editPass->setText(typed);
+        dialog.btnLoginClick();
+        QCOMPARE(Settings.User.Id, loggedInId);
+        QCOMPARE(dialogs->texts, QStringList(loggedInId ? PassOk : WrongPass));
     }
 
     void secondTryAfterWrongPasswordLogsIn()
