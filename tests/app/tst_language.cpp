@@ -9,7 +9,9 @@
 #include "app/main.h"
 #include "customers/zakaznik.h"
 #include "customers/customers.h"
+#include "customers/edittypyzak.h"
 #include "customers/panelZakaznici.h"
+#include "goods/editTypStavZbozi.h"
 #include "goods/goods.h"
 #include "goods/imagepreview.h"
 #include "goods/panelZbozi.h"
@@ -50,6 +52,14 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_zakaznik().Jazyk(file); },
         [](const QString &file) { Tpanel_zakaznici().Jazyk(file); },
         [](const QString &file) { Tfrm_customers(DataModule_main()).Jazyk(file); },
+        [](const QString &file) {
+            Tfrm_editTypStavZbozi dialog;
+            for (int rezim : {int(Tfrm_editTypStavZbozi::RezimTyp), int(Tfrm_editTypStavZbozi::RezimStav)}) {
+                dialog.Rezim = rezim;
+                dialog.Jazyk(file);
+            }
+        },
+        [](const QString &file) { Tfrm_edittypyzak().Jazyk(file); },
     };
 }
 } // namespace
