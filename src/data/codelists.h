@@ -5,6 +5,7 @@
 #include "app/datamod_main.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 enum class TCodeList { GoodsType, GoodsState, CustomerType };
@@ -52,3 +53,5 @@ public:
 private:
     TDataModule_main &m_main;
 };
+
+Q_DECLARE_METATYPE(TCodeItem)
