@@ -17,6 +17,7 @@
 #include "online/panelUdalosti.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcky.h"
+#include "settings/nastaveni.h"
 #include "users/login.h"
 
 #include <QAction>
@@ -133,7 +134,7 @@ void TTarnovka::createActions()
     btnZaloha = action(QStringLiteral("Záloha dat"), [this] { mnuDataBackupClick(); });
     btnMinimalized = action(QStringLiteral("Minimalizovat"), [this] { btnMinimalizedClick(); });
     btnKnihaFaktur = action(QStringLiteral("Kniha faktur"));
-    btnSetup = action(QStringLiteral("Nastavení"));
+    btnSetup = action(QStringLiteral("Nastavení"), [this] { mnuToolsSettingsClick(); });
     btnAbout = action(QStringLiteral("Info"));
     btnAppClose = action(QStringLiteral("Konec"), [this] { btnAppCloseClick(); });
 
@@ -149,7 +150,7 @@ void TTarnovka::createActions()
     Odhlas = action(QStringLiteral("Odhlásit"), [this] { OdhlasClick(); });
     NastavUser = action(QStringLiteral("Nastavení"));
     Pehledy1 = action(QStringLiteral("Přehledy"));
-    mnuToolsSettings = action(QStringLiteral("Nastavení programu"));
+    mnuToolsSettings = action(QStringLiteral("Nastavení programu"), [this] { mnuToolsSettingsClick(); });
     mnuToolsOur = action(QStringLiteral("Údaje o nás"));
     mnuWindowsCascade = action(QStringLiteral("Kaskáda"), [this] { mdiArea->cascadeSubWindows(); });
     mnuWindowsTile = action(QStringLiteral("Vedle sebe"), [this] { mdiArea->tileSubWindows(); });
@@ -849,6 +850,50 @@ void TTarnovka::btnNovyZakaznikClick()
     if (LoginRequiredRefused())
         return;
     OpenCustomerEditor(QStringLiteral("INSERT"), 0);
+}
+
+void TTarnovka::SetSettingsDialog(Tfrm_nastaveni *dialog)
+{
+    frmNastaveni = dialog;
+    dialog->CodeListChanged = [this](TCodeList list) {
+        if (list == TCodeList::CustomerType) {
+            if (auto *rentsPanel = qobject_cast<Tpanel_zakazky *>(panelRents))
+                rentsPanel->FillCustomerTypeChecks();
+            if (auto *customersPanel = qobject_cast<Tpanel_zakaznici *>(panelCustomers))
+                customersPanel->FillCustomerTypeChecks();
+            if (frmCustomers)
+                frmCustomers->ViewCustomers();
+        } else {
+            if (auto *goodsPanel = qobject_cast<Tpanel_zbozi *>(panelGoods))
+                goodsPanel->FillGoodsFilterChecks();
+            if (frmGoods)
+                frmGoods->ViewGoods();
+        }
+    };
+    dialog->SettingsSaved = [this] {
+        if (frmVypujcky)
+            frmVypujcky->ZobrazVybraneSloupce();
+        if (frmGoods)
+            frmGoods->ZobrazVybraneSloupce();
+        if (frmCustomers)
+            frmCustomers->ZobrazVybraneSloupce();
+        showBackground();
+        ShowDatabaseState();
+    };
+}
+
+void TTarnovka::mnuToolsSettingsClick()
+{
+    if (!frmNastaveni || LoginRequiredRefused())
+        return;
+    // The lists' own column state first: the dialog shows it and writes it back.
+    if (frmVypujcky)
+        frmVypujcky->UlozSloupce();
+    if (frmGoods)
+        frmGoods->UlozSloupce();
+    if (frmCustomers)
+        frmCustomers->UlozSloupce();
+    frmNastaveni->Execute();
 }
 
 void TTarnovka::btnNoveZboziClick()

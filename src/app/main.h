@@ -13,6 +13,7 @@ class QToolBar;
 class TFloatingPanel;
 class Tfrm_customers;
 class Tfrm_goods;
+class Tfrm_nastaveni;
 class Tfrm_vypujcky;
 
 // The client area of the main window: child windows over an optional background picture.
@@ -64,6 +65,11 @@ public:
     // The list windows, created by the program entry; shown in the client area, the
     // rentals list in front.
     void SetListWindows(Tfrm_vypujcky *rents, Tfrm_goods *goods = nullptr, Tfrm_customers *customers = nullptr);
+    // The settings dialog, created by the program entry: after a code list changes the filter
+    // panels are rebuilt, after saving the lists take the new columns and price names.
+    void SetSettingsDialog(Tfrm_nastaveni *dialog);
+    // "Nastavení programu": the settings dialog for a user who may change data.
+    void mnuToolsSettingsClick();
 
     // Tray and visibility.
     void HideApplication();
@@ -122,6 +128,7 @@ public:
     Tfrm_vypujcky *frmVypujcky = nullptr;
     Tfrm_goods *frmGoods = nullptr;
     Tfrm_customers *frmCustomers = nullptr;
+    Tfrm_nastaveni *frmNastaveni = nullptr;
     TFloatingPanel *panelRents = nullptr, *panelGoods = nullptr, *panelCustomers = nullptr,
                    *panelEvents = nullptr;
 

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "settings/nastaveni.h"
 #include "app/placement.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
@@ -111,7 +112,11 @@ void TProgram::Create()
     RegisterJazyk([frmCustomers](const QString &file) { frmCustomers->Jazyk(file); });
     RegisterJazyk([frmGood](const QString &file) { frmGood->Jazyk(file); });
     RegisterJazyk([frmZakaznik](const QString &file) { frmZakaznik->Jazyk(file); });
-    NastavZobrazJazyk();
+    // The settings dialog's creation applies the chosen language to every window.
+    auto *frmNastaveni = new Tfrm_nastaveni(*DataModuleMain, Tarnovka);
+    Tarnovka->SetSettingsDialog(frmNastaveni);
+    RegisterJazyk([frmNastaveni](const QString &file) { frmNastaveni->Jazyk(file); });
+    frmNastaveni->NastavZobrazJazyk();
 }
 
 bool TProgram::Start(int minimumMs)

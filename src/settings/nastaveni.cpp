@@ -6,6 +6,7 @@
 #include "app/dbchange.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
+#include "app/inifile.h"
 #include "app/language.h"
 #include "app/localisation.h"
 #include "app/paths.h"
@@ -759,13 +760,26 @@ bool Tfrm_nastaveni::store()
     return true;
 }
 
+void Tfrm_nastaveni::writeColumnViews()
+{
+    TIniFile ini(SettingsFilePath());
+    const std::tuple<const char *, const QStringList *, const TParamsColumn *> lists[] = {
+        {"CustomersColumnView", &CustomersColumnKeys, &Settings.CustomersColumns},
+        {"GoodsColumnView", &GoodsColumnKeys, &Settings.GoodsColumns},
+        {"RentsColumnView", &RentsColumnKeys, &Settings.RentsColumns}};
+    for (const auto &[sectionName, keys, columns] : lists)
+        for (int i = 0; i < keys->size(); ++i)
+            ini.WriteString(QLatin1String(sectionName), keys->at(i), columns->View[size_t(i)]);
+    ini.UpdateFile();
+}
+
 void Tfrm_nastaveni::btnSaveClick()
 {
     if (!store())
         return;
     try {
         WriteSettings();
-        SaveSettingsFile(Settings, SettingsFilePath());
+        writeColumnViews();
     } catch (const ELormenError &error) {
         Dialogs().ShowError(error.message());
         return;

@@ -131,6 +131,8 @@ private:
     QString text(const char *key) const;
     // Stores what the dialog shows; false (dialog stays open) when a value is refused.
     bool store();
+    // The three lists' shown columns into the settings file.
+    void writeColumnViews();
 
     TDataModule_main &m_main;
     std::unique_ptr<TDataModule_codeLists> m_codes;
