@@ -488,14 +488,14 @@ void Tfrm_nastaveni::Jazyk(const QString &languageFile)
 void Tfrm_nastaveni::columnTitles()
 {
     const TLanguageFile file(m_language.isEmpty() ? Settings.Language : m_language);
-    const auto fill = [&](QListWidget *list, const QString &titles, const QStringList &keys) {
-        for (int i = 0; i < list->count(); ++i)
+    // The first columns of the customers and goods lists are marks without a title of their own.
+    const auto fill = [&](QListWidget *list, const QString &titles, const QStringList &keys, int first) {
+        for (int i = first; i < list->count(); ++i)
             list->item(i)->setText(FormatTemplate(file.Text(titles, keys[i]), {Settings.Currency}));
     };
-    fill(chkCustomersColumn, QStringLiteral("CustomersColumn"), CustomersColumnKeys);
-    fill(chkGoodsColumn, QStringLiteral("GoodsColumn"), GoodsColumnKeys);
-    fill(chkRentsColumn, QStringLiteral("RentsColumn"), RentsColumnKeys);
-    // The first columns of the customers and goods lists are marks without a title.
+    fill(chkCustomersColumn, QStringLiteral("CustomersColumn"), CustomersColumnKeys, 1);
+    fill(chkGoodsColumn, QStringLiteral("GoodsColumn"), GoodsColumnKeys, 1);
+    fill(chkRentsColumn, QStringLiteral("RentsColumn"), RentsColumnKeys, 0);
     chkCustomersColumn->item(0)->setText(file.Text(section, QStringLiteral("SloupecPujcuje")));
     chkGoodsColumn->item(0)->setText(file.Text(section, QStringLiteral("SloupecPujceno")));
     // The prices are titled like the goods list's price columns.

@@ -22,6 +22,7 @@
 #include "rentals/vypujcka.h"
 #include "rentals/vypujcky.h"
 #include "settings/editText.h"
+#include "settings/nastaveni.h"
 #include "users/login.h"
 
 #include <QSet>
@@ -60,6 +61,10 @@ QList<std::function<void(const QString &)>> windowTexts()
             }
         },
         [](const QString &file) { Tfrm_edittypyzak().Jazyk(file); },
+        [](const QString &file) {
+            Tfrm_nastaveni settings(DataModule_main());
+            settings.Jazyk(file);
+        },
     };
 }
 } // namespace
