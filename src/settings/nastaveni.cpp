@@ -73,7 +73,8 @@ QTableWidget *codeGrid(int columns, QWidget *parent)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     return grid;
 }
 
@@ -521,7 +522,8 @@ void Tfrm_nastaveni::FormShow()
     editCenSazba1->setText(Settings.Tariffs.Name1);
     editCenSazba2->setText(Settings.Tariffs.Name2);
     editCenSazba3->setText(Settings.Tariffs.Name3);
-    checkAutoRun->setChecked(Settings.AutoRun);
+    // The box shows whether the entry is really there: the setting alone starts nothing.
+    checkAutoRun->setChecked(Settings.AutoRun && QFileInfo::exists(AutostartFile()));
     checkAutoEvents->setChecked(Settings.PanelEvents);
     chkBckgUse->setChecked(Settings.Background.Show);
     chkbckgStretch->setChecked(Settings.Background.Stretch);
