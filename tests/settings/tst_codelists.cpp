@@ -224,6 +224,25 @@ private slots:
         QCOMPARE(listOf(list), (QStringList{"1 A", "2 B", "3 C", "4 O'Neill \"; --", "5 Příliš žluťoučký"}));
     }
 
+    // Another workstation adds a code with the ID ours is about to take, after our snapshot
+    // began (once): ours is tried again and comes after it; the IDs stay 1…N.
+    void codeAddedMeanwhileIsTriedAgain_data() { addLists(); }
+
+    void codeAddedMeanwhileIsTriedAgain()
+    {
+        QFETCH(TCodeList, list);
+        const QString table = TDataModule_codeLists::TableName(list);
+        const QString name = list == TCodeList::GoodsState ? QStringLiteral("STAV") : QStringLiteral("TYP");
+        exec(QStringLiteral("CREATE TRIGGER CODE_OTHER FOR %1 ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
+                            "IF (NEW.%2 <> 'Jinde' AND NOT EXISTS (SELECT 1 FROM %1 WHERE %2='Jinde')) THEN "
+                            "IN AUTONOMOUS TRANSACTION DO INSERT INTO %1 (ID, %2) VALUES (NEW.ID, 'Jinde'); END")
+                 .arg(table, name));
+        TCodeItem item;
+        item.Nazev = QStringLiteral("Naše");
+        QCOMPARE(codes->AddCode(list, item), 5);
+        QCOMPARE(listOf(list).mid(3), (QStringList{"4 Jinde", "5 Naše"}));
+    }
+
     // Colour and discount are stored as given: "-" with the box cleared, an empty text
     // when the box was ticked without a colour chosen.
     void addAndEditStoreEveryField_data()
