@@ -113,6 +113,11 @@ bool TDataModule_codeLists::EditCode(TCodeList list, const TCodeItem &item)
     });
 }
 
+bool TDataModule_codeLists::OverPouziti(TCodeList list, int id) const
+{
+    return used(m_main.IBDatabase1(), list, id);
+}
+
 TDataModule_codeLists::TDeleteResult TDataModule_codeLists::DeleteCode(TCodeList list, int id)
 {
     return WriteInTurn(m_main, WriteTurnWaitSeconds, [&] {

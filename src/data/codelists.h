@@ -49,6 +49,8 @@ public:
     // Refuses the list's last code and a code any record uses (whatever a list shows).
     // Throws EDatabaseError.
     TDeleteResult DeleteCode(TCodeList list, int id);
+    // Whether any record uses the code, as of the running transaction's snapshot.
+    bool OverPouziti(TCodeList list, int id) const;
 
 private:
     TDataModule_main &m_main;

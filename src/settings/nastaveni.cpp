@@ -914,6 +914,20 @@ void Tfrm_nastaveni::deleteCode(TCodeList list)
     if (codes->currentRow() < 0)
         return;
     const int id = codes->item(codes->currentRow(), 0)->data(Qt::UserRole).value<TCodeItem>().ID;
+    const char *inUse = list == TCodeList::GoodsType    ? "STR_GOODTYPE_NODEL"
+                        : list == TCodeList::GoodsState ? "STR_GOODSTATE_NODEL"
+                                                        : "STR_CUSTTYPE_NODEL";
+    // Asked before the question; the delete asks again inside its own transaction.
+    bool used = false;
+    if (!RunDatabaseWork([&] {
+            m_main.RenewSnapshot();
+            used = m_codes->OverPouziti(list, id);
+        }))
+        return;
+    if (used) {
+        Dialogs().ShowText(text(inUse));
+        return;
+    }
     if (!Dialogs().Ask(text("STR_DELETE_RECORD_TEXT"), text("STR_DELETE_RECORD_CAPT")))
         return;
     using R = TDataModule_codeLists::TDeleteResult;
@@ -923,9 +937,7 @@ void Tfrm_nastaveni::deleteCode(TCodeList list)
             Dialogs().ShowText(text("STR_MINONERECORD"));
             break;
         case R::InUse:
-            Dialogs().ShowText(text(list == TCodeList::GoodsType    ? "STR_GOODTYPE_NODEL"
-                                    : list == TCodeList::GoodsState ? "STR_GOODSTATE_NODEL"
-                                                                    : "STR_CUSTTYPE_NODEL"));
+            Dialogs().ShowText(text(inUse));
             break;
         case R::Missing:
         case R::Deleted:

@@ -479,6 +479,7 @@ private slots:
         form->gridZboziStavy->setCurrentCell(0, 0);
         dialogs->answers << true;
         form->btnDelStateGoods->click();
+        QVERIFY(dialogs->questions.isEmpty()); // refused before asking
         QCOMPARE(dialogs->texts.size(), 1);
         QVERIFY(dialogs->texts.last().contains(QStringLiteral("stav")));
         QCOMPARE(form->CodeItems(TCodeList::GoodsState).size(), 3);
