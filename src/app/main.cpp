@@ -855,22 +855,30 @@ void TTarnovka::btnNovyZakaznikClick()
 void TTarnovka::SetSettingsDialog(Tfrm_nastaveni *dialog)
 {
     frmNastaveni = dialog;
-    dialog->CodeListChanged = [this](TCodeList list) {
-        if (list == TCodeList::CustomerType) {
+    // The filter panels' boxes are built from the code lists.
+    const auto rebuildPanels = [this](bool goods, bool customers) {
+        if (customers) {
             if (auto *rentsPanel = qobject_cast<Tpanel_zakazky *>(panelRents))
                 rentsPanel->FillCustomerTypeChecks();
             if (auto *customersPanel = qobject_cast<Tpanel_zakaznici *>(panelCustomers))
                 customersPanel->FillCustomerTypeChecks();
             if (frmCustomers)
                 frmCustomers->ViewCustomers();
-        } else {
+        }
+        if (goods) {
             if (auto *goodsPanel = qobject_cast<Tpanel_zbozi *>(panelGoods))
                 goodsPanel->FillGoodsFilterChecks();
             if (frmGoods)
                 frmGoods->ViewGoods();
         }
     };
-    dialog->SettingsSaved = [this] {
+    dialog->CodeListChanged = [rebuildPanels](TCodeList list) {
+        rebuildPanels(list != TCodeList::CustomerType, list == TCodeList::CustomerType);
+    };
+    dialog->SettingsSaved = [this, rebuildPanels] {
+        // Another database may hold other code lists.
+        if (Settings.Database.Connected)
+            rebuildPanels(true, true);
         if (frmVypujcky)
             frmVypujcky->ZobrazVybraneSloupce();
         if (frmGoods)

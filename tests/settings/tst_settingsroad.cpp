@@ -10,11 +10,13 @@
 #include "goods/editTypStavZbozi.h"
 #include "data/goodslist.h"
 #include "goods/goods.h"
+#include "goods/panelZbozi.h"
 #include "settings/nastaveni.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -83,6 +85,11 @@ private slots:
                 code.btnOk->click();
             });
             settings.btnEditTypeGoods->click();
+            whenOpens<Tfrm_editTypStavZbozi>([](Tfrm_editTypStavZbozi &code) {
+                code.editTyp->setText(QStringLiteral("Půjčeno jinde"));
+                code.btnOk->click();
+            });
+            settings.btnAddStateGoods->click();
             settings.btnSave->click();
             saved = settings.result() == QDialog::Accepted;
         });
@@ -95,6 +102,12 @@ private slots:
             return list->index(0, list->FieldColumn(QStringLiteral("NAZEV"))).data(Qt::BackgroundRole).value<QColor>();
         };
         QTRY_COMPARE_WITH_TIMEOUT(fill(), QColor(0, 0, 255), 10000);
+        // The new state has its box on the goods panel.
+        auto *panel = qobject_cast<Tpanel_zbozi *>(window.panelGoods);
+        QVERIFY(panel);
+        QCOMPARE(panel->checkZboziStav(4)->text(), QStringLiteral("Půjčeno jinde"));
+        QVERIFY(!panel->checkZboziStav(4)->isHidden());
+        QVERIFY(panel->checkZboziStav(5)->isHidden());
         program.Tarnovka->close();
     }
 };
