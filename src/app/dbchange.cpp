@@ -12,8 +12,11 @@ namespace {
 // One attempt, without the start-up's waits between attempts.
 bool connectOnce(TDataModule_main &module, const QString &directory)
 {
+    const int attempts = module.ConnectRetries;
     module.ConnectRetries = TDataModule_main::MaxConnectAttempts;
-    return module.ConnectDatabase(directory);
+    const bool opened = module.ConnectDatabase(directory);
+    module.ConnectRetries = attempts + 1;
+    return opened;
 }
 } // namespace
 

@@ -280,8 +280,10 @@ private slots:
         QVERIFY(form->btnBrowseData->isEnabled());
         QVERIFY(!form->editFolder2->isEnabled());
         form->editFolder->setText(folder);
+        const int connects = module->ConnectRetries;
         save();
         QVERIFY2(accepted(), qPrintable(dialogs->texts.join('\n')));
+        QCOMPARE(module->ConnectRetries, connects + 1); // one attempt, no waits
         QCOMPARE(Settings.Database.Kind, QStringLiteral("LocalOther"));
         QCOMPARE(Settings.Database.Path, folder + QLatin1Char('/'));
         QCOMPARE(stored().Database.Kind, QStringLiteral("LocalOther"));
