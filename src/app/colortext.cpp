@@ -1,30 +1,34 @@
 #include "app/colortext.h"
 
-#include <QHash>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
 
 namespace {
-// The colour constants by name, as 00BBGGRR numbers.
-const QHash<QString, quint32> &namedColors()
+struct TNamedColor
 {
-    static const QHash<QString, quint32> colors = {
-        {QStringLiteral("clblack"), 0x000000},     {QStringLiteral("clmaroon"), 0x000080},
-        {QStringLiteral("clgreen"), 0x008000},     {QStringLiteral("clolive"), 0x008080},
-        {QStringLiteral("clnavy"), 0x800000},      {QStringLiteral("clpurple"), 0x800080},
-        {QStringLiteral("clteal"), 0x808000},      {QStringLiteral("clgray"), 0x808080},
-        {QStringLiteral("clsilver"), 0xC0C0C0},    {QStringLiteral("clred"), 0x0000FF},
-        {QStringLiteral("cllime"), 0x00FF00},      {QStringLiteral("clyellow"), 0x00FFFF},
-        {QStringLiteral("clblue"), 0xFF0000},      {QStringLiteral("clfuchsia"), 0xFF00FF},
-        {QStringLiteral("claqua"), 0xFFFF00},      {QStringLiteral("clltgray"), 0xC0C0C0},
-        {QStringLiteral("cldkgray"), 0x808080},    {QStringLiteral("clwhite"), 0xFFFFFF},
-        {QStringLiteral("clmoneygreen"), 0xC0DCC0}, {QStringLiteral("clskyblue"), 0xF0CAA6},
-        {QStringLiteral("clcream"), 0xF0FBFF},     {QStringLiteral("clmedgray"), 0xA4A0A0},
-    };
-    return colors;
-}
+    const char *Name;
+    quint32 Value; // 00BBGGRR
+};
+
+// The colour constants; where two share a value the first one's name is written.
+const TNamedColor namedColors[] = {
+    {"clBlack", 0x000000},   {"clMaroon", 0x000080},     {"clGreen", 0x008000},    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},    {"clPurple", 0x800080},     {"clTeal", 0x808000},     {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},        {"clLime", 0x00FF00},     {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},     {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF},    {"clMedGray", 0xA4A0A0},
+    {"clLtGray", 0xC0C0C0},  {"clDkGray", 0x808080},
+};
 
 QColor fromBgr(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+quint32 toBgr(const QColor &color)
+{
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
 }
 } // namespace
 
@@ -33,9 +37,9 @@ std::optional<QColor> ColorFromText(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed == QLatin1String("-"))
         return std::nullopt;
-    const auto named = namedColors().constFind(trimmed.toLower());
-    if (named != namedColors().constEnd())
-        return fromBgr(*named);
+    for (const TNamedColor &named : namedColors)
+        if (trimmed.compare(QLatin1String(named.Name), Qt::CaseInsensitive) == 0)
+            return fromBgr(named.Value);
 
     bool ok = false;
     qint64 value = 0;
@@ -48,4 +52,54 @@ std::optional<QColor> ColorFromText(const QString &text)
     if (!ok || value < 0 || value > 0xFFFFFF)
         return std::nullopt;
     return fromBgr(quint32(value));
+}
+
+QString ColorToText(const QColor &color)
+{
+    if (!color.isValid())
+        return {};
+    const quint32 value = toBgr(color);
+    for (const TNamedColor &named : namedColors)
+        if (named.Value == value)
+            return QLatin1String(named.Name);
+    return QStringLiteral("$%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+TCustomColors ReadCustomColors(const QString &file)
+{
+    TCustomColors colors;
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly | QIODevice::Text))
+        return colors;
+    QTextStream lines(&input);
+    QString line;
+    while (lines.readLineInto(&line)) {
+        const int equals = line.indexOf(QLatin1Char('='));
+        const QString key = line.left(equals).trimmed();
+        if (equals < 0 || key.size() != 6 || !key.startsWith(QLatin1String("Color"), Qt::CaseInsensitive))
+            continue;
+        const int index = key.at(5).toUpper().unicode() - 'A';
+        if (index < 0 || index >= int(colors.size()))
+            continue;
+        bool ok = false;
+        const QString digits = line.mid(equals + 1).trimmed();
+        const qint64 value = digits.toLongLong(&ok, 16);
+        if (ok && !digits.isEmpty() && value >= 0 && value <= 0xFFFFFF)
+            colors[size_t(index)] = fromBgr(quint32(value));
+    }
+    return colors;
+}
+
+bool WriteCustomColors(const QString &file, const TCustomColors &colors)
+{
+    QSaveFile output(file);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream lines(&output);
+    for (size_t i = 0; i < colors.size(); ++i)
+        lines << QStringLiteral("Color%1=%2\n")
+                     .arg(QChar('A' + int(i)))
+                     .arg(toBgr(colors[i].value_or(QColor(Qt::white))), 6, 16, QLatin1Char('0'));
+    lines.flush();
+    return output.commit();
 }

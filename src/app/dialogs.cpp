@@ -3,6 +3,7 @@
 #include "app/termination.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
@@ -101,6 +102,22 @@ QString TDialogs::SaveFileName(const QString &filter)
 QString TDialogs::OpenFileName(const QString &filter)
 {
     return QFileDialog::getOpenFileName(parentWindow(), QString(), QString(), filter);
+}
+
+QString TDialogs::FolderName(const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(parentWindow(), caption, start);
+}
+
+QColor TDialogs::ChooseColor(const QColor &initial, TCustomColors &custom)
+{
+    for (size_t i = 0; i < custom.size(); ++i)
+        QColorDialog::setCustomColor(int(i), custom[i].value_or(QColor(Qt::white)));
+    const QColor chosen = QColorDialog::getColor(initial.isValid() ? initial : QColor(Qt::white), parentWindow());
+    if (chosen.isValid())
+        for (size_t i = 0; i < custom.size(); ++i)
+            custom[i] = QColorDialog::customColor(int(i));
+    return chosen;
 }
 
 qint64 TDialogs::StartDetached(const QString &program, const QStringList &arguments)

@@ -1,4 +1,7 @@
 #pragma once
+#include "app/colortext.h"
+
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +21,12 @@ public:
     virtual int Choose(const QString &text, const QString &caption, const QStringList &buttons, int escapeButton);
     virtual QString SaveFileName(const QString &filter);
     virtual QString OpenFileName(const QString &filter);
+    // A folder chosen starting at `start`; empty when cancelled.
+    virtual QString FolderName(const QString &caption, const QString &start);
+    // The colour dialog (solid colours, any colour) starting at `initial` with `custom` as its
+    // sixteen custom colours; returns the chosen colour, an invalid one when cancelled. After a
+    // confirmed choice `custom` holds the dialog's custom colours.
+    virtual QColor ChooseColor(const QColor &initial, TCustomColors &custom);
     // Starts a program without waiting for it; returns its process ID, 0 when it cannot start.
     virtual qint64 StartDetached(const QString &program, const QStringList &arguments);
     // Hands an address or document to the system to open.

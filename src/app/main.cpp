@@ -19,6 +19,7 @@
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcky.h"
 #include "users/editUser.h"
+#include "settings/nastaveni.h"
 #include "users/login.h"
 
 #include <QAction>
@@ -135,7 +136,7 @@ void TTarnovka::createActions()
     btnZaloha = action(QStringLiteral("Záloha dat"), [this] { mnuDataBackupClick(); });
     btnMinimalized = action(QStringLiteral("Minimalizovat"), [this] { btnMinimalizedClick(); });
     btnKnihaFaktur = action(QStringLiteral("Kniha faktur"));
-    btnSetup = action(QStringLiteral("Nastavení"));
+    btnSetup = action(QStringLiteral("Nastavení"), [this] { mnuToolsSettingsClick(); });
     btnAbout = action(QStringLiteral("Info"));
     btnAppClose = action(QStringLiteral("Konec"), [this] { btnAppCloseClick(); });
 
@@ -151,7 +152,7 @@ void TTarnovka::createActions()
     Odhlas = action(QStringLiteral("Odhlásit"), [this] { OdhlasClick(); });
     NastavUser = action(QStringLiteral("Nastavení"), [this] { NastavUserClick(); });
     Pehledy1 = action(QStringLiteral("Přehledy"), [this] { Pehledy1Click(); });
-    mnuToolsSettings = action(QStringLiteral("Nastavení programu"));
+    mnuToolsSettings = action(QStringLiteral("Nastavení programu"), [this] { mnuToolsSettingsClick(); });
     mnuToolsOur = action(QStringLiteral("Údaje o nás"));
     mnuWindowsCascade = action(QStringLiteral("Kaskáda"), [this] { mdiArea->cascadeSubWindows(); });
     mnuWindowsTile = action(QStringLiteral("Vedle sebe"), [this] { mdiArea->tileSubWindows(); });
@@ -939,6 +940,58 @@ void TTarnovka::btnNovyZakaznikClick()
     if (LoginRequiredRefused())
         return;
     OpenCustomerEditor(QStringLiteral("INSERT"), 0);
+}
+
+void TTarnovka::SetSettingsDialog(Tfrm_nastaveni *dialog)
+{
+    frmNastaveni = dialog;
+    // The filter panels' boxes are built from the code lists.
+    const auto rebuildPanels = [this](bool goods, bool customers) {
+        if (customers) {
+            if (auto *rentsPanel = qobject_cast<Tpanel_zakazky *>(panelRents))
+                rentsPanel->FillCustomerTypeChecks();
+            if (auto *customersPanel = qobject_cast<Tpanel_zakaznici *>(panelCustomers))
+                customersPanel->FillCustomerTypeChecks();
+            if (frmCustomers)
+                frmCustomers->ViewCustomers();
+        }
+        if (goods) {
+            if (auto *goodsPanel = qobject_cast<Tpanel_zbozi *>(panelGoods))
+                goodsPanel->FillGoodsFilterChecks();
+            if (frmGoods)
+                frmGoods->ViewGoods();
+        }
+    };
+    dialog->CodeListChanged = [rebuildPanels](TCodeList list) {
+        rebuildPanels(list != TCodeList::CustomerType, list == TCodeList::CustomerType);
+    };
+    dialog->SettingsSaved = [this, rebuildPanels] {
+        // Another database may hold other code lists.
+        if (Settings.Database.Connected)
+            rebuildPanels(true, true);
+        if (frmVypujcky)
+            frmVypujcky->ZobrazVybraneSloupce();
+        if (frmGoods)
+            frmGoods->ZobrazVybraneSloupce();
+        if (frmCustomers)
+            frmCustomers->ZobrazVybraneSloupce();
+        showBackground();
+        ShowDatabaseState();
+    };
+}
+
+void TTarnovka::mnuToolsSettingsClick()
+{
+    if (!frmNastaveni || LoginRequiredRefused())
+        return;
+    // The lists' own column state first: the dialog shows it and writes it back.
+    if (frmVypujcky)
+        frmVypujcky->UlozSloupce();
+    if (frmGoods)
+        frmGoods->UlozSloupce();
+    if (frmCustomers)
+        frmCustomers->UlozSloupce();
+    frmNastaveni->Execute();
 }
 
 void TTarnovka::btnNoveZboziClick()

@@ -14,6 +14,7 @@ class TFloatingPanel;
 class Tfrm_customers;
 class Tfrm_goods;
 class Tfrm_knihaFakt;
+class Tfrm_nastaveni;
 class Tfrm_vypujcky;
 
 // The client area of the main window: child windows over an optional background picture.
@@ -70,6 +71,11 @@ public:
     void SetInvoiceBook(Tfrm_knihaFakt *book);
     // "Kniha faktur": the login check, then the book shown with the menu item checked.
     void ShowInvoiceBook();
+    // The settings dialog, created by the program entry: after a code list changes the filter
+    // panels are rebuilt, after saving the lists take the new columns and price names.
+    void SetSettingsDialog(Tfrm_nastaveni *dialog);
+    // "Nastavení programu": the settings dialog for a user who may change data.
+    void mnuToolsSettingsClick();
 
     // Tray and visibility.
     void HideApplication();
@@ -138,6 +144,7 @@ public:
     Tfrm_goods *frmGoods = nullptr;
     Tfrm_customers *frmCustomers = nullptr;
     Tfrm_knihaFakt *frmKnihaFakt = nullptr;
+    Tfrm_nastaveni *frmNastaveni = nullptr;
     TFloatingPanel *panelRents = nullptr, *panelGoods = nullptr, *panelCustomers = nullptr,
                    *panelEvents = nullptr;
 

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "settings/nastaveni.h"
 #include "app/placement.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
@@ -146,7 +147,11 @@ void TProgram::Create()
     RegisterJazyk([frmKnihaFakt](const QString &file) { frmKnihaFakt->Jazyk(file); });
     RegisterJazyk([reportFaktura](const QString &file) { reportFaktura->Jazyk(file); });
     RegisterJazyk([this](const QString &file) { m_reportPrehled->Jazyk(file); });
-    NastavZobrazJazyk();
+    // The settings dialog's creation applies the chosen language to every window.
+    auto *frmNastaveni = new Tfrm_nastaveni(*DataModuleMain, Tarnovka);
+    Tarnovka->SetSettingsDialog(frmNastaveni);
+    RegisterJazyk([frmNastaveni](const QString &file) { frmNastaveni->Jazyk(file); });
+    frmNastaveni->NastavZobrazJazyk();
 }
 
 bool TProgram::Start(int minimumMs)

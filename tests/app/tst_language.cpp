@@ -9,8 +9,10 @@
 #include "app/main.h"
 #include "customers/zakaznik.h"
 #include "customers/customers.h"
+#include "customers/edittypyzak.h"
 #include "customers/panelZakaznici.h"
 #include "data/datmod_faktur.h"
+#include "goods/editTypStavZbozi.h"
 #include "goods/goods.h"
 #include "goods/imagepreview.h"
 #include "goods/panelZbozi.h"
@@ -26,6 +28,7 @@
 #include "rentals/vypujcky.h"
 #include "settings/editText.h"
 #include "users/editUser.h"
+#include "settings/nastaveni.h"
 #include "users/login.h"
 
 #include <QSet>
@@ -61,6 +64,18 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_knihaFakt().Jazyk(file); },
         [](const QString &file) { Treport_faktura().Jazyk(file); },
         [](const QString &file) { Treport_prehledFakt().Jazyk(file); },
+        [](const QString &file) {
+            Tfrm_editTypStavZbozi dialog;
+            for (int rezim : {int(Tfrm_editTypStavZbozi::RezimTyp), int(Tfrm_editTypStavZbozi::RezimStav)}) {
+                dialog.Rezim = rezim;
+                dialog.Jazyk(file);
+            }
+        },
+        [](const QString &file) { Tfrm_edittypyzak().Jazyk(file); },
+        [](const QString &file) {
+            Tfrm_nastaveni settings(DataModule_main());
+            settings.Jazyk(file);
+        },
     };
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "rentals/searchcombo.h"
 #include "rentals/vypujcka.h"
 #include "settings/editText.h"
+#include "settings/nastaveni.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -966,6 +967,23 @@ private slots:
         const TVypujckaUlozeni data = form->PripravUlozeni();
         QTEST(data.CenaCelkText, "stored");
         QCOMPARE(form->editCenaCelk->value(), data.CenaCelk);
+    }
+
+    // The settings dialog's rounding choice takes effect at once in an open editor.
+    void roundingChosenInTheSettingsTakesEffectAtOnce()
+    {
+        Settings.RoundOn = 100;
+        open(QStringLiteral("VYPUJC"));
+        Tfrm_nastaveni settings(*module);
+        settings.FormShow();
+        QCOMPARE(settings.comboZaokrouhlovani->currentIndex(), 4);
+        form->editCenaCelk->setValue(123.30);
+        QCOMPARE(form->PripravUlozeni().CenaCelkText, QStringLiteral("123.30"));
+
+        settings.comboZaokrouhlovani->setCurrentIndex(1);
+        emit settings.comboZaokrouhlovani->activated(1);
+        form->editCenaCelk->setValue(123.30);
+        QCOMPARE(form->PripravUlozeni().CenaCelkText, QStringLiteral("123.50"));
     }
 
     void savePreparationNewRental()

@@ -2,6 +2,7 @@
 // Test fixture: a fresh program directory and a fresh embedded database per test.
 #include "app/dialogs.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QVariantList>
@@ -65,6 +66,21 @@ public:
     }
     QString SaveFileName(const QString &) override { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
     QString OpenFileName(const QString &) override { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
+    QString FolderName(const QString &, const QString &) override
+    {
+        return folderNames.isEmpty() ? QString() : folderNames.takeFirst();
+    }
+    // Answered from `colors` in order (an invalid colour: cancelled), then cancelled; a
+    // confirmed choice first puts `customChanges` (index → colour) into the custom colours.
+    QColor ChooseColor(const QColor &, TCustomColors &custom) override
+    {
+        const QColor chosen = colors.isEmpty() ? QColor() : colors.takeFirst();
+        customSeen << custom;
+        if (chosen.isValid())
+            for (auto change = customChanges.cbegin(); change != customChanges.cend(); ++change)
+                custom[size_t(change.key())] = change.value();
+        return chosen;
+    }
     qint64 StartDetached(const QString &program, const QStringList &arguments) override
     {
         started << (QStringList{program} + arguments);
@@ -73,7 +89,10 @@ public:
 
     void OpenUrl(const QString &address) override { opened << address; }
 
-    QStringList texts, errors, questions, fileNames, opened;
+    QStringList texts, errors, questions, fileNames, folderNames, opened;
+    QList<QColor> colors;
+    QMap<int, QColor> customChanges;
+    QList<TCustomColors> customSeen; // the custom colours each colour dialog started with
     QList<bool> answers;
     QList<int> choices;
     QList<QStringList> choiceButtons;
