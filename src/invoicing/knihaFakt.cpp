@@ -677,15 +677,14 @@ void Tfrm_knihaFakt::openInvoice(const QString &mode)
 
 void Tfrm_knihaFakt::btnEditClick()
 {
-    if (Settings.User.Id <= 0 && Settings.Users.RequireLogin)
+    if (LoginRequiredRefused())
         return;
     openInvoice(QStringLiteral("EDIT"));
 }
 
+// Viewing changes nothing: it needs no login.
 void Tfrm_knihaFakt::btnShowClick()
 {
-    if (Settings.User.Id <= 0 && Settings.Users.RequireLogin)
-        return;
     openInvoice(QStringLiteral("SHOW"));
 }
 

@@ -214,7 +214,7 @@ private slots:
     }
 
     // Cancelling frees the rental and keeps the invoice cancelled; deleting removes it; both
-    // ask first and need a login when one is required.
+    // ask first and need a login when one is required (as editing does).
     void cancelAndDelete()
     {
         exec(QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, CIS_FAKT) VALUES (7, 107, 1, '3')"));
@@ -225,6 +225,10 @@ private slots:
         Settings.User.Id = 0;
         book->btnStornovatClick();
         QCOMPARE(dialogs->texts, QStringList({QStringLiteral("login first")}));
+        // Editing is refused the same way, with the message, and opens nothing.
+        book->btnEditClick();
+        QCOMPARE(dialogs->texts, QStringList({QStringLiteral("login first"), QStringLiteral("login first")}));
+        QVERIFY(!invoiceWindow->isVisible());
         Settings.User.Id = 1;
 
         dialogs->answers << false;
