@@ -94,6 +94,13 @@ long rssKb()
     return 0;
 }
 
+// BENCH_SPLIT=1: also print where each case's time went.
+bool splitShown()
+{
+    static const bool shown = qEnvironmentVariableIsSet("BENCH_SPLIT");
+    return shown;
+}
+
 // Lets the windows lay out and paint what changed.
 void settle()
 {
@@ -144,6 +151,21 @@ QList<TStatement> statementsOf(const TCustomersListModel *model)
     return statements;
 }
 
+// The time a window takes from being shown until it has laid out and painted; it is hidden
+// again afterwards. `prepare` (making or filling the window) counts with it.
+double timedShowing(const std::function<QWidget *()> &prepare)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QWidget *window = prepare();
+    window->show();
+    settle();
+    const double took = elapsedMs(clock);
+    window->hide();
+    settle();
+    return took;
+}
+
 // Makes sure a model holds its first screen of rows, as a grid showing it would ask.
 void fetchScreen(QAbstractItemModel *model)
 {
@@ -187,7 +209,7 @@ public:
                 if (++row >= statement.Rows)
                     break;
             }
-            if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+            if (splitShown())
                 std::fprintf(stderr, "bare %.1f ms, %d rows: %s\n", elapsedMs(clock), statement.Rows, qPrintable(statement.Sql.left(2000)));
         }
         return elapsedMs(clock);
@@ -437,7 +459,7 @@ void TBench::MeasureRefresh()
                 const double fetch = elapsedMs(clock);
                 settle();
                 const double took = elapsedMs(clock);
-                if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+                if (splitShown())
                     std::fprintf(stderr, "split reload %.1f fetch %.1f paint %.1f\n", reload, fetch - reload, took - fetch);
                 return took;
             },
@@ -447,21 +469,16 @@ void TBench::MeasureRefresh()
 void TBench::MeasureEditorOpening()
 {
     auto open = [this] {
-        QElapsedTimer clock;
-        clock.start();
-        if (!m_editor) {
-            m_editor = new Tfrm_vypujcka(m_rents);
-            m_editor->RunModal = [](QDialog &) { return int(QDialog::Rejected); };
-        }
-        m_editor->Jazyk(QStringLiteral("czech.ini"));
-        m_editor->Rezim = QStringLiteral("VYPUJC");
-        m_editor->IdVypujcky = 0;
-        m_editor->show();
-        settle();
-        const double took = elapsedMs(clock);
-        m_editor->hide();
-        settle();
-        return took;
+        return timedShowing([this] {
+            if (!m_editor) {
+                m_editor = new Tfrm_vypujcka(m_rents);
+                m_editor->RunModal = [](QDialog &) { return int(QDialog::Rejected); };
+            }
+            m_editor->Jazyk(QStringLiteral("czech.ini"));
+            m_editor->Rezim = QStringLiteral("VYPUJC");
+            m_editor->IdVypujcky = 0;
+            return m_editor;
+        });
     };
     auto editorStatements = [] {
         QList<TStatement> statements{statementOf(DataModule_zakaznik().IBQCustomersVyber),
@@ -494,20 +511,15 @@ void TBench::MeasureGoodsEditorOpening()
     measure(QStringLiteral("goods-editor"),
             QStringLiteral("Goods editor, item in %1 rentals").arg(rentals),
             [this, item] {
-                QElapsedTimer clock;
-                clock.start();
-                if (!m_goodsEditor) {
-                    m_goodsEditor = new Tfrm_good(m_rents);
-                    m_goodsEditor->Jazyk(QStringLiteral("czech.ini"));
-                }
-                m_goodsEditor->Rezim = QStringLiteral("EDIT");
-                m_goodsEditor->IdZbozi = item;
-                m_goodsEditor->show();
-                settle();
-                const double took = elapsedMs(clock);
-                m_goodsEditor->hide();
-                settle();
-                return took;
+                return timedShowing([this, item] {
+                    if (!m_goodsEditor) {
+                        m_goodsEditor = new Tfrm_good(m_rents);
+                        m_goodsEditor->Jazyk(QStringLiteral("czech.ini"));
+                    }
+                    m_goodsEditor->Rezim = QStringLiteral("EDIT");
+                    m_goodsEditor->IdZbozi = item;
+                    return m_goodsEditor;
+                });
             },
             {}, 0, 200);
 }
@@ -519,20 +531,15 @@ void TBench::MeasureCustomerEditorOpening()
     const int rentals = scalar(QStringLiteral("SELECT COUNT(*) FROM RENT WHERE ID_ZAK = ?"), {customer});
     measure(QStringLiteral("customer-editor"), QStringLiteral("Customer editor, customer with %1 rentals").arg(rentals),
             [this, customer] {
-                QElapsedTimer clock;
-                clock.start();
-                if (!m_customerEditor) {
-                    m_customerEditor = new Tfrm_zakaznik(m_rents);
-                    m_customerEditor->Jazyk(QStringLiteral("czech.ini"));
-                }
-                m_customerEditor->Rezim = QStringLiteral("EDIT");
-                m_customerEditor->IdZakaznika = customer;
-                m_customerEditor->show();
-                settle();
-                const double took = elapsedMs(clock);
-                m_customerEditor->hide();
-                settle();
-                return took;
+                return timedShowing([this, customer] {
+                    if (!m_customerEditor) {
+                        m_customerEditor = new Tfrm_zakaznik(m_rents);
+                        m_customerEditor->Jazyk(QStringLiteral("czech.ini"));
+                    }
+                    m_customerEditor->Rezim = QStringLiteral("EDIT");
+                    m_customerEditor->IdZakaznika = customer;
+                    return m_customerEditor;
+                });
             },
             {}, 0, 200);
 }
@@ -562,7 +569,7 @@ void TBench::MeasureSorts(const QList<int> &columns)
                     const double tFetch = elapsedMs(clock);
                     settle();
                     const double took = elapsedMs(clock);
-                    if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+                    if (splitShown())
                         std::fprintf(stderr, "split click %.1f fetch %.1f paint %.1f\n", tClick, tFetch - tClick, took - tFetch);
                     noteRss();
                     const int dir = sort.Desc ? 1 : 0;
@@ -1131,37 +1138,25 @@ int main(int argc, char **argv)
     try {
         TBench bench(file, std::max(1, parser.value(runs).isEmpty() ? 5 : parser.value(runs).toInt()));
         bench.Setup();
-        bench.MeasureRefresh();
-        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-            std::fprintf(stderr, "rss after MeasureRefresh: %.1f MB\n", rssKb() / 1024.0);
-        bench.MeasureEditorOpening();
-        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-            std::fprintf(stderr, "rss after MeasureEditorOpening: %.1f MB\n", rssKb() / 1024.0);
-        bench.MeasureGoodsEditorOpening();
-        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-            std::fprintf(stderr, "rss after MeasureGoodsEditorOpening: %.1f MB\n", rssKb() / 1024.0);
-        bench.MeasureCustomerEditorOpening();
-        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-            std::fprintf(stderr, "rss after MeasureCustomerEditorOpening: %.1f MB\n", rssKb() / 1024.0);
-        bench.MeasureSorts(sortColumns);
-        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-            std::fprintf(stderr, "rss after MeasureSorts: %.1f MB\n", rssKb() / 1024.0);
-        bench.MeasureSearches();
-        bench.MeasureMemory(true);
-        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-            std::fprintf(stderr, "rss after MeasureSearches: %.1f MB\n", rssKb() / 1024.0);
-        bench.MeasureGoodsList();
-        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-            std::fprintf(stderr, "rss after MeasureGoodsList: %.1f MB\n", rssKb() / 1024.0);
-        bench.MeasureSave();
-        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-            std::fprintf(stderr, "rss after MeasureSave: %.1f MB\n", rssKb() / 1024.0);
-        bench.MeasureCustomers();
-        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-            std::fprintf(stderr, "rss after MeasureCustomers: %.1f MB\n", rssKb() / 1024.0);
-        bench.MeasureMemory(false);
-        if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-            std::fprintf(stderr, "rss after MeasureMemory: %.1f MB\n", rssKb() / 1024.0);
+        // The memory target is taken once the rentals lists have been reloaded in every order
+        // and search; the other windows come after it.
+        const QList<QPair<const char *, std::function<void()>>> phases = {
+            {"MeasureRefresh", [&] { bench.MeasureRefresh(); }},
+            {"MeasureEditorOpening", [&] { bench.MeasureEditorOpening(); }},
+            {"MeasureGoodsEditorOpening", [&] { bench.MeasureGoodsEditorOpening(); }},
+            {"MeasureCustomerEditorOpening", [&] { bench.MeasureCustomerEditorOpening(); }},
+            {"MeasureSorts", [&] { bench.MeasureSorts(sortColumns); }},
+            {"MeasureSearches", [&] { bench.MeasureSearches(); bench.MeasureMemory(true); }},
+            {"MeasureGoodsList", [&] { bench.MeasureGoodsList(); }},
+            {"MeasureSave", [&] { bench.MeasureSave(); }},
+            {"MeasureCustomers", [&] { bench.MeasureCustomers(); }},
+            {"MeasureMemory", [&] { bench.MeasureMemory(false); }},
+        };
+        for (const auto &[name, phase] : phases) {
+            phase();
+            if (splitShown())
+                std::fprintf(stderr, "rss after %s: %.1f MB\n", name, rssKb() / 1024.0);
+        }
         bench.Print(parser.value(baseline), parser.value(save));
     } catch (const ELormenError &failure) {
         std::fprintf(stderr, "%s\n", qPrintable(failure.message()));
