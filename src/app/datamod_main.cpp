@@ -229,8 +229,9 @@ bool TDataModule_main::CommitWork()
     if (m_inTransaction) {
         QSqlDatabase db = IBDatabase1();
         m_inTransaction = false;
-        if (!db.commit()) {
-            const QSqlError error = db.lastError();
+        const QString refusal = StatementFault ? StatementFault(QStringLiteral("COMMIT")) : QString();
+        if (!refusal.isEmpty() || !db.commit()) {
+            const QSqlError error = refusal.isEmpty() ? db.lastError() : QSqlError(refusal, refusal);
             db.rollback();
             throw EDatabaseError(DatabaseErrorText(error));
         }
@@ -572,7 +573,9 @@ void ExecQuery(QSqlQuery &query, std::initializer_list<QVariant> values)
     ExecQuery(query, QVariantList(values));
 }
 
-void ExecQuery(QSqlQuery &query, const QVariantList &values)
+std::function<QString(const QString &statement)> StatementFault;
+
+std::optional<QSqlError> BindAndExec(QSqlQuery &query, const QVariantList &values)
 {
     int i = 0;
     for (const QVariant &value : values) {
@@ -580,8 +583,20 @@ void ExecQuery(QSqlQuery &query, const QVariantList &values)
         const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
         query.bindValue(i++, nullText ? QVariant(QStringLiteral("")) : value);
     }
+    if (StatementFault) {
+        const QString refusal = StatementFault(query.lastQuery());
+        if (!refusal.isEmpty())
+            return QSqlError(refusal, refusal, QSqlError::StatementError);
+    }
     if (!query.exec())
-        throw EDatabaseError(DatabaseErrorText(query.lastError()));
+        return query.lastError();
+    return std::nullopt;
+}
+
+void ExecQuery(QSqlQuery &query, const QVariantList &values)
+{
+    if (const auto error = BindAndExec(query, values))
+        throw EDatabaseError(DatabaseErrorText(*error));
 }
 
 void OpenQueryModel(QSqlQueryModel *model, const QString &sql, const QVariantList &values, const QSqlDatabase &db)

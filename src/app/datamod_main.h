@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <initializer_list>
 
 // A database statement failed; the message is the one shown to the user.
@@ -187,6 +188,13 @@ bool RunDatabaseWork(const std::function<void()> &work);
 // A statement prepared on the program's connection (or on `db`). A list model needs a
 // query it can scroll: `forwardOnly` false.
 QSqlQuery PrepareQuery(const QString &sql, const QSqlDatabase &db = QSqlDatabase(), bool forwardOnly = true);
+// Binds values in order (an empty text as an empty text, not NULL) and executes; the
+// database's error when it refused. Every statement of the program runs through here.
+std::optional<QSqlError> BindAndExec(QSqlQuery &query, const QVariantList &values);
+// For tests that fail the program's work at a chosen step: asked with the statement's text
+// before every statement BindAndExec runs and with "COMMIT" before every commit of the
+// shared transaction; a non-empty answer refuses it with that text as the database's.
+extern std::function<QString(const QString &statement)> StatementFault;
 // Binds values in order and executes; throws EDatabaseError with a readable message.
 void ExecQuery(QSqlQuery &query, std::initializer_list<QVariant> values = {});
 void ExecQuery(QSqlQuery &query, const QVariantList &values);

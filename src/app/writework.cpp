@@ -16,16 +16,10 @@ bool IsWriteConflict(const QSqlError &error)
 int ExecWrite(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = PrepareQuery(sql, db);
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &value = values[i];
-        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
-        query.bindValue(i, nullText ? QVariant(QStringLiteral("")) : value);
-    }
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
-        if (IsWriteConflict(error))
-            throw EWriteConflict(DatabaseErrorText(error));
-        throw EDatabaseError(DatabaseErrorText(error));
+    if (const auto error = BindAndExec(query, values)) {
+        if (IsWriteConflict(*error))
+            throw EWriteConflict(DatabaseErrorText(*error));
+        throw EDatabaseError(DatabaseErrorText(*error));
     }
     return query.numRowsAffected();
 }

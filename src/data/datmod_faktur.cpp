@@ -26,13 +26,8 @@ QDate dateOf(const QVariant &value)
 int execWrite(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = PrepareQuery(sql, db);
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &value = values[i];
-        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
-        query.bindValue(i, nullText ? QVariant(QStringLiteral("")) : value);
-    }
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
+    if (const auto failed = BindAndExec(query, values)) {
+        const QSqlError error = *failed;
         if (error.databaseText().contains(QLatin1String("IDX_INVOICE_CIS_FAKT_UNIQUE"), Qt::CaseInsensitive))
             throw EInvoiceSaveError(EInvoiceSaveError::NumberUsed, DatabaseErrorText(error));
         if (IsWriteConflict(error))

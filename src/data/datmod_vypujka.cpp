@@ -32,14 +32,8 @@ QVariant dateValue(const QDate &date)
 // rows it changed.
 int execWrite(QSqlQuery &query, const QVariantList &values, int entry = 0)
 {
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &value = values[i];
-        // An empty text is stored as an empty text, not as NULL.
-        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
-        query.bindValue(i, nullText ? QVariant(QStringLiteral("")) : value);
-    }
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
+    if (const auto failed = BindAndExec(query, values)) {
+        const QSqlError error = *failed;
         if (error.databaseText().contains(QLatin1String("IDX_RENT_EVID_CISLO"), Qt::CaseInsensitive))
             throw ERentSaveError(ERentSaveError::EvidUsed, entry, DatabaseErrorText(error));
         if (IsWriteConflict(error))

@@ -1,6 +1,7 @@
 // Saving, returning and deleting rentals against a real database: what each writes, the
 // checks that refuse a save, failures that must leave nothing behind, and two
 // workstations saving at the same moment.
+#include "faults.h"
 #include "fixture.h"
 
 #include "app/datamod_main.h"
@@ -836,6 +837,73 @@ private slots:
             QVERIFY(saved());
             QCOMPARE(row(QStringLiteral("CUSTOMERS"), Novak).value("AKT_PUJC").toInt(), 1);
         }
+    }
+
+    // Every statement and the commit of a save, a return and a delete refused in turn: each
+    // refusal leaves the database as it was, tells the operator, and keeps the editor open
+    // with what was typed; the run after the last step does the work.
+    void failureAtEachStep_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("new rental") << "save";
+        QTest::newRow("edited rental out") << "edit";
+        QTest::newRow("return") << "return";
+        QTest::newRow("delete") << "delete";
+    }
+    void failureAtEachStep()
+    {
+        QFETCH(QString, operation);
+        if (operation == QLatin1String("save")) {
+            enterNewRental();
+        } else if (operation == QLatin1String("edit")) {
+            open(*form, QStringLiteral("EDIT_VYPUJC"), RentOut);
+            form->editZastupJmeno->setText(QStringLiteral("O'Neill; --"));
+        } else if (operation == QLatin1String("return")) {
+            open(*form, QStringLiteral("EDIT_VYPUJC"), RentOut);
+            dialogs->answers << true;
+            form->btnVratitClick();
+        }
+        const QStringList before = dump();
+        const int steps = FailEachStep(
+            [&] {
+                dialogs->errors.clear();
+                dialogs->texts.clear();
+                if (operation == QLatin1String("delete")) {
+                    try {
+                        rents->DeleteRent(RentOut);
+                    } catch (const EDatabaseError &error) {
+                        dialogs->errors << error.message();
+                    }
+                } else {
+                    form->btnSaveClick();
+                }
+            },
+            [&](int step, const QString &statement) {
+                const QString where = QStringLiteral("step %1: %2").arg(step).arg(statement.left(60));
+                QVERIFY2(dump() == before, qPrintable(where));
+                QVERIFY2(dialogs->errors.size() + dialogs->texts.size() == 1, qPrintable(where));
+                if (operation != QLatin1String("delete")) {
+                    QVERIFY2(!saved(), qPrintable(where));
+                    QCOMPARE(form->editZastupJmeno->text(),
+                             operation == QLatin1String("save")   ? QStringLiteral("Zástupce")
+                             : operation == QLatin1String("edit") ? QStringLiteral("O'Neill; --")
+                                                                  : row(QStringLiteral("RENT"), RentOut).value("ZAS_JMENO").toString());
+                }
+                if (!Settings.Database.Connected) {
+                    QVERIFY(module->ConnectDatabase(Settings.Database.Path));
+                    Settings.Database.Connected = true;
+                    module->RefreshData();
+                }
+            });
+        QVERIFY2(steps >= 3, qPrintable(QString::number(steps)));
+        verifyNothingShown();
+        if (operation == QLatin1String("delete")) {
+            QVERIFY(row(QStringLiteral("RENT"), RentOut).isEmpty());
+        } else {
+            QVERIFY(saved());
+            QVERIFY(dump() != before);
+        }
+        qInfo("%s: %d steps refused in turn", qPrintable(operation), steps);
     }
 
     // ------------------------------------------------------------ two workstations

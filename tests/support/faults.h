@@ -1,0 +1,15 @@
+#pragma once
+// Fails a piece of the program's work at each of its steps in turn, to show that a failure
+// anywhere leaves the database as it was.
+#include <QString>
+
+#include <functional>
+
+// Runs `operation` again and again; on run k the k-th statement (or commit) the program
+// executes is refused as the database would refuse it. The steps counted are those up to the
+// commit of the first transaction that wrote: what follows it (the lists' reload) is no
+// longer part of the write. `afterFailure` checks each refused run (`statement` is the text
+// refused, "COMMIT" for a commit). The runs end with the first one that reached no refusal:
+// that run did the work. Returns the number of steps refused.
+int FailEachStep(const std::function<void()> &operation,
+                 const std::function<void(int step, const QString &statement)> &afterFailure);
