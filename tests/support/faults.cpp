@@ -2,6 +2,8 @@
 
 #include "app/datamod_main.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -48,4 +50,30 @@ int FailEachStep(const std::function<void()> &operation,
         if (QTest::currentTestFailed())
             return step;
     }
+}
+
+QStringList DumpTables(QSqlDatabase db)
+{
+    QStringList tables;
+    QSqlQuery names(db);
+    names.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                              "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+    while (names.next())
+        tables << names.value(0).toString();
+    QStringList rows;
+    for (const QString &table : tables) {
+        QSqlQuery query(db);
+        // Table names come from the database itself; every column takes part in the order.
+        query.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        QStringList lines;
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values << (query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
+            lines << table + QStringLiteral(": ") + values.join('|');
+        }
+        lines.sort();
+        rows << lines;
+    }
+    return rows;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Fails a piece of the program's work at each of its steps in turn, to show that a failure
 // anywhere leaves the database as it was.
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,3 +15,7 @@
 // that run did the work. Returns the number of steps refused.
 int FailEachStep(const std::function<void()> &operation,
                  const std::function<void(int step, const QString &statement)> &afterFailure);
+
+// Every row of every table of the database (the program's own and its helper tables), as
+// text, in key order: two dumps are equal when nothing was written in between.
+QStringList DumpTables(QSqlDatabase db);
