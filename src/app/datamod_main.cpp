@@ -579,8 +579,15 @@ std::optional<QSqlError> BindAndExec(QSqlQuery &query, const QVariantList &value
 {
     int i = 0;
     for (const QVariant &value : values) {
+        const bool text = value.typeId() == QMetaType::QString;
+        // A half of a character pair would reach the database as another character: refused
+        // as the database refuses characters it cannot hold.
+        if (text && !value.toString().isValidUtf16())
+            return QSqlError(QString(), QStringLiteral("Cannot transliterate character between character sets "
+                                                       "(a text holds half of a character pair)"),
+                             QSqlError::StatementError);
         // An empty text is stored as an empty text, not as NULL.
-        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+        const bool nullText = text && value.toString().isNull();
         query.bindValue(i++, nullText ? QVariant(QStringLiteral("")) : value);
     }
     if (StatementFault) {

@@ -3,6 +3,7 @@
 // photo, the rental history with its counts, the monthly overview with its comparison,
 // and the ways the program opens the editor.
 #include "fixture.h"
+#include "hostile.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -682,6 +683,36 @@ private slots:
         window.btnNoveZbozi->trigger();
         QCOMPARE(opened, QStringList{QStringLiteral("INSERT/0")});
         SetGoodsEditor(nullptr);
+    }
+
+    // Hostile texts through every free-text field of a new item: stored exactly as typed,
+    // or refused with a message and the editor keeping what was typed.
+    void hostileTextsThroughEveryField()
+    {
+        int stored = 0, refused = 0;
+        THostileWindow window;
+        window.open = [&]() -> QWidget * {
+            form = newForm();
+            open(QStringLiteral("INSERT"));
+            return form.get();
+        };
+        window.skip = [&](QWidget *) {
+            return QList<QWidget *>{form->editCena1, form->editCena2, form->editCena3, form->editZaloha,
+                                    form->editRokVyroby, form->comboAllGoods, form->comboRok};
+        };
+        window.save = [&](QWidget *) { form->btnSaveClick(); };
+        window.saved = [&](QWidget *) { return saved(); };
+        window.savedRow = [&] {
+            QSqlQuery query(env->connection(QStringLiteral("check")));
+            query.exec(QStringLiteral("SELECT * FROM GOODS WHERE ID = (SELECT MAX(ID) FROM GOODS)"));
+            query.next();
+            return query.record();
+        };
+        window.forget = [&] { exec(QStringLiteral("DELETE FROM GOODS WHERE ID > 100")); };
+        const QStringList failures = TypeHostileTexts(window, *dialogs, stored, refused);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QVERIFY(stored > 50);
+        qInfo("goods editor: %d texts stored as typed, %d refused with a message", stored, refused);
     }
 
     void newIdTakenMeanwhileIsTriedAgain()
