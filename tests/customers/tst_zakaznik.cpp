@@ -3,6 +3,7 @@
 // types, the input aids, the rental history with its counts and overdue rentals, the yearly
 // overview, deleting a customer, and the ways the program opens the editor.
 #include "fixture.h"
+#include "hostile.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -753,6 +754,38 @@ private slots:
 
     // ID 0 stands for no customer: a stray row with it is never "deleted" over the rentals of
     // typed-in customers.
+    // Hostile texts through every free-text field of a new customer: stored exactly as the
+    // fields show them, or refused with a message and the editor keeping what was typed.
+    void hostileTextsThroughEveryField()
+    {
+        QSqlQuery highest(check());
+        QVERIFY(highest.exec(QStringLiteral("SELECT MAX(ID) FROM CUSTOMERS")) && highest.next());
+        const int fixtureRows = highest.value(0).toInt();
+        int stored = 0, refused = 0;
+        THostileWindow window;
+        window.open = [&]() -> QWidget * {
+            form = newForm();
+            open(QStringLiteral("INSERT"));
+            return form.get();
+        };
+        window.skip = [&](QWidget *) {
+            return QList<QWidget *>{form->editSleva, form->comboAllCustomers, form->comboRok};
+        };
+        window.save = [&](QWidget *) { form->btnSaveClick(); };
+        window.saved = [&](QWidget *) { return saved(); };
+        window.savedRow = [&] {
+            QSqlQuery query(check());
+            query.exec(QStringLiteral("SELECT * FROM CUSTOMERS WHERE ID = (SELECT MAX(ID) FROM CUSTOMERS)"));
+            query.next();
+            return query.record();
+        };
+        window.forget = [&] { ExecChecked(check(), QStringLiteral("DELETE FROM CUSTOMERS WHERE ID > ?"), {fixtureRows}); };
+        const QStringList failures = TypeHostileTexts(window, *dialogs, stored, refused);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QVERIFY(stored > 50);
+        qInfo("customer editor: %d texts stored as typed, %d refused with a message", stored, refused);
+    }
+
     void deleteOfNoCustomerTouchesNothing()
     {
         exec(QStringLiteral("INSERT INTO CUSTOMERS (ID, JMENO, ID_TYP) VALUES (0, 'Nikdo', 1)"));

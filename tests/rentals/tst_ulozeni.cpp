@@ -3,6 +3,7 @@
 // workstations saving at the same moment.
 #include "faults.h"
 #include "fixture.h"
+#include "hostile.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -356,6 +357,53 @@ private slots:
         QCOMPARE(rent.value("ZAK_DENVYDANIOP").toDateTime().date(), QDate(2019, 9, 9));
         QCOMPARE(rent.value("ID_ZBOZI1").toInt(), highestRentGood + 1);
         QCOMPARE(dump().filter(QStringLiteral("CUSTOMERS:")), customersBefore);
+    }
+
+    // Hostile texts through every free-text field of a new rental of a typed-in customer
+    // (the customer's details, the representative, the item's note): stored exactly as the
+    // fields show them, or refused with a message and the editor keeping what was typed.
+    void hostileTextsThroughEveryField()
+    {
+        int stored = 0, refused = 0;
+        THostileWindow window;
+        window.open = [&]() -> QWidget * {
+            form = newForm();
+            open(*form, QStringLiteral("VYPUJC"));
+            form->PageControlZak->setCurrentIndex(1);
+            place(1, Kolo);
+            setPeriod(*form, periodFrom, periodUntil);
+            form->editCenaCelk->setValue(250);
+            return form.get();
+        };
+        window.skip = [&](QWidget *) {
+            QList<QWidget *> skip = {form->editCislo, form->editZalohaCelk, form->editSleva, form->editTypZak};
+            for (const Tfrm_vypujcka::TSlot &s : form->Slot) {
+                skip << s.editCena1Zbozi << s.editCena2Zbozi << s.editCena3Zbozi << s.editZalohaZbozi;
+                if (&s != &form->Slot[0])
+                    skip << s.editPoznamkyZbozi;
+            }
+            for (QComboBox *combo : form->findChildren<QComboBox *>())
+                skip << combo;
+            return skip;
+        };
+        window.save = [&](QWidget *) { form->btnSaveClick(); };
+        window.saved = [&](QWidget *) { return saved(); };
+        window.savedRow = [&] {
+            QSqlQuery query(check());
+            query.exec(QStringLiteral("SELECT A.*, P.POZNAMKA AS SLOT_NOTE FROM RENT A JOIN RENT_GOOD P "
+                                      "ON P.ID = A.ID_ZBOZI1 WHERE A.ID = (SELECT MAX(ID) FROM RENT)"));
+            query.next();
+            return query.record();
+        };
+        window.forget = [&] {
+            exec(QStringLiteral("DELETE FROM RENT WHERE ID > ?"), {int(RentOut)});
+            exec(QStringLiteral("DELETE FROM RENT_GOOD WHERE ID > ?"), {highestRentGood});
+            exec(QStringLiteral("UPDATE GOODS SET PUJCENI = 0 WHERE ID = ?"), {int(Kolo)});
+        };
+        const QStringList failures = TypeHostileTexts(window, *dialogs, stored, refused);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QVERIFY(stored > 50);
+        qInfo("rental editor: %d texts stored as typed, %d refused with a message", stored, refused);
     }
 
     // The total price takes "," and "." as the decimal mark under any locale; the value
