@@ -1,6 +1,7 @@
 // Issuing, editing, cancelling and deleting invoices against a real database: the invoice
 // window in its modes, the invoices data module's writes, and the money rules.
 #include "fixture.h"
+#include "hostile.h"
 
 #include "app/amount.h"
 #include "app/datamod_main.h"
@@ -190,6 +191,43 @@ private slots:
         QCOMPARE(PreviousYearText(0, 0), QStringLiteral("0  (0)"));
         QCOMPARE(WholeTotalText(0.4), QStringLiteral("0"));
         QCOMPARE(WholeTotalText(301.2), QStringLiteral("301"));
+    }
+
+    // Hostile texts through every free-text field of a new invoice with a typed-in buyer:
+    // stored exactly as the fields show them, or refused with a message and the window
+    // keeping what was typed.
+    void hostileTextsThroughEveryField()
+    {
+        int stored = 0, refused = 0;
+        auto invoiceCount = [&] {
+            QSqlQuery query(env->connection(QStringLiteral("check")));
+            query.exec(QStringLiteral("SELECT COUNT(*) FROM INVOICE"));
+            query.next();
+            return query.value(0).toInt();
+        };
+        const int before = invoiceCount();
+        THostileWindow window;
+        window.open = [&]() -> QWidget * {
+            openClear(1190);
+            return form.get();
+        };
+        window.skip = [&](QWidget *) {
+            return QList<QWidget *>{form->editCisloFakt, form->editDph, form->editSleva, form->comboJmenoZak,
+                                    form->comboFirmaZak};
+        };
+        window.save = [&](QWidget *) { form->btnSaveClick(); };
+        window.saved = [&](QWidget *) { return invoiceCount() > before; };
+        window.savedRow = [&] {
+            QSqlQuery query(env->connection(QStringLiteral("check")));
+            query.exec(QStringLiteral("SELECT * FROM INVOICE WHERE ID = (SELECT MAX(ID) FROM INVOICE)"));
+            query.next();
+            return query.record();
+        };
+        window.forget = [&] { ExecChecked(env->connection(QStringLiteral("check")), QStringLiteral("DELETE FROM INVOICE")); };
+        const QStringList failures = TypeHostileTexts(window, *dialogs, stored, refused);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QVERIFY(stored > 50);
+        qInfo("invoice window: %d texts stored as typed, %d refused with a message", stored, refused);
     }
 
     // The first invoice ever gets number 1 and ID 1; 1190 is 1000 without VAT; a typed-in buyer
