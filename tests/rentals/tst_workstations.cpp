@@ -1,7 +1,10 @@
 // Two workstations saving rentals at full speed into one database on a private Firebird
 // server: every save goes through (clashes are retried), the IDs stay distinct and the
 // counters add up. A save that keeps clashing says so in the language file's words.
+// Workstations in processes of their own write rentals, invoices, goods, customers and codes
+// at once; a workstation or the server killed in the middle of a write leaves nothing of it.
 #include "fbserver.h"
+#include "faults.h"
 #include "fixture.h"
 
 #include "app/datamod_main.h"
@@ -9,6 +12,8 @@
 #include "data/datmod_vypujka.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -85,6 +90,9 @@ class TestWorkstations : public QObject
     QSqlDatabase check()
     {
         const QString name = QStringLiteral("check");
+        // A connection that died with a killed server is made anew.
+        if (QSqlDatabase::contains(name) && !QSqlQuery(QSqlDatabase::database(name)).exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")))
+            QSqlDatabase::removeDatabase(name);
         if (!QSqlDatabase::contains(name)) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
             db.setDatabaseName(server->DatabasePath() + QStringLiteral("TARN07.GDB"));
@@ -105,6 +113,64 @@ class TestWorkstations : public QObject
         return query.value(0);
     }
 
+    // Rows the workstation processes work on: the shared customer, a pool of goods 1 to 8,
+    // item 9 for one more rental, item 10 of goods type 3, customer 2 without rentals, rental
+    // 1 out with items 1 and 2.
+    void insertSharedRows()
+    {
+        QSqlQuery query(check());
+        auto run = [&](const QString &sql) { QVERIFY2(query.exec(sql), qPrintable(query.lastError().text() + sql)); };
+        run(QStringLiteral("INSERT INTO CUSTOMERS (ID, JMENO, ID_TYP, AKT_PUJC, POCET_PRONAJMU, VYDELANO) "
+                           "VALUES (1, 'Jan Novák', 1, 1, 0, 0)"));
+        run(QStringLiteral("INSERT INTO CUSTOMERS (ID, JMENO, ID_TYP, AKT_PUJC, POCET_PRONAJMU, VYDELANO) "
+                           "VALUES (2, 'Eva O''Neill', 1, 0, 0, 0)"));
+        for (int id = 1; id <= 10; ++id)
+            run(QStringLiteral("INSERT INTO GOODS (ID, NAZEV, KOD1, ID_TYP, ID_STAV, PUJCENI, CENA1, CENA2, CENA3, ZALOHA, "
+                               "POCET_PUJC, VYDELANO, REZERVACE) VALUES (%1, 'Věc %1', 'K%1', %2, 1, %3, 10, 20, 30, 0, 0, 0, 0)")
+                    .arg(id)
+                    .arg(id == 10 ? 3 : 1)
+                    .arg(id <= 2 ? 1 : 0));
+        run(QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI, CENA1, CENA2, CENA3, ZALOHA, POZNAMKA) VALUES (1, 1, 10, 20, 30, 0, '')"));
+        run(QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI, CENA1, CENA2, CENA3, ZALOHA, POZNAMKA) VALUES (2, 2, 10, 20, 30, 0, '')"));
+        run(QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, PUJC_OD, PUJC_DO, CENA_CELK, ID_ZAK, ID_ZBOZI1, ID_ZBOZI2) "
+                           "VALUES (1, 1, 1, CURRENT_TIMESTAMP - 1, CURRENT_TIMESTAMP + 2, 20, 1, 1, 2)"));
+    }
+
+    // A workstation process of its own, started on the server's database.
+    std::unique_ptr<QProcess> startPeer(const QString &name, const QStringList &command)
+    {
+        auto peer = std::make_unique<QProcess>();
+        peer->setProcessChannelMode(QProcess::MergedChannels);
+        peer->start(QStringLiteral(LORMEN_BINARY_DIR "/tests/lormen_peer"),
+                    QStringList{server->DatabasePath(), name} + command);
+        return peer;
+    }
+
+    // What a finished workstation process reports: done, refused (as the windows tell the
+    // operator, who tries again) and failed.
+    struct TPeerResult
+    {
+        int done = -1, refused = -1, failed = -1;
+        QString output;
+    };
+    static TPeerResult finish(QProcess &peer)
+    {
+        TPeerResult result;
+        if (!peer.waitForFinished(600000)) {
+            result.output = QStringLiteral("did not end");
+            return result;
+        }
+        result.output = QString::fromUtf8(peer.readAll())
+                        + QStringLiteral("\n(exit code %1, %2)").arg(peer.exitCode()).arg(peer.errorString());
+        const auto match = QRegularExpression(QStringLiteral("done (\\d+) refused (\\d+) failed (\\d+)")).match(result.output);
+        if (match.hasMatch()) {
+            result.done = match.captured(1).toInt();
+            result.refused = match.captured(2).toInt();
+            result.failed = match.captured(3).toInt();
+        }
+        return result;
+    }
+
 private slots:
     void init()
     {
@@ -122,6 +188,100 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
         env.reset();
         server.reset();
+    }
+
+    void processesWriteAtOnce_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<int>("count");
+        QTest::newRow("rentals of one customer and one pool of goods") << "rent" << 200;
+        QTest::newRow("invoices") << "invoice" << 50;
+        QTest::newRow("goods") << "goods" << 50;
+        QTest::newRow("customers") << "customers" << 50;
+        QTest::newRow("goods types") << "codes" << 30;
+    }
+    void processesWriteAtOnce()
+    {
+        QFETCH(QString, work);
+        QFETCH(int, count);
+        insertSharedRows();
+        auto a = startPeer(QStringLiteral("A"), {work, QString::number(count)});
+        auto b = startPeer(QStringLiteral("B"), {work, QString::number(count)});
+        const TPeerResult ra = finish(*a), rb = finish(*b);
+        QVERIFY2(ra.failed == 0 && a->exitStatus() == QProcess::NormalExit, qPrintable(ra.output));
+        QVERIFY2(rb.failed == 0 && b->exitStatus() == QProcess::NormalExit, qPrintable(rb.output));
+        QCOMPARE(ra.done, count);
+        QCOMPARE(rb.done, count);
+        const int done = ra.done + rb.done;
+        if (work == QLatin1String("rent")) {
+            // Every rental returned: the counters hold each of them once.
+            QCOMPARE(value("SELECT COUNT(*) FROM RENT WHERE ID > 1").toInt(), done);
+            QCOMPARE(value("SELECT COUNT(DISTINCT EVID_CISLO) FROM RENT").toInt(), done + 1);
+            QCOMPARE(value("SELECT COUNT(*) FROM RENT_GOOD").toInt(), done + 2);
+            QCOMPARE(value("SELECT POCET_PRONAJMU FROM CUSTOMERS WHERE ID=1").toInt(), done);
+            QCOMPARE(value("SELECT AKT_PUJC FROM CUSTOMERS WHERE ID=1").toInt(), 1);
+            // The customer's earnings take the total when the rental is saved and again when it
+            // is returned.
+            QCOMPARE(value("SELECT VYDELANO FROM CUSTOMERS WHERE ID=1").toDouble(), 2 * 10.0 * done);
+            QCOMPARE(value("SELECT SUM(POCET_PUJC) FROM GOODS").toInt(), done);
+            QCOMPARE(value("SELECT SUM(VYDELANO) FROM GOODS").toDouble(), 10.0 * done);
+            QCOMPARE(value("SELECT COUNT(*) FROM GOODS WHERE PUJCENI=1").toInt(), 2);
+        } else if (work == QLatin1String("invoice")) {
+            QCOMPARE(value("SELECT COUNT(*) FROM INVOICE").toInt(), done);
+            QCOMPARE(value("SELECT COUNT(DISTINCT CIS_FAKT) FROM INVOICE").toInt(), done);
+            QCOMPARE(value("SELECT MAX(CIS_FAKT) FROM INVOICE").toInt(), done);
+        } else if (work == QLatin1String("goods")) {
+            QCOMPARE(value("SELECT COUNT(*) FROM GOODS").toInt(), 10 + done);
+        } else if (work == QLatin1String("customers")) {
+            QCOMPARE(value("SELECT COUNT(*) FROM CUSTOMERS").toInt(), 2 + done);
+        } else {
+            QCOMPARE(value("SELECT COUNT(*) FROM TYPE_GOOD").toInt(), 3 + done);
+            QCOMPARE(value("SELECT MAX(ID) FROM TYPE_GOOD").toInt(), 3 + done);
+        }
+        qInfo("%s: %d + %d written, %d + %d saved again after the other took the number or item, 0 failed", qPrintable(work), ra.done, rb.done,
+              ra.refused, rb.refused);
+    }
+
+    // A workstation process, or the server, killed in the middle of a write of several rows:
+    // nothing of the write is left, its rows are free for the next write, and the database
+    // holds exactly what it held before.
+    void killedInTheMiddleOfAWrite_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("killServer");
+        for (const char *write : {"rent", "return", "delete", "invoice", "goods-delete", "customer-delete", "code-delete"}) {
+            QTest::addRow("workstation killed: %s", write) << QString::fromLatin1(write) << false;
+            QTest::addRow("server killed: %s", write) << QString::fromLatin1(write) << true;
+        }
+    }
+    void killedInTheMiddleOfAWrite()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, killServer);
+        insertSharedRows();
+        const QStringList before = DumpTables(check());
+        auto peer = startPeer(QStringLiteral("K"), {QStringLiteral("hold"), write});
+        QString output;
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!output.contains(QLatin1String("MIDWAY")) && !waiting.hasExpired(60000) && peer->state() != QProcess::NotRunning) {
+            peer->waitForReadyRead(500);
+            output += QString::fromUtf8(peer->readAll());
+        }
+        QVERIFY2(output.contains(QLatin1String("MIDWAY")), qPrintable(output + QString::fromUtf8(peer->readAll())));
+        if (killServer) {
+            server->Stop();
+            QVERIFY2(server->Start(), qPrintable(server->Error()));
+        }
+        peer->kill();
+        QVERIFY(peer->waitForFinished(30000));
+        QCOMPARE(DumpTables(check()), before);
+        // The rows the write held are free: the same write by another workstation goes through.
+        auto again = startPeer(QStringLiteral("L"), {QStringLiteral("hold-free"), write});
+        StatementFault = nullptr;
+        const TPeerResult result = finish(*again);
+        QVERIFY2(result.failed == 0 && result.done == 1, qPrintable(result.output));
+        QVERIFY(DumpTables(check()) != before);
     }
 
     void twoWorkstationsSaveTwoHundredRentalsEach()
