@@ -696,17 +696,11 @@ void TTarnovka::ConnectOpenDB()
         frmVypujcky->ViewRents(0);
         frmVypujcky->Zobraz();
     }
-    if (auto *rentsPanel = qobject_cast<Tpanel_zakazky *>(panelRents))
-        rentsPanel->FillCustomerTypeChecks();
-    // The goods panel's boxes first: a code new since the last start gets its box, and the
-    // list is filtered by them.
-    if (auto *goodsPanel = qobject_cast<Tpanel_zbozi *>(panelGoods))
-        goodsPanel->FillGoodsFilterChecks();
+    // The panels' boxes first: a code new since the last start gets its box, and the lists
+    // are filtered by them.
+    FillFilterBoxes(true, true);
     if (frmGoods)
         frmGoods->ViewGoods();
-    // The same for the customers: every type has its box before the list is filtered by them.
-    if (auto *customersPanel = qobject_cast<Tpanel_zakaznici *>(panelCustomers))
-        customersPanel->FillCustomerTypeChecks();
     if (frmCustomers)
         frmCustomers->ViewCustomers();
     if (frmKnihaFakt) {
@@ -942,25 +936,30 @@ void TTarnovka::btnNovyZakaznikClick()
     OpenCustomerEditor(QStringLiteral("INSERT"), 0);
 }
 
+void TTarnovka::FillFilterBoxes(bool goods, bool customers)
+{
+    if (customers) {
+        if (auto *rentsPanel = qobject_cast<Tpanel_zakazky *>(panelRents))
+            rentsPanel->FillCustomerTypeChecks();
+        if (auto *customersPanel = qobject_cast<Tpanel_zakaznici *>(panelCustomers))
+            customersPanel->FillCustomerTypeChecks();
+    }
+    if (goods) {
+        if (auto *goodsPanel = qobject_cast<Tpanel_zbozi *>(panelGoods))
+            goodsPanel->FillGoodsFilterChecks();
+    }
+}
+
 void TTarnovka::SetSettingsDialog(Tfrm_nastaveni *dialog)
 {
     frmNastaveni = dialog;
     // The filter panels' boxes are built from the code lists.
     const auto rebuildPanels = [this](bool goods, bool customers) {
-        if (customers) {
-            if (auto *rentsPanel = qobject_cast<Tpanel_zakazky *>(panelRents))
-                rentsPanel->FillCustomerTypeChecks();
-            if (auto *customersPanel = qobject_cast<Tpanel_zakaznici *>(panelCustomers))
-                customersPanel->FillCustomerTypeChecks();
-            if (frmCustomers)
-                frmCustomers->ViewCustomers();
-        }
-        if (goods) {
-            if (auto *goodsPanel = qobject_cast<Tpanel_zbozi *>(panelGoods))
-                goodsPanel->FillGoodsFilterChecks();
-            if (frmGoods)
-                frmGoods->ViewGoods();
-        }
+        FillFilterBoxes(goods, customers);
+        if (customers && frmCustomers)
+            frmCustomers->ViewCustomers();
+        if (goods && frmGoods)
+            frmGoods->ViewGoods();
     };
     dialog->CodeListChanged = [rebuildPanels](TCodeList list) {
         rebuildPanels(list != TCodeList::CustomerType, list == TCodeList::CustomerType);

@@ -74,6 +74,9 @@ public:
     // The settings dialog, created by the program entry: after a code list changes the filter
     // panels are rebuilt, after saving the lists take the new columns and price names.
     void SetSettingsDialog(Tfrm_nastaveni *dialog);
+    // The filter panels' boxes of the goods states and types and of the customer types, as
+    // the code lists now hold them (the lists' filters follow when they are next opened).
+    void FillFilterBoxes(bool goods, bool customers);
     // "Nastavení programu": the settings dialog for a user who may change data.
     void mnuToolsSettingsClick();
 

@@ -82,6 +82,12 @@ void TProgram::Create()
     QObject::connect(DataModuleMain, &TDataModule_main::Disconnected, Tarnovka,
                      [this] { Tarnovka->SetConnectedState(false); });
     QObject::connect(DataModuleMain, &TDataModule_main::ReloadRequested, Tarnovka, [this] { Tarnovka->ConnectOpenDB(); });
+    // Codes added or renamed at another workstation get their boxes in the filter panels.
+    QObject::connect(DataModuleMain, &TDataModule_main::DatabaseEvent, Tarnovka,
+                     [this] {
+                         if (Settings.Database.Connected)
+                             Tarnovka->FillFilterBoxes(true, true);
+                     });
     SetDataModule_vypujcka(new TDataModule_vypujcka(*DataModuleMain, DataModuleMain));
     SetDataModule_zbozi(new TDataModule_zbozi(*DataModuleMain, DataModuleMain));
     SetDataModule_zakaznik(new TDataModule_zakaznik(*DataModuleMain, DataModuleMain));

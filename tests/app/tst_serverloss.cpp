@@ -13,6 +13,11 @@
 #include "app/main.h"
 #include "app/startup.h"
 #include "online/panelUdalosti.h"
+#include "goods/goods.h"
+#include "goods/panelZbozi.h"
+#include "customers/customers.h"
+#include "customers/panelZakaznici.h"
+#include "invoicing/knihaFakt.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/searchcombo.h"
 #include "rentals/vypujcka.h"
@@ -27,6 +32,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -245,6 +251,43 @@ private slots:
     }
 
     // ------------------------------------------------------------ under an open editor
+
+    // Another workstation, a process of its own on the same server database, saves a rental,
+    // an item, a customer, an invoice and a goods type: each shows up in this workstation's
+    // lists through the database's event, without a key pressed.
+    void changesOfAnotherWorkstationAppear()
+    {
+        startProgram();
+        TTarnovka *main = program->Tarnovka;
+        QVERIFY(main->frmGoods && main->frmCustomers && main->frmKnihaFakt);
+        const int goodsBefore = rows(main->frmGoods->gridGoods);
+        // Every customer listed, also those without a rental out.
+        auto *customersPanel = qobject_cast<Tpanel_zakaznici *>(main->panelCustomers);
+        QVERIFY(customersPanel);
+        customersPanel->checkZakVypujceno->setChecked(false);
+        main->frmCustomers->ViewCustomers();
+        const int customersBefore = rows(main->frmCustomers->gridCustomers);
+        const int invoicesBefore = rows(main->frmKnihaFakt->gridInvoices);
+        auto *goodsPanel = qobject_cast<Tpanel_zbozi *>(main->panelGoods);
+        QVERIFY(goodsPanel);
+        QVERIFY(goodsPanel->checkZboziTyp(4)->text() != QStringLiteral("Přívěsy"));
+
+        QProcess peer;
+        peer.setProcessChannelMode(QProcess::MergedChannels);
+        peer.start(QStringLiteral(LORMEN_BINARY_DIR "/tests/lormen_peer"),
+                   {server->DatabasePath(), QStringLiteral("B"), QStringLiteral("one-of-each"), QStringLiteral("1")});
+        QVERIFY(peer.waitForFinished(60000));
+        const QString output = QString::fromUtf8(peer.readAll());
+        QVERIFY2(output.contains(QLatin1String("done 5 refused 0 failed 0")), qPrintable(output));
+
+        QTRY_COMPARE_WITH_TIMEOUT(rows(list()->gridRentsLend), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(main->frmGoods->gridGoods), goodsBefore + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(main->frmCustomers->gridCustomers), customersBefore + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(main->frmKnihaFakt->gridInvoices), invoicesBefore + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(goodsPanel->checkZboziTyp(4)->text(), QStringLiteral("Přívěsy"), 10000);
+        QCOMPARE(events()->lblCelkPujc->text(), QStringLiteral("2"));
+        QVERIFY2(dialogs->texts.isEmpty() && dialogs->errors.isEmpty(), qPrintable((dialogs->texts + dialogs->errors).join('\n')));
+    }
 
     void serverLostUnderOpenEditor_data()
     {

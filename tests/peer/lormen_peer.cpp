@@ -3,7 +3,7 @@
 // standard output what it did.
 //
 //   lormen_peer <database directory> <name> rent|invoice|goods|customers|codes <count>
-//   lormen_peer <database directory> <name> one-of-each
+//   lormen_peer <database directory> <name> one-of-each <item to rent>
 //   lormen_peer <database directory> <name> hold|hold-free rent|return|delete|invoice|goods-delete|customer-delete|code-delete
 //
 // "refused" counts the saves told that the other workstation took the number or the item
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
                 codes.AddCode(TCodeList::GoodsType, item);
             });
     } else if (command == QLatin1String("one-of-each")) {
-        attempt([&] { rents.InsertRent(newRent(PoolSize + 1), 1); });
+        attempt([&] { rents.InsertRent(newRent(count), 1); });
         attempt([&] { goods.InsertGoods(newGoods(1)); });
         attempt([&] { customers.InsertCustomer(newCustomer(1)); });
         attempt([&] { invoices.InsertInvoice(newInvoice(), 1); });
