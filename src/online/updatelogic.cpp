@@ -3,6 +3,7 @@
 #include "app/inifile.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -185,4 +186,11 @@ QString ProgramInArchive(const QString &archiveName)
 {
     const qsizetype dot = archiveName.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? archiveName.left(dot) : QString();
+}
+
+qint64 UnpackedSize(const QString &totals)
+{
+    static const QRegularExpression line(QStringLiteral("(\\d{1,15}) bytes uncompressed"));
+    const QRegularExpressionMatch match = line.match(totals);
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }

@@ -11,6 +11,8 @@
 // Size limits of a body from the update server: a longer one is cut off and refused.
 constexpr qint64 MaxTextBody = 64 * 1024;             // version text, lists, messages
 constexpr qint64 MaxArchiveBody = 50 * 1024 * 1024;   // files of an update
+// The most an update archive may unpack to.
+constexpr qint64 MaxUnpackedSize = 500LL * 1024 * 1024;
 // The longest name of a file or server path taken from a list.
 constexpr int MaxServerNameLength = 100;
 
@@ -79,3 +81,7 @@ bool MatchesSha256(const QByteArray &bytes, const QString &hex);
 // The new program an archive holds: its name up to the last full stop ("lormen.zip" gives
 // "lormen"); empty when the name has no extension.
 QString ProgramInArchive(const QString &archiveName);
+
+// The unpacked size of an archive from the totals line of "unzip -Z -t" ("2 files, 1234 bytes
+// uncompressed, 567 bytes compressed:  54.1%"); -1 when the text holds no such line.
+qint64 UnpackedSize(const QString &totals);

@@ -369,9 +369,18 @@ void Tfrm_updater::Updater(const QString &serverVersion)
             continue;
         const QString program = folder + QLatin1Char('/') + ProgramInArchive(file.SaveAs);
         QFile::remove(program);
+        const QString archive = folder + QLatin1Char('/') + file.SaveAs;
+        const auto totals = TDataModule_main::RunAndWait(
+            QStringLiteral("unzip"), {QStringLiteral("-Z"), QStringLiteral("-t"), archive}, -1, [this] { return m_cancelled; });
+        const qint64 unpacked = UnpackedSize(totals.Output);
+        if (totals.Ended != TDataModule_main::TRunResult::Finished || unpacked < 0 || unpacked > MaxUnpackedSize) {
+            refuse(QStringLiteral("unzip -Z -t %1: %2").arg(file.SaveAs, totals.Output.left(500)));
+            abandon(FormatTemplate(STR_UPD_UNZIP_FAILED, {file.SaveAs}));
+            return;
+        }
         const auto run = TDataModule_main::RunAndWait(
             QStringLiteral("unzip"),
-            {QStringLiteral("-o"), QStringLiteral("-j"), QStringLiteral("-qq"), folder + QLatin1Char('/') + file.SaveAs,
+            {QStringLiteral("-o"), QStringLiteral("-j"), QStringLiteral("-qq"), archive,
              QStringLiteral("-d"), folder},
             -1, [this] { return m_cancelled; });
         if (run.Ended != TDataModule_main::TRunResult::Finished || run.ExitCode > 1) {

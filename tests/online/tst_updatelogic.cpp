@@ -208,6 +208,9 @@ private slots:
         QCOMPARE(ProgramInArchive("lormen.zip"), QString("lormen"));
         QCOMPARE(ProgramInArchive("lormen.1.zip"), QString("lormen.1"));
         QVERIFY(ProgramInArchive("lormen").isEmpty());
+        QCOMPARE(UnpackedSize("1 file, 3 bytes uncompressed, 3 bytes compressed:  0.0%\n"), 3);
+        QCOMPARE(UnpackedSize("2 files, 734003200 bytes uncompressed, 712 bytes compressed:  100.0%"), 734003200);
+        QCOMPARE(UnpackedSize("zipinfo:  cannot find zipfile directory"), -1);
     }
 
     // A message in Windows-1250 reads as such; marking it read keeps every line and its body.

@@ -96,6 +96,7 @@ private slots:
                  QByteArray("czech.ini\nTrue\nNový ceník\n1.12.2026\n-\nPlatí od ledna.\vDruhý řádek\n"));
         QCOMPARE(window.nactiZpravy(false), 0);
         // Read again, the one-line body shows as the same lines.
+        window.hide();
         window.show();
         window.lvMessages->setCurrentItem(rowWithSubject(window.lvMessages, "Nový ceník"));
         QCOMPARE(window.richText->toPlainText(), QString("Platí od ledna.\nDruhý řádek"));
