@@ -30,7 +30,7 @@ TMessage ParseMessage(const QByteArray &bytes)
     if (text.endsWith(QLatin1Char('\n')))
         lines.removeLast();
     for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
+        while (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     TMessage message;
     const auto line = [&lines](int i) { return i < lines.size() ? lines.at(i) : QString(); };

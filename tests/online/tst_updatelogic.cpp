@@ -283,6 +283,7 @@ private slots:
             }
 
             writeFile(path, text);
+            writeFile(messagePath, text);
             const QStringList before = listing(env.home());
             const TUpdateList list = ReadUpdateList(path);
             if (list.Problems.isEmpty())
@@ -298,7 +299,6 @@ private slots:
             for (const QString &section : fetched)
                 QVERIFY(IsSafeServerName(section));
 
-            writeFile(messagePath, text);
             const QList<TMessage> read = ReadMessages(env.home() + "messages");
             QCOMPARE(read.size(), 1);
             const TMessage again = ParseMessage(MessageFileBytes(read.first()));

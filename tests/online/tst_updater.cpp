@@ -10,6 +10,7 @@
 #include "rentals/rentcalc.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -350,6 +351,59 @@ private slots:
         const QString log = window->memoUpdater->toPlainText();
         QVERIFY2(log.contains(window->STR_UPD_REFUSED.section('%', 0, 0)) || log.contains(window->STR_UPD_ABANDONED),
                  qPrintable(log));
+    }
+
+    // Random answers from the server, a fixed seed: the updater never crashes or hangs, starts
+    // nothing, and writes nothing outside "messages/" and "update/" but the one plain file the
+    // lists may name.
+    void fuzzServer()
+    {
+        QRandomGenerator random(17);
+        const QList<QByteArray> names = {"m5.mes", "../m.mes", "/tmp/lormen-h17-fuzz.mes", "settings.ini", "readme.txt",
+                                         "lormen.zip", "..", "a/b.mes", "C:x.mes", "bug.log", "m 1.mes", "\xff.mes"};
+        const auto pick = [&] { return names.at(int(random.bounded(names.size()))); };
+        const auto noise = [&](int most) {
+            QByteArray bytes;
+            const int length = int(random.bounded(most));
+            for (int i = 0; i < length; ++i)
+                bytes += char(random.bounded(256));
+            return bytes;
+        };
+        for (int round = 0; round < 150; ++round) {
+            prepare();
+            const QStringList before = outsideAllowed(env->home(), false);
+            server->put("/update/currversion.txt", random.bounded(2) ? QByteArray("9.") + QByteArray::number(round) : noise(40));
+            QByteArray messages = random.bounded(4) ? "[count]\ncount=" + QByteArray::number(int(random.bounded(12)) - 2) + "\n"
+                                                    : noise(200);
+            QByteArray update;
+            for (int i = 0, n = int(random.bounded(4)); i < n; ++i) {
+                const QByteArray section = pick(), saveAs = pick();
+                messages += "[" + section + "]\nSaveAs=" + saveAs + "\n";
+                update += "[" + section + "]\nSaveAs=" + saveAs + (random.bounded(2) ? "\nExe=True\n" : "\n");
+                if (random.bounded(3) == 0)
+                    update += "Sha256=" + noise(70).toHex().left(64) + "\n";
+                server->put("/update/messages/" + QString::fromLatin1(section),
+                            random.bounded(2) ? message("fuzz") + noise(100) : noise(300));
+                server->put("/update/" + QString::fromLatin1(section), noise(300));
+            }
+            if (random.bounded(5) == 0)
+                update += noise(100);
+            server->put("/update/messages/filelist.txt", messages);
+            server->put("/update/filelist.txt", update);
+            dialogs->answers = {true, true};
+            auto window = updater(true, true);
+            window->tmrUpdaterTimer();
+            QVERIFY(dialogs->started.isEmpty());
+            QCOMPARE(window->result(), int(QDialog::Accepted));
+            QStringList after = outsideAllowed(env->home(), false);
+            after.erase(std::remove_if(after.begin(), after.end(),
+                                       [](const QString &file) { return file.startsWith(QLatin1String("readme.txt ")); }),
+                        after.end());
+            QCOMPARE(after, before);
+            QVERIFY(!QFile::exists(QDir::tempPath() + "/lormen-h17-fuzz.mes"));
+            QVERIFY(!QFile::exists(env->home() + "../m.mes"));
+            cleanup();
+        }
     }
 
     // The server gone in the middle: what came stays, the error is shown once, the count is
