@@ -131,6 +131,8 @@ TUpdateList ReadUpdateList(const QString &path)
             list.Problems << QStringLiteral("[%1]: Sha256 is not 64 hexadecimal digits").arg(section.left(MaxServerNameLength));
         list.Files << file;
     }
+    if (list.Files.isEmpty())
+        list.Problems << QStringLiteral("the list names no file");
     return list;
 }
 

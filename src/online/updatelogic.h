@@ -49,7 +49,7 @@ struct TUpdateFile
 };
 
 // The update list "filelist.txt": one section per file. Every problem found (an unsafe or
-// duplicate name, a missing SaveAs, a checksum that is not 64 hexadecimal digits, an archive
+// duplicate name, no file at all, a missing SaveAs, a checksum that is not 64 hexadecimal digits, an archive
 // name without an extension) is one line in `Problems`; a list with problems is not used.
 struct TUpdateList
 {

@@ -160,6 +160,8 @@ private slots:
             {"twice", "[a]\nSaveAs=a.txt\n[b]\nSaveAs=A.TXT\n"},
             {"archive without extension", "[a]\nExe=True\nSaveAs=lormen\n"},
             {"short checksum", "[a]\nSaveAs=a.txt\nSha256=abc\n"},
+            {"no file", ""},
+            {"garbage without sections", QByteArray("\x00\x01[\xff]\n\x00SaveAs=\x01", 14)},
         };
         for (const Case &c : bad) {
             writeFile(good, c.text);

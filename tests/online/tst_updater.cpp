@@ -12,6 +12,8 @@
 #include <QCryptographicHash>
 #include <algorithm>
 #include <QDirIterator>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -25,7 +27,7 @@ QByteArray message(const char *subject)
 }
 
 // Every file under the program directory outside "messages/" and "update/", with its content
-// checksum; settings.ini only when asked.
+// checksum; the error log left out, settings.ini only when asked.
 QStringList outsideAllowed(const QString &home, bool withSettings)
 {
     QStringList files;
@@ -33,7 +35,7 @@ QStringList outsideAllowed(const QString &home, bool withSettings)
     while (it.hasNext()) {
         const QString relative = QDir(home).relativeFilePath(it.next());
         if (relative.startsWith(QLatin1String("messages/")) || relative.startsWith(QLatin1String("update/"))
-            || (!withSettings && relative == QLatin1String("settings.ini")))
+            || relative == QLatin1String("bug.log") || (!withSettings && relative == QLatin1String("settings.ini")))
             continue;
         QFile file(it.filePath());
         file.open(QIODevice::ReadOnly);
@@ -351,11 +353,12 @@ private slots:
         const QString log = window->memoUpdater->toPlainText();
         QVERIFY2(log.contains(window->STR_UPD_REFUSED.section('%', 0, 0)) || log.contains(window->STR_UPD_ABANDONED),
                  qPrintable(log));
+        QVERIFY(readFile(env->home() + "bug.log").contains("Update: "));
     }
 
     // Random answers from the server, a fixed seed: the updater never crashes or hangs, starts
-    // nothing, and writes nothing outside "messages/" and "update/" but the one plain file the
-    // lists may name.
+    // nothing, and writes nothing outside "messages/" and "update/" but the plain files an
+    // update may place beside the program under safe names.
     void fuzzServer()
     {
         QRandomGenerator random(17);
@@ -396,10 +399,14 @@ private slots:
             QVERIFY(dialogs->started.isEmpty());
             QCOMPARE(window->result(), int(QDialog::Accepted));
             QStringList after = outsideAllowed(env->home(), false);
+            // The safe names of the pool may be plain files of an update beside the program.
             after.erase(std::remove_if(after.begin(), after.end(),
-                                       [](const QString &file) { return file.startsWith(QLatin1String("readme.txt ")); }),
+                                       [](const QString &file) {
+                                           const QString name = file.section(QLatin1Char(' '), 0, -2);
+                                           return QStringList({"m5.mes", "readme.txt", "lormen.zip", "m 1.mes"}).contains(name);
+                                       }),
                         after.end());
-            QCOMPARE(after, before);
+            QVERIFY2(after == before, qPrintable(after.join(", ") + " / " + before.join(", ")));
             QVERIFY(!QFile::exists(QDir::tempPath() + "/lormen-h17-fuzz.mes"));
             QVERIFY(!QFile::exists(env->home() + "../m.mes"));
             cleanup();
