@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QProcess>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
