@@ -39,6 +39,7 @@ Tfrm_about::Tfrm_about(QWidget *parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("O programu"));
     setMouseTracking(true);
+    setMinimumWidth(400);
 
     auto *title = new QLabel(QStringLiteral("Lormen"), this);
     QFont big = title->font();
@@ -81,6 +82,7 @@ Tfrm_about::Tfrm_about(QWidget *parent)
     layout->addWidget(title);
     layout->addSpacing(8);
     layout->addLayout(grid);
+    layout->addSpacing(12);
     layout->addStretch();
     layout->addLayout(buttons);
 

@@ -290,7 +290,7 @@ void Tfrm_updater::DownloadNewMessages(int serverCount)
     }
     const TIniFile ini(listPath);
     for (const QString &section : fetch) {
-        Report(FormatTemplate(STR_UPD_DWNL_FILE, {QStringLiteral("/update/") + section}));
+        Report(FormatTemplate(STR_UPD_DWNL_FILE, {QStringLiteral("/update/messages/") + section}));
         const QString saveAs = ini.ReadString(section, QStringLiteral("SaveAs"), QString()).trimmed();
         QString reason;
         if (!IsSafeServerName(saveAs, &reason) || !saveAs.endsWith(QLatin1String(".mes"), Qt::CaseInsensitive)) {

@@ -44,7 +44,7 @@ Tfrm_zpravy::Tfrm_zpravy(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMessages"));
     setWindowTitle(QStringLiteral("Zprávy"));
-    resize(470, 420);
+    resize(520, 440);
     imgsRead[0] = envelope(false);
     imgsRead[1] = envelope(true);
 
@@ -55,7 +55,7 @@ Tfrm_zpravy::Tfrm_zpravy(QWidget *parent)
     lvMessages->setRootIsDecorated(false);
     lvMessages->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvMessages->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvMessages->header()->setStretchLastSection(false);
+    lvMessages->header()->setStretchLastSection(true);
     lblText = new QLabel(QStringLiteral("Text"), this);
     richText = new QTextEdit(this);
     richText->setReadOnly(true);
@@ -117,6 +117,8 @@ void Tfrm_zpravy::FormActivate()
     lvMessages->setColumnWidth(ColIcon, 30);
     lvMessages->setColumnWidth(ColDatum, 70);
     lvMessages->setColumnWidth(ColPredmet, 345);
+    lvMessages->setColumnWidth(ColPosition, 0);
+    lvMessages->setColumnHidden(ColPosition, true);
     richText->clear();
 }
 
