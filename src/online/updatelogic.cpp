@@ -133,6 +133,13 @@ TUpdateList ReadUpdateList(const QString &path)
     }
     if (list.Files.isEmpty())
         list.Problems << QStringLiteral("the list names no file");
+    // A plain file in the place of an archive's program would overwrite what was unpacked.
+    for (const TUpdateFile &archive : std::as_const(list.Files))
+        if (archive.Exe)
+            for (const TUpdateFile &file : std::as_const(list.Files))
+                if (!file.Exe && file.SaveAs.compare(ProgramInArchive(archive.SaveAs), Qt::CaseInsensitive) == 0)
+                    list.Problems << QStringLiteral("[%1] SaveAs: %2 is the program of %3")
+                                         .arg(file.Section.left(MaxServerNameLength), file.SaveAs, archive.SaveAs);
     return list;
 }
 

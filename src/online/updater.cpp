@@ -438,6 +438,24 @@ void Tfrm_updater::tmrUpdaterTimer()
         accept();
         return;
     }
+    // Whatever goes wrong inside (settings that cannot be written) is reported and ends the jobs.
+    try {
+        runJobs();
+    } catch (const std::exception &error) {
+        const QString text = QString::fromUtf8(error.what());
+        Report(text);
+        Dialogs().ShowError(text);
+        try {
+            AppendLog(QStringLiteral("Update: ") + text);
+        } catch (const std::exception &) {
+        }
+    }
+    m_finished = true;
+    tmrUpdaterTimer();
+}
+
+void Tfrm_updater::runJobs()
+{
     const TCheck check = CheckVersions();
     if (DownloadMessages && !m_cancelled) {
         if (Settings.Messages >= check.ServerCount) {
@@ -457,8 +475,6 @@ void Tfrm_updater::tmrUpdaterTimer()
             Dialogs().ShowText(STR_UPD_NOTNEED);
         }
     }
-    m_finished = true;
-    tmrUpdaterTimer();
 }
 
 void Tfrm_updater::btnCancelClick()

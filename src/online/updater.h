@@ -98,6 +98,8 @@ private:
     // Abandons the update: logged and shown.
     void abandon(const QString &text);
     QString url(const QString &path) const;
+    // The two jobs as the switches ask.
+    void runJobs();
     void applyProxy();
 
     bool m_finished = false;

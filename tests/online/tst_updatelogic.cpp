@@ -161,6 +161,7 @@ private slots:
             {"archive without extension", "[a]\nExe=True\nSaveAs=lormen\n"},
             {"short checksum", "[a]\nSaveAs=a.txt\nSha256=abc\n"},
             {"no file", ""},
+            {"a plain file in the place of the program", "[a.zip]\nExe=True\nSaveAs=lormen.zip\n[b]\nSaveAs=lormen\n"},
             {"garbage without sections", QByteArray("\x00\x01[\xff]\n\x00SaveAs=\x01", 14)},
         };
         for (const Case &c : bad) {

@@ -143,6 +143,22 @@ private slots:
         QCOMPARE(window->result(), int(QDialog::Accepted));
     }
 
+    // Settings that cannot be written are reported; the window closes as always.
+    void settingsNotWritable()
+    {
+        prepare();
+        server->put("/update/messages/filelist.txt", MessageList);
+        for (const char *name : {"m5", "m4"})
+            server->put(QStringLiteral("/update/messages/%1.mes").arg(name), message(name));
+        QVERIFY(QFile::remove(env->settingsFile()));
+        QVERIFY(QDir().mkpath(env->settingsFile())); // a folder in its place cannot be written
+        auto window = updater(false, true);
+        window->tmrUpdaterTimer();
+        QCOMPARE(dialogs->errors.size(), 1);
+        QVERIFY(QFile::exists(env->home() + "messages/m4.mes"));
+        QCOMPARE(window->result(), int(QDialog::Accepted));
+    }
+
     // A list with only the count downloads nothing and keeps the stored count.
     void onlyTheCount()
     {
