@@ -59,6 +59,7 @@ Tfrm_updater::Tfrm_updater(QWidget *parent)
     progressUpdater->setRange(0, 100);
     progressUpdater->setValue(0);
     btnCancel = new QPushButton(QStringLiteral("Storno"), this);
+    btnCancel->setEnabled(false); // only while something can be stopped
     sbUpdater = new QLabel(this);
     sbUpdater->setFrameShape(QFrame::StyledPanel);
     auto *row = new QHBoxLayout;
@@ -176,6 +177,7 @@ Tfrm_updater::TFetch Tfrm_updater::Fetch(const QString &path, qint64 limit, QByt
     QNetworkReply *reply = http->get(request);
     m_reply = reply;
     m_busy = true;
+    btnCancel->setEnabled(true);
     progressUpdater->setValue(0);
     bool tooLarge = false;
     const auto take = [&] {
@@ -205,6 +207,7 @@ Tfrm_updater::TFetch Tfrm_updater::Fetch(const QString &path, qint64 limit, QByt
     const QNetworkReply::NetworkError error = reply->error();
     m_reply = nullptr;
     m_busy = false;
+    btnCancel->setEnabled(false);
     reply->deleteLater();
 
     if (tooLarge) {
@@ -378,11 +381,13 @@ void Tfrm_updater::Updater(const QString &serverVersion)
             abandon(FormatTemplate(STR_UPD_UNZIP_FAILED, {file.SaveAs}));
             return;
         }
+        btnCancel->setEnabled(true);
         const auto run = TDataModule_main::RunAndWait(
             QStringLiteral("unzip"),
             {QStringLiteral("-o"), QStringLiteral("-j"), QStringLiteral("-qq"), archive,
              QStringLiteral("-d"), folder},
             -1, [this] { return m_cancelled; });
+        btnCancel->setEnabled(false);
         if (run.Ended != TDataModule_main::TRunResult::Finished || run.ExitCode > 1) {
             refuse(QStringLiteral("unzip %1: %2").arg(file.SaveAs, run.Output.left(500)));
             abandon(FormatTemplate(STR_UPD_UNZIP_FAILED, {file.SaveAs}));
