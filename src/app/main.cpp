@@ -15,7 +15,10 @@
 #include "goods/goods.h"
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
+#include "online/about.h"
 #include "online/panelUdalosti.h"
+#include "online/updater.h"
+#include "online/zpravy.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcky.h"
 #include "users/editUser.h"
@@ -137,17 +140,17 @@ void TTarnovka::createActions()
     btnMinimalized = action(QStringLiteral("Minimalizovat"), [this] { btnMinimalizedClick(); });
     btnKnihaFaktur = action(QStringLiteral("Kniha faktur"));
     btnSetup = action(QStringLiteral("Nastavení"), [this] { mnuToolsSettingsClick(); });
-    btnAbout = action(QStringLiteral("Info"));
+    btnAbout = action(QStringLiteral("Info"), [this] { mnuHlpAboutClick(); });
     btnAppClose = action(QStringLiteral("Konec"), [this] { btnAppCloseClick(); });
 
     mnuDataReload = action(QStringLiteral("Aktualizovat data"), [this] { ConnectOpenDB(); });
     mnuDataReload->setShortcut(QKeySequence(Qt::Key_F5));
-    mnuDataZpravy = action(QStringLiteral("Zprávy"));
-    mnuDataZpravyAkt = action(QStringLiteral("Aktualizace zpráv"));
+    mnuDataZpravy = action(QStringLiteral("Zprávy"), [this] { mnuDataZpravyClick(); });
+    mnuDataZpravyAkt = action(QStringLiteral("Aktualizace zpráv"), [this] { mnuDataZpravyAktClick(); });
     mnuDataBackup = action(QStringLiteral("Záloha databáze"), [this] { mnuDataBackupClick(); });
     mnuDataRestore = action(QStringLiteral("Obnovit ze zálohy"), [this] { mnuDataRestoreClick(); });
     mnuDataRestore->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnuDataAktualizaceSW = action(QStringLiteral("Aktualizace programu"));
+    mnuDataAktualizaceSW = action(QStringLiteral("Aktualizace programu"), [this] { mnuDataAktualizaceSWClick(); });
     Prihlas = action(QStringLiteral("Přihlásit"), [this] { PrihlasClick(); });
     Odhlas = action(QStringLiteral("Odhlásit"), [this] { OdhlasClick(); });
     NastavUser = action(QStringLiteral("Nastavení"), [this] { NastavUserClick(); });
@@ -174,7 +177,7 @@ void TTarnovka::createActions()
     mnuHlpHowTo = action(QStringLiteral("Jak správně hlásit chyby"), [this] { OpenHelp(LanguageString.STR_MAIN_HOWTO); });
     mnuHlpBug = action(QStringLiteral("Ohlásit chybu"), [this] { OpenHelp(LanguageString.STR_MAIN_BUG); });
     mnuHlpWish = action(QStringLiteral("Poslat návrh na vylepšení / úpravu"), [this] { OpenHelp(LanguageString.STR_MAIN_WISH); });
-    mnuHlpAbout = action(QStringLiteral("O programu"));
+    mnuHlpAbout = action(QStringLiteral("O programu"), [this] { mnuHlpAboutClick(); });
 
     N11 = action(QStringLiteral("Skrýt program"), [this] { N11Click(); });
     Zobrazovatpaneludlost1 = action(QStringLiteral("Zobrazovat panel událostí"), [this] { Zobrazovatpaneludlost1Click(); });
@@ -607,6 +610,31 @@ void TTarnovka::btnAppCloseClick()
         return;
     m_closing = true;
     close();
+}
+
+void TTarnovka::mnuDataZpravyClick()
+{
+    ShowMessagesWindow(this);
+}
+
+void TTarnovka::mnuDataZpravyAktClick()
+{
+    const bool ended = UpdaterDialog ? UpdaterDialog(false, true) : RunUpdaterDialog(this, false, true);
+    if (ended)
+        Koecn1Click();
+}
+
+void TTarnovka::mnuDataAktualizaceSWClick()
+{
+    const bool ended = UpdaterDialog ? UpdaterDialog(true, false) : RunUpdaterDialog(this, true, false);
+    if (ended)
+        Koecn1Click();
+}
+
+void TTarnovka::mnuHlpAboutClick()
+{
+    Tfrm_about about(this);
+    about.exec();
 }
 
 void TTarnovka::Koecn1Click()

@@ -100,6 +100,16 @@ public:
     // "Nový zákazník": the customer editor for a new customer, for a user who may change data.
     void btnNovyZakaznikClick();
     void mnuDataBackupClick();
+    // "Zprávy": the messages window.
+    void mnuDataZpravyClick();
+    // "Aktualizace zpráv" and "Aktualizace programu": the updater with one of its two jobs;
+    // an installed update ends the program.
+    void mnuDataZpravyAktClick();
+    void mnuDataAktualizaceSWClick();
+    // "O programu": the about window.
+    void mnuHlpAboutClick();
+    // Opens the updater modally; returns whether an update was started. Tests replace it.
+    std::function<bool(bool checkVersion, bool downloadMessages)> UpdaterDialog;
     void mnuDataRestoreClick();
     void PrihlasClick();
     void OdhlasClick();

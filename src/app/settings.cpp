@@ -155,6 +155,9 @@ void ReadSettingsFile(TSettings &s, const QString &path)
     s.Update.ProxyUse = ini.ReadBoolF("Update", "ProxyUse", false);
     s.Update.ProxyName = ini.ReadString("Update", "ProxyName", QString());
     s.Update.ProxyPort = ini.ReadInteger("Update", "ProxyPort", def.Update.ProxyPort);
+    s.Update.Server = ini.ReadString("Update", "Server", def.Update.Server).trimmed();
+    if (s.Update.Server.isEmpty())
+        s.Update.Server = def.Update.Server;
 
     s.Logo.Path = ini.ReadString("Logo", "Cesta", QString());
     s.Logo.Stretch = ini.ReadBoolF("Logo", "Stretch");

@@ -73,6 +73,8 @@ struct TUpdateSW
     bool ProxyUse = false;
     QString ProxyName;
     int ProxyPort = 0;
+    // The update server ("Update", "Server"): set by hand in settings.ini, never written.
+    QString Server = QStringLiteral("https://update.lormen.example/");
 };
 
 // Saved state of a floating panel.

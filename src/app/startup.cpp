@@ -15,7 +15,10 @@
 #include "customers/customers.h"
 #include "customers/panelZakaznici.h"
 #include "data/datmod_user.h"
+#include "online/messages.h"
 #include "online/panelUdalosti.h"
+#include "online/updater.h"
+#include "online/zpravy.h"
 #include "customers/zakaznik.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
@@ -108,6 +111,8 @@ void TProgram::Create()
     SetGoodsEditor(frmGood);
     frmGoods->OpenEditor = [](const QString &mode, int id) { OpenGoodsEditor(mode, id); };
     frmGoods->EditorShowing = [frmGood] { return frmGood->isVisible(); };
+    frmGoods->NewMessageCount = [] { return NewMessageCount(); };
+    frmGoods->ShowMessages = [this] { ShowMessagesWindow(Tarnovka); };
     auto *frmZakaznik = new Tfrm_zakaznik(Tarnovka);
     SetCustomerEditor(frmZakaznik);
     frmCustomers->OpenEditor = [](const QString &mode, int id) { OpenCustomerEditor(mode, id); };
@@ -205,6 +210,18 @@ bool TProgram::Start(int minimumMs)
         if (Settings.Database.Connected)
             DataModuleMain->RefreshData();
         Settings.TrayState = QStringLiteral("hide");
+    }
+    if (TerminationRequested())
+        return false;
+    // The update check and message download asked for by the settings; an update that was
+    // started ends the program before its main loop.
+    if (Settings.Update.AutoCheckVersion || Settings.Update.AutoDownloadMessages) {
+        const bool checkVersion = Settings.Update.AutoCheckVersion;
+        const bool downloadMessages = Settings.Update.AutoDownloadMessages;
+        const bool ended = Tarnovka->UpdaterDialog ? Tarnovka->UpdaterDialog(checkVersion, downloadMessages)
+                                                   : RunUpdaterDialog(Tarnovka, checkVersion, downloadMessages);
+        if (ended)
+            return false;
     }
     // A signal that came while a window at start waited (the login window) ended that wait.
     return !TerminationRequested();

@@ -22,7 +22,10 @@
 #include "invoicing/prehledFakt.h"
 #include "invoicing/repFaktura.h"
 #include "invoicing/vystavFakt.h"
+#include "online/about.h"
 #include "online/panelUdalosti.h"
+#include "online/updater.h"
+#include "online/zpravy.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcka.h"
 #include "rentals/vypujcky.h"
@@ -72,6 +75,9 @@ QList<std::function<void(const QString &)>> windowTexts()
             }
         },
         [](const QString &file) { Tfrm_edittypyzak().Jazyk(file); },
+        [](const QString &file) { Tfrm_updater().Jazyk(file); },
+        [](const QString &file) { Tfrm_zpravy().Jazyk(file); },
+        [](const QString &file) { Tfrm_about().Jazyk(file); },
         [](const QString &file) {
             Tfrm_nastaveni settings(DataModule_main());
             settings.Jazyk(file);

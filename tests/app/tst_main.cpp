@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "app/dbcreate.h"
 #include "data/datmod_user.h"
+#include "goods/goods.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -412,6 +413,47 @@ private slots:
             QCOMPARE(program.PanelEvents->isVisible(), panelEvents);
             QCOMPARE(program.PanelEvents->geometry().topLeft(), QPoint(321, 123));
         }
+    }
+
+    // The start runs the updater with the jobs the settings switch on; an update it started
+    // ends the program before its main loop. The goods reminder counts the downloaded messages.
+    void programStartUpdater_data()
+    {
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("download");
+        QTest::addColumn<bool>("updateStarted");
+        QTest::newRow("both off") << "False" << "False" << false;
+        QTest::newRow("messages only") << "False" << "True" << false;
+        QTest::newRow("version only, update started") << "True" << "False" << true;
+    }
+    void programStartUpdater()
+    {
+        QFETCH(QString, check);
+        QFETCH(QString, download);
+        QFETCH(bool, updateStarted);
+        env->writeSettings(QStringLiteral("[Update]\nAutoCheckVersion=%1\nAutoDownloadMessages=%2\n")
+                               .arg(check, download).toUtf8());
+        QDir().mkpath(env->home() + "messages");
+        QFile message(env->home() + "messages/1.mes");
+        QVERIFY(message.open(QIODevice::WriteOnly));
+        message.write("czech.ini\nFalse\nSubject\n1.1.2027\n-\nBody\n");
+        message.close();
+        TProgram program({"lormen"});
+        program.Create();
+        QList<QPair<bool, bool>> jobs;
+        program.Tarnovka->UpdaterDialog = [&](bool checkVersion, bool downloadMessages) {
+            jobs << qMakePair(checkVersion, downloadMessages);
+            return updateStarted;
+        };
+        QCOMPARE(program.Start(0), !updateStarted);
+        const QList<QPair<bool, bool>> expected =
+            check == "False" && download == "False"
+                ? QList<QPair<bool, bool>>{}
+                : QList<QPair<bool, bool>>{{check == "True", download == "True"}};
+        QCOMPARE(jobs, expected);
+        QVERIFY(program.Tarnovka->frmGoods->NewMessageCount);
+        QCOMPARE(program.Tarnovka->frmGoods->NewMessageCount(), 1);
+        QVERIFY(program.Tarnovka->frmGoods->ShowMessages);
     }
 
     // Without a notification area every way of hiding only minimises: the program stays

@@ -1,0 +1,118 @@
+#pragma once
+// The updater: checks the update server for a newer program version and installs it, and
+// downloads new short messages into "messages/".
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+class Tfrm_updater : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tfrm_updater(QWidget *parent = nullptr);
+    ~Tfrm_updater() override;
+
+    // Texts of the section "frmUpdater".
+    void Jazyk(const QString &languageFile);
+
+    // The two jobs, set by whoever opens the window.
+    bool CheckVersion = false;
+    bool DownloadMessages = false;
+
+    // The update server ("Update", "Server"), e.g. "https://update.lormen.example/"; every
+    // address asked for is a path under "/update/" on it.
+    QString ServerAddress;
+    // A connection that stalls this long without any data ends with STR_CONNECT_ERR.
+    int TimeoutMs = 30000;
+    // The running program an update replaces, the process the replacer waits for, and the
+    // replacer program itself.
+    QString ProgramPath;
+    qint64 ProgramPid = 0;
+    QString ReplacerPath;
+    // Opens the messages window (modally).
+    std::function<void()> ShowMessages;
+    // Ends the program after the replacer started; EndRequested tells whoever opened the window.
+    std::function<void()> EndApplication;
+    bool EndRequested = false;
+
+    // Appends a line to the log and shows it in the status line.
+    void Report(const QString &text);
+
+    enum class TFetch { Ok, ConnectError, TooLarge, Cancelled };
+    // GETs "/update/" + `path` into `body`, at most `limit` bytes, with progress shown and the
+    // window responsive. A connection error is shown once per window (STR_CONNECT_ERR); a
+    // larger body is cut off and refused.
+    TFetch Fetch(const QString &path, qint64 limit, QByteArray &body);
+    // Fetch, then writes the body to `localPath` whole or not at all.
+    TFetch DownloadFile(const QString &path, const QString &localPath, qint64 limit);
+
+    struct TCheck
+    {
+        bool Newer = false;
+        int ServerCount = 0;
+        QString ServerVersion;
+    };
+    // Asks the server for its version and message list.
+    TCheck CheckVersions();
+    // Downloads the new messages; stores the server's count when done.
+    void DownloadNewMessages(int serverCount);
+    // Downloads and installs the update of `serverVersion`; nothing of the program is replaced
+    // unless every file of it arrived complete and matches its checksum.
+    void Updater(const QString &serverVersion);
+    // Runs the jobs once, then closes the window.
+    void tmrUpdaterTimer();
+    // Stops the running download; the jobs end.
+    void btnCancelClick();
+
+    // Controls.
+    QPlainTextEdit *memoUpdater = nullptr;
+    QLabel *sbUpdater = nullptr;
+    QProgressBar *progressUpdater = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QNetworkAccessManager *http = nullptr;
+    QTimer *tmrUpdater = nullptr;
+
+    // Texts.
+    QString STR_UPD_YOURVER, STR_UPD_ACTVER, STR_UPD_DWNL_FLIST, STR_UPD_DWNL_FILE, STR_UPD_DONE,
+        STR_UPD_RECOMMEND, STR_UPD_INST, STR_UPD_AVAIL, STR_UPD_NOTNEED, STR_CONNECT_ERR, STR_CONNECTING,
+        STR_NEWMESSAGE, STR_NOMESSAGE, STR_OPENMESSAGES1, STR_OPENMESSAGES2;
+    QString STR_UPD_TOOLARGE, STR_UPD_REFUSED, STR_UPD_BADVERSION, STR_UPD_CHECKSUM, STR_UPD_ABANDONED,
+        STR_UPD_CANCELLED, STR_UPD_UNZIP_FAILED, STR_UPD_NOPROGRAM, STR_UPD_REPLACER_FAILED;
+
+protected:
+    void reject() override;
+
+private:
+    // Logs a refused or malformed item from the server (also into bug.log).
+    void refuse(const QString &text);
+    // Abandons the update: logged and shown.
+    void abandon(const QString &text);
+    QString url(const QString &path) const;
+    // The two jobs as the switches ask.
+    void runJobs();
+    void applyProxy();
+
+    bool m_finished = false;
+    bool m_connectErrorShown = false;
+    bool m_cancelled = false;
+    bool m_busy = false;
+    QNetworkReply *m_reply = nullptr;
+};
+
+// The running program's folder for its update archives, "update/" in the program directory.
+QString UpdateFolder();
+
+// Opens the updater modally with the given jobs; the messages it offers open in the messages
+// window. Returns true when an update was started and the program has to end; the caller ends
+// it (at start-up no event loop runs yet).
+bool RunUpdaterDialog(QWidget *parent, bool checkVersion, bool downloadMessages);
