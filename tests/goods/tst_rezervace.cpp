@@ -2,6 +2,7 @@
 // rental and with its other reservations, the count on the item changed with the
 // reservation in one transaction, the list, its sorting and the month calendar.
 #include "fixture.h"
+#include "hostile.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -563,6 +564,37 @@ private slots:
     }
 
     // A failure in the second statement of a write leaves both rows as they were.
+    // Hostile texts as the reservation's holder and note: stored exactly as typed, or
+    // refused with a message and the dialog keeping what was typed.
+    void hostileTextsThroughEveryField()
+    {
+        int stored = 0, refused = 0;
+        std::unique_ptr<Tfrm_rezerv> dialog;
+        THostileWindow window;
+        window.open = [&]() -> QWidget * {
+            dialog = newDialog(QStringLiteral("INSERT"), Kolo);
+            setPeriod(*dialog, at(9, 1, 8), at(9, 2, 8));
+            return dialog.get();
+        };
+        window.skip = [](QWidget *) { return QList<QWidget *>(); };
+        window.save = [&](QWidget *) { dialog->btnSaveClick(); };
+        window.saved = [&](QWidget *) { return dialog->result() == QDialog::Accepted; };
+        window.savedRow = [&] {
+            QSqlQuery query(check());
+            query.exec(QStringLiteral("SELECT * FROM RESERVE WHERE ID = (SELECT MAX(ID) FROM RESERVE)"));
+            query.next();
+            return query.record();
+        };
+        window.forget = [&] {
+            exec(QStringLiteral("DELETE FROM RESERVE WHERE OD_CAS = ?"), {at(9, 1, 8)});
+            exec(QStringLiteral("UPDATE GOODS SET REZERVACE = REZERVACE - 1 WHERE ID = ?"), {int(Kolo)});
+        };
+        const QStringList failures = TypeHostileTexts(window, *dialogs, stored, refused);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QVERIFY(stored > 50);
+        qInfo("reservation dialog: %d texts stored as typed, %d refused with a message", stored, refused);
+    }
+
     void failureInTheSecondStatement_data()
     {
         QTest::addColumn<QString>("operation");

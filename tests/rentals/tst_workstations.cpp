@@ -11,6 +11,7 @@
 #include "app/globalres.h"
 #include "data/datmod_vypujka.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -188,6 +189,33 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
         env.reset();
         server.reset();
+    }
+
+    // The move from one computer to a server as README tells it: the embedded database
+    // backed up with gbak, restored through the server, and the program connected to it
+    // finds every row with its Czech letters.
+    void movingTheEmbeddedDatabaseToTheServer()
+    {
+        TestEnv local;
+        ExecChecked(local.connection(QStringLiteral("local")),
+                    QStringLiteral("INSERT INTO CUSTOMERS (ID, JMENO, ID_TYP) VALUES (7, 'Příliš žluťoučký O''Neill', 1)"));
+        QSqlDatabase::removeDatabase(QStringLiteral("local"));
+        const QString backup = local.home() + QStringLiteral("lormen.fbk");
+        const auto backedUp = TDataModule_main::RunAndWait(TDataModule_main::GbakPath(),
+                                                           TDataModule_main::BackupArguments(local.databaseFile(), backup), 120000);
+        QVERIFY2(backedUp.Ended == TDataModule_main::TRunResult::Finished && backedUp.ExitCode == 0, qPrintable(backedUp.Output));
+        const QString moved = server->DatabasePath() + QStringLiteral("MOVED/");
+        QVERIFY(QDir().mkpath(server->DataDir() + QStringLiteral("MOVED")));
+        const auto restored = TDataModule_main::RunAndWait(
+            TDataModule_main::GbakPath(), TDataModule_main::RestoreArguments(backup, moved + QStringLiteral("TARN07.GDB")), 120000);
+        QVERIFY2(restored.Ended == TDataModule_main::TRunResult::Finished && restored.ExitCode == 0, qPrintable(restored.Output));
+
+        TDataModule_main program(QStringLiteral("moved"));
+        program.Pause = [](int) {};
+        QVERIFY(program.ConnectDatabase(moved));
+        QSqlQuery query(program.IBDatabase1());
+        QVERIFY(query.exec(QStringLiteral("SELECT JMENO FROM CUSTOMERS WHERE ID = 7")) && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("Příliš žluťoučký O'Neill"));
     }
 
     void processesWriteAtOnce_data()

@@ -152,7 +152,7 @@ QStringList FieldsMissingFromRow(const QList<QWidget *> &fields, const QSqlRecor
         const QString shown = FieldText(field);
         bool found = false;
         for (int i = 0; i < row.count() && !found; ++i)
-            found = row.value(i).toString() == shown;
+            found = row.value(i).toString() == shown || (!shown.trimmed().isEmpty() && row.value(i).toString() == shown.trimmed());
         if (!found)
             missing << field->objectName() + QStringLiteral(" = ") + shown.left(40);
     }

@@ -28,8 +28,9 @@ bool FitsDatabase(const QString &text);
 QList<QWidget *> FillTextFields(QWidget *window, const QString &text, const QList<QWidget *> &skip = {});
 // The text a field holds now (multi-line edits: as the database stores it, CR LF between lines).
 QString FieldText(const QWidget *field);
-// The fields whose text is not a column value of `row` (a text with lines stored with CR LF);
-// empty when the row holds what every field shows.
+// The fields whose text is not a column value of `row` (a text with lines stored with CR LF;
+// a name stored without the blanks around it counts as stored); empty when the row holds
+// what every field shows.
 QStringList FieldsMissingFromRow(const QList<QWidget *> &fields, const QSqlRecord &row);
 
 // One window that stores what is typed into it, as a hostile-text run drives it.
