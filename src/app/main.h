@@ -14,6 +14,7 @@ class TFloatingPanel;
 class Tfrm_customers;
 class Tfrm_goods;
 class Tfrm_knihaFakt;
+class Tfrm_my;
 class Tfrm_nastaveni;
 class Tfrm_vypujcky;
 
@@ -76,6 +77,10 @@ public:
     void SetSettingsDialog(Tfrm_nastaveni *dialog);
     // "Nastavení programu": the settings dialog for a user who may change data.
     void mnuToolsSettingsClick();
+    // The lessor window, created by the program entry.
+    void SetLessorWindow(Tfrm_my *window);
+    // "Údaje o nás": the lessor window (not modal) for a user who may change data.
+    void mnuToolsOurClick();
 
     // Tray and visibility.
     void HideApplication();
@@ -145,6 +150,7 @@ public:
     Tfrm_customers *frmCustomers = nullptr;
     Tfrm_knihaFakt *frmKnihaFakt = nullptr;
     Tfrm_nastaveni *frmNastaveni = nullptr;
+    Tfrm_my *frmMy = nullptr;
     TFloatingPanel *panelRents = nullptr, *panelGoods = nullptr, *panelCustomers = nullptr,
                    *panelEvents = nullptr;
 
