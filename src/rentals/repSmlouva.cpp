@@ -156,7 +156,7 @@ TReport Treport_smlouva::Build(const TRentContract &c, const TLessor &lessor, co
             r.Picture({0, 0, 130, 80}, logo, settings.LogoStretch, settings.LogoCenter);
     }
     const S centred = TReport::Style(7.5, false, Qt::AlignHCenter | Qt::AlignTop);
-    r.Text({135, 6, 440, 36}, Title, TReport::Style(11, true, Qt::AlignHCenter | Qt::AlignTop));
+    r.Text({135, 6, 445, 36}, Title, TReport::Style(10, true, Qt::AlignHCenter | Qt::AlignTop));
     r.Text({135, 44, 440, 14}, SubTitle1, centred);
     r.Text({135, 58, 440, 14}, SubTitle2, centred);
     r.Box({585, 8, W - 585, 40});

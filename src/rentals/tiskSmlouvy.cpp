@@ -91,7 +91,11 @@ void Tfrm_tiskSmlouvy::FormCreate()
     checkText->setChecked(false);
     btnPrint->setEnabled(false);
     m_texts.clear();
-    RunDatabaseWork([this] { m_texts = m_data->TextContracts(); });
+    RunDatabaseWork([this] {
+        // What other workstations saved until now, whether or not their event came yet.
+        m_main.RenewSnapshot();
+        m_texts = m_data->TextContracts();
+    });
     comboSmlouvy->clear();
     for (const TTextSmlouv &t : std::as_const(m_texts))
         comboSmlouvy->addItem(t.Popis);

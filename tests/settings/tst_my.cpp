@@ -89,7 +89,6 @@ private slots:
         module = std::make_unique<TDataModule_main>();
         SetDataModule_main(module.get());
         QVERIFY(ConnectAsProgram(*module));
-        Settings = TSettings();
         Settings.Language = QStringLiteral("czech.ini");
         env->writeSettings("[Mine]\nKeep=this\n");
         form = std::make_unique<Tfrm_my>(*module);
