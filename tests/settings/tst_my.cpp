@@ -8,6 +8,7 @@
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/localisation.h"
+#include "app/main.h"
 #include "app/settings.h"
 #include "data/datmod_faktur.h"
 #include "data/datmod_my.h"
@@ -115,6 +116,35 @@ private slots:
         dialogs.reset();
         env.reset();
         Settings = TSettings();
+    }
+
+    // The main window's item shows the window, not modally, to a user who may change data.
+    void mainWindowItem()
+    {
+        form->hide();
+        TTarnovka window({QStringLiteral("lormen")});
+        // The main window loads the settings file, which holds none of the test's.
+        Settings.Language = QStringLiteral("czech.ini");
+        Settings.Database.Connected = true;
+        QVERIFY(!window.mnuToolsOur->isEnabled() || !Settings.Database.Connected);
+        window.SetLessorWindow(form.get());
+        window.SetConnectedState(true);
+        QVERIFY(window.mnuToolsOur->isEnabled());
+
+        LanguageString.Load(TLanguageFile(Settings.Language));
+        QVERIFY(!LanguageString.STR_ONLYLOGIN.isEmpty());
+        Settings.Users.RequireLogin = true;
+        Settings.User = TUser();
+        window.mnuToolsOur->trigger();
+        QCOMPARE(dialogs->texts, QStringList(LanguageString.STR_ONLYLOGIN));
+        QVERIFY(!form->isVisible());
+
+        Settings.Users.RequireLogin = false;
+        window.mnuToolsOur->trigger();
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->isModal());
+        QCOMPARE(form->editFirma->text(), QStringLiteral("Moje půjčovna"));
+        window.SetLessorWindow(nullptr);
     }
 
     // ------------------------------------------------------------ the lessor's row
