@@ -137,7 +137,8 @@ Tfrm_my::Tfrm_my(TDataModule_main &main, QWidget *parent)
             g->addWidget(popis[i], i + 1, 1);
             g->addWidget(cislo[i], i + 1, 2);
         }
-        g->setColumnStretch(2, 1);
+        g->setColumnStretch(1, 1);
+        g->setColumnStretch(2, 2);
     }
 
     // VAT and due period
@@ -165,7 +166,6 @@ Tfrm_my::Tfrm_my(TDataModule_main &main, QWidget *parent)
     imgLogo = new QLabel(grpLogo);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setFixedSize(LogoWidth, LogoHeight);
-    imgLogo->setFrameShape(QFrame::Box);
     lblPixels = new QLabel(grpLogo);
     btnVybrat = new QPushButton(grpLogo);
     btnVybrat->setObjectName(QStringLiteral("btnVybrat"));
@@ -176,7 +176,9 @@ Tfrm_my::Tfrm_my(TDataModule_main &main, QWidget *parent)
     checkCenter = new QCheckBox(grpLogo);
     checkCenter->setObjectName(QStringLiteral("checkCenter"));
     {
-        auto *frame = new QWidget(grpLogo);
+        // The logo's place stays marked when there is no logo to show.
+        auto *frame = new QFrame(grpLogo);
+        frame->setFrameShape(QFrame::StyledPanel);
         frame->setFixedSize(LogoWidth + 2, LogoHeight + 2);
         imgLogo->setParent(frame);
         imgLogo->move(1, 1);
@@ -192,11 +194,11 @@ Tfrm_my::Tfrm_my(TDataModule_main &main, QWidget *parent)
 
     {
         auto *g = new QGridLayout(tab1);
-        g->addWidget(grpZakladni, 0, 0, 2, 1);
+        g->addWidget(grpZakladni, 0, 0);
+        g->addWidget(grpKontakt, 1, 0);
         g->addWidget(grpLogo, 0, 1);
-        g->addWidget(grpKontakt, 1, 1);
-        g->addWidget(grpBanka, 2, 0);
-        g->addWidget(grpOstatni, 2, 1);
+        g->addWidget(grpOstatni, 1, 1);
+        g->addWidget(grpBanka, 2, 0, 1, 2);
     }
 
     // Second tab: the legal text and the contract templates.
