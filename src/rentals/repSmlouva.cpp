@@ -170,10 +170,11 @@ TReport Treport_smlouva::Build(const TRentContract &c, const TLessor &lessor, co
         if (!p.Company.trimmed().isEmpty()) {
             r.Text({0, y, col2 - 10, line}, p.Company, bold);
             r.Text({0, y + line, col2 - 10, line}, p.Name, normal);
+            y += 2 * line;
         } else {
             r.Text({0, y, col2 - 10, line}, p.Name, bold);
+            y += line;
         }
-        y += 2 * line;
         r.Text({0, y, col2 - 10, line}, p.Street, normal);
         r.Text({0, y + line, col2 - 10, line}, p.City, normal);
         r.Text({0, y + 2 * line, col2 - 10, line}, p.Psc, normal);
