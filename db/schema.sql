@@ -934,5 +934,9 @@ ALTER TABLE USERS ALTER COLUMN HESLO TYPE VARCHAR(128);
 UPDATE USERS SET HESLO = 'pbkdf2-sha256$100000$xjQcfE9jZAR8ot/2Czb5Jg==$CjFUsT+8VWLXJVZ+zCkLu9DUARRmi9i3fbfhgTEaCDU='
 WHERE JMENO = 'admin' AND HESLO = 'admin';
 
+-- Step 7: a contract text template holds a contract of several pages, not just 1024 characters
+-- (the widest text a UTF-8 connection still reads whole).
+ALTER TABLE TEXT_CONTRACT ALTER COLUMN TEXT TYPE VARCHAR(8000);
+
 -- End of steps: a new database records that it has them all.
-INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 6);
+INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 7);

@@ -22,6 +22,7 @@
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcky.h"
 #include "users/editUser.h"
+#include "settings/my.h"
 #include "settings/nastaveni.h"
 #include "users/login.h"
 
@@ -1019,6 +1020,26 @@ void TTarnovka::mnuToolsSettingsClick()
     if (frmCustomers)
         frmCustomers->UlozSloupce();
     frmNastaveni->Execute();
+}
+
+void TTarnovka::SetLessorWindow(Tfrm_my *window)
+{
+    frmMy = window;
+    if (!window)
+        return;
+    mnuToolsOur->setProperty("unbuilt", false);
+    connect(mnuToolsOur, &QAction::triggered, this, &TTarnovka::mnuToolsOurClick);
+    SetConnectedState(Settings.Database.Connected);
+}
+
+void TTarnovka::mnuToolsOurClick()
+{
+    if (!frmMy || LoginRequiredRefused())
+        return;
+    // Every showing reads the details afresh; a window already open comes to the front.
+    frmMy->show();
+    frmMy->raise();
+    frmMy->activateWindow();
 }
 
 void TTarnovka::btnNoveZboziClick()

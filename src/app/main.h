@@ -14,6 +14,7 @@ class TFloatingPanel;
 class Tfrm_customers;
 class Tfrm_goods;
 class Tfrm_knihaFakt;
+class Tfrm_my;
 class Tfrm_nastaveni;
 class Tfrm_vypujcky;
 
@@ -79,6 +80,10 @@ public:
     void FillFilterBoxes(bool goods, bool customers);
     // "Nastavení programu": the settings dialog for a user who may change data.
     void mnuToolsSettingsClick();
+    // The lessor window, created by the program entry.
+    void SetLessorWindow(Tfrm_my *window);
+    // "Údaje o nás": the lessor window (not modal) for a user who may change data.
+    void mnuToolsOurClick();
 
     // Tray and visibility.
     void HideApplication();
@@ -158,6 +163,7 @@ public:
     Tfrm_customers *frmCustomers = nullptr;
     Tfrm_knihaFakt *frmKnihaFakt = nullptr;
     Tfrm_nastaveni *frmNastaveni = nullptr;
+    Tfrm_my *frmMy = nullptr;
     TFloatingPanel *panelRents = nullptr, *panelGoods = nullptr, *panelCustomers = nullptr,
                    *panelEvents = nullptr;
 

@@ -33,7 +33,11 @@
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
 #include "rentals/panelzakazky.h"
+#include "rentals/repSmlouva.h"
+#include "rentals/repSmlouvaText.h"
+#include "rentals/tiskSmlouvy.h"
 #include "rentals/vypujcky.h"
+#include "settings/my.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -142,6 +146,18 @@ void TProgram::Create()
             frmVystavFakt->Open();
     };
     Tarnovka->SetInvoiceBook(frmKnihaFakt);
+
+    // Contracts: the two printed documents and the print dialog for a rental.
+    m_reportSmlouva = std::make_unique<Treport_smlouva>();
+    m_reportSmlouvaText = std::make_unique<Treport_smlouvaText>();
+    frmVypujcky->PrintContract = [this](int rentId, int evidCislo) {
+        Tfrm_tiskSmlouvy dialog(*DataModuleMain, *m_reportSmlouva, *m_reportSmlouvaText, rentId, evidCislo, Tarnovka);
+        dialog.exec();
+    };
+    // The lessor window; its VAT switch changes the invoice book's captions at once.
+    auto *frmMy = new Tfrm_my(*DataModuleMain, Tarnovka);
+    frmMy->VatPayerChanged = [frmKnihaFakt] { frmKnihaFakt->FormShow(); };
+    Tarnovka->SetLessorWindow(frmMy);
     Tarnovka->SetPanels(panelRents, panelGoods, panelCustomers, PanelEvents);
 
     RegisterJazyk([this](const QString &file) { Tarnovka->Jazyk(file); });
@@ -158,6 +174,8 @@ void TProgram::Create()
     RegisterJazyk([frmKnihaFakt](const QString &file) { frmKnihaFakt->Jazyk(file); });
     RegisterJazyk([reportFaktura](const QString &file) { reportFaktura->Jazyk(file); });
     RegisterJazyk([this](const QString &file) { m_reportPrehled->Jazyk(file); });
+    RegisterJazyk([this](const QString &file) { m_reportSmlouva->Jazyk(file); });
+    RegisterJazyk([frmMy](const QString &file) { frmMy->Jazyk(file); });
     // The settings dialog's creation applies the chosen language to every window.
     auto *frmNastaveni = new Tfrm_nastaveni(*DataModuleMain, Tarnovka);
     Tarnovka->SetSettingsDialog(frmNastaveni);

@@ -11,6 +11,8 @@ class TTarnovka;
 class Tfrm_screen;
 class Treport_faktura;
 class Treport_prehledFakt;
+class Treport_smlouva;
+class Treport_smlouvaText;
 
 // Prepares the embedded engine's private root "firebird/" in the program directory. When it
 // cannot, says so in the language file's words with the reason as a detail, and returns false:
@@ -48,4 +50,6 @@ private:
     std::unique_ptr<TFloatingPanel> m_eventsPanel;
     std::unique_ptr<Treport_faktura> m_reportFaktura;
     std::unique_ptr<Treport_prehledFakt> m_reportPrehled;
+    std::unique_ptr<Treport_smlouva> m_reportSmlouva;
+    std::unique_ptr<Treport_smlouvaText> m_reportSmlouvaText;
 };

@@ -140,33 +140,7 @@ std::optional<TInvoiceRow> TDataModule_faktura::ReadInvoice(int id) const
 
 TLessor TDataModule_faktura::ReadLessor() const
 {
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT * FROM LORMEN WHERE ID = 1"), db());
-    ExecQuery(query);
-    TLessor lessor;
-    if (!query.next())
-        return lessor;
-    const QSqlRecord r = query.record();
-    auto v = [&](const QString &name) { return query.value(r.indexOf(name)).toString(); };
-    lessor.NAZEV = v(QStringLiteral("NAZEV"));
-    lessor.JMENO = v(QStringLiteral("JMENO"));
-    lessor.ULICE = v(QStringLiteral("ULICE"));
-    lessor.CISLO = v(QStringLiteral("CISLO"));
-    lessor.MESTO = v(QStringLiteral("MESTO"));
-    lessor.PSC = v(QStringLiteral("PSC"));
-    lessor.STAT = v(QStringLiteral("STAT"));
-    lessor.ICO = v(QStringLiteral("ICO"));
-    lessor.DIC = v(QStringLiteral("DIC"));
-    lessor.TEL1 = v(QStringLiteral("TEL1"));
-    lessor.TEL2 = v(QStringLiteral("TEL2"));
-    lessor.TEL3 = v(QStringLiteral("TEL3"));
-    lessor.EMAIL = v(QStringLiteral("EMAIL"));
-    lessor.WEB = v(QStringLiteral("WEB"));
-    lessor.TEXT = v(QStringLiteral("TEXT"));
-    for (int i = 0; i < 3; ++i) {
-        lessor.UCET_CISLO[i] = v(QStringLiteral("UCET%1_CISLO").arg(i + 1));
-        lessor.UCET_POPIS[i] = v(QStringLiteral("UCET%1_POPIS").arg(i + 1));
-    }
-    return lessor;
+    return ReadLessorRow(db());
 }
 
 QStringList TDataModule_faktura::PaymentForms() const

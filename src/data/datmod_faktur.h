@@ -4,6 +4,7 @@
 #include "app/datamod_main.h"
 #include "app/pagedmodel.h"
 #include "app/writework.h"
+#include "data/datmod_my.h"
 
 #include <QColor>
 #include <QDate>
@@ -32,13 +33,6 @@ struct TInvoiceRow
     int STORNO = 0;
     int FORMA = 1;
     QString FORMA_UHRADY; // the payment form's name (read only)
-};
-
-// The lessor's row (LORMEN ID 1).
-struct TLessor
-{
-    QString NAZEV, JMENO, ULICE, CISLO, MESTO, PSC, STAT, ICO, DIC, TEL1, TEL2, TEL3, EMAIL, WEB, TEXT;
-    QString UCET_CISLO[3], UCET_POPIS[3];
 };
 
 // A buyer as the invoice window offers and stores it.

@@ -28,7 +28,12 @@
 #include "online/zpravy.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcka.h"
+#include "rentals/repSmlouva.h"
+#include "rentals/repSmlouvaText.h"
+#include "rentals/textSmlouvy.h"
+#include "rentals/tiskSmlouvy.h"
 #include "rentals/vypujcky.h"
+#include "settings/my.h"
 #include "settings/editText.h"
 #include "users/editUser.h"
 #include "settings/nastaveni.h"
@@ -78,6 +83,17 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { Tfrm_updater().Jazyk(file); },
         [](const QString &file) { Tfrm_zpravy().Jazyk(file); },
         [](const QString &file) { Tfrm_about().Jazyk(file); },
+        [](const QString &file) { Tfrm_my(DataModule_main()).Jazyk(file); },
+        [](const QString &file) {
+            TDataModule_my data(DataModule_main());
+            Tfrm_TextSmlouvy(data).Jazyk(file);
+        },
+        [](const QString &file) {
+            Treport_smlouva detail;
+            Treport_smlouvaText text;
+            Tfrm_tiskSmlouvy(DataModule_main(), detail, text, 1, 1).Jazyk(file);
+        },
+        [](const QString &file) { Treport_smlouva().Jazyk(file); },
         [](const QString &file) {
             Tfrm_nastaveni settings(DataModule_main());
             settings.Jazyk(file);

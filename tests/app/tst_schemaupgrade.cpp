@@ -339,6 +339,24 @@ private slots:
         QCOMPARE(upgrade(), 0);
     }
 
+    // A contract text longer than the first builds' 1024 characters fits once the database is
+    // upgraded, and the template the old database held stays as it was.
+    void longContractTextFitsAfterUpgrade()
+    {
+        makeOldDatabase();
+        const QString before = TConnection(env->databaseFile()).rows("SELECT POPIS, TEXT FROM TEXT_CONTRACT").join('\n');
+        QVERIFY(!before.isEmpty());
+        const QString longText = QString(3000, u'ř');
+        QVERIFY(!TConnection(env->databaseFile())
+                     .exec(QStringLiteral("UPDATE TEXT_CONTRACT SET TEXT = ? WHERE ID = 1"), {longText})
+                     .isActive());
+        QCOMPARE(upgrade(), latestStep());
+        TConnection c(env->databaseFile());
+        QCOMPARE(c.rows("SELECT POPIS, TEXT FROM TEXT_CONTRACT").join('\n'), before);
+        QCOMPARE(c.exec(QStringLiteral("UPDATE TEXT_CONTRACT SET TEXT = ? WHERE ID = 1"), {longText}).numRowsAffected(), 1);
+        QCOMPARE(c.rows("SELECT TEXT FROM TEXT_CONTRACT WHERE ID = 1"), QStringList({longText}));
+    }
+
     // Users of an old database with clear passwords (one empty, one never set, one with
     // Czech letters and quotes): after connecting none is left in clear, each password is a
     // hash of its own salt that takes the old password and no other, and a second connection

@@ -57,7 +57,7 @@ const QList<QPair<QString, QString>> &expectedTables()
          "DAT_VYSTAV date, DAT_UZP date, DAT_SPLAT date, TEXT 1024, CENA_S_DPH double, "
          "CENA_BEZ_DPH double, UCET 34, STORNO small, FORMA small"},
         {"INVOICE_FORM", "ID int!, FORMA 64"},
-        {"TEXT_CONTRACT", "ID int!, POPIS 32, TEXT 1024"},
+        {"TEXT_CONTRACT", "ID int!, POPIS 32, TEXT 8000"},
         {"USERS",
          "ID int!, JMENO 64, HESLO 128, NUM_LOGIN int, POCET_NEWVYP int, POCET_EDITVYP int, "
          "POCET_NEWFAKT int, POCET_EDITFAKT int, PRAVA small"},
@@ -380,6 +380,8 @@ private slots:
         QTest::newRow("129 letters in 128") << "USERS" << "HESLO" << QString(129, 'x') << false;
         QTest::newRow("2056 in 2056") << "CUSTOMERS" << "POZNAMKY" << QString(2056, u'ř') << true;
         QTest::newRow("2057 in 2056") << "CUSTOMERS" << "POZNAMKY" << QString(2057, 'n') << false;
+        QTest::newRow("a contract text of 8000 Czech letters") << "TEXT_CONTRACT" << "TEXT" << QString(8000, u'č') << true;
+        QTest::newRow("8001 in 8000") << "TEXT_CONTRACT" << "TEXT" << QString(8001, 'n') << false;
         QTest::newRow("not in WIN1250") << "CUSTOMERS" << "JMENO" << QString("Жуков") << false;
     }
     void textWidth()
