@@ -36,21 +36,66 @@ bool ParseKeyLine(const QString &line, QString *key, QString *value = nullptr)
     return true;
 }
 
-bool SameName(const QString &a, const QString &b)
+QString FoldedName(const QString &name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
+}
+
+// Lines of a text ending with CR LF, LF or a lone CR; the ending of the last line is no
+// empty line of its own.
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines << text.mid(start);
+    return lines;
+}
+
+QString DecodeUtf8(const QByteArray &bytes, bool *valid)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    *valid = !utf8.hasError();
+    return text;
 }
 
 } // namespace
 
 QString DecodeFileText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+    bool valid = false;
+    const QString text = DecodeUtf8(body, &valid);
+    if (valid)
+        return text;
     QStringDecoder cp1250("windows-1250");
-    return cp1250(bytes);
+    QString mixed;
+    mixed.reserve(body.size());
+    qsizetype start = 0;
+    while (start <= body.size()) {
+        qsizetype end = body.indexOf('\n', start);
+        if (end < 0)
+            end = body.size();
+        const QByteArray line = body.mid(start, end - start);
+        const QString decoded = DecodeUtf8(line, &valid);
+        mixed += valid ? decoded : cp1250.decode(line);
+        if (end < body.size())
+            mixed += QLatin1Char('\n');
+        start = end + 1;
+    }
+    return mixed;
 }
 
 TIniFile::TIniFile(const QString &path)
@@ -62,46 +107,51 @@ TIniFile::TIniFile(const QString &path)
     const QString text = DecodeFileText(file.readAll());
     if (text.contains(QLatin1String("\r\n")))
         m_lineEnd = QStringLiteral("\r\n");
-    m_lines = text.split(QLatin1Char('\n'));
-    if (m_lines.last().isEmpty())
-        m_lines.removeLast(); // the final line ending, not an empty line
-    for (QString &line : m_lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    m_lines = SplitLines(text);
 }
 
-int TIniFile::findSection(const QString &section) const
+const QHash<QString, TIniFile::TSectionLines> &TIniFile::index() const
 {
+    if (m_indexed)
+        return m_index;
+    m_index.clear();
+    TSectionLines *current = nullptr;
     QString name;
-    for (int i = 0; i < m_lines.size(); ++i)
-        if (ParseSectionLine(m_lines[i], &name) && SameName(name, section))
-            return i;
-    return -1;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (ParseSectionLine(m_lines[i], &name)) {
+            const QString folded = FoldedName(name);
+            if (m_index.contains(folded)) {
+                current = nullptr; // a later occurrence: the first one counts
+            } else {
+                current = &m_index[folded];
+                current->Header = current->LastKey = i;
+            }
+        } else if (current && ParseKeyLine(m_lines[i], &name)) {
+            const QString folded = FoldedName(name);
+            if (!current->Keys.contains(folded))
+                current->Keys.insert(folded, i);
+            current->LastKey = i;
+        }
+    }
+    m_indexed = true;
+    return m_index;
 }
 
-int TIniFile::sectionEnd(int header) const
+const TIniFile::TSectionLines *TIniFile::findSection(const QString &section) const
 {
-    QString name;
-    int i = header + 1;
-    while (i < m_lines.size() && !ParseSectionLine(m_lines[i], &name))
-        ++i;
-    return i;
+    const auto found = index().constFind(FoldedName(section));
+    return found == index().constEnd() ? nullptr : &found.value();
 }
 
-int TIniFile::findKey(int header, const QString &key) const
+int TIniFile::findKey(const QString &section, const QString &key) const
 {
-    QString name;
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
-        if (ParseKeyLine(m_lines[i], &name) && SameName(name, key))
-            return i;
-    return -1;
+    const TSectionLines *lines = findSection(section);
+    return lines ? lines->Keys.value(FoldedName(key), -1) : -1;
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
 {
-    const int header = findSection(section);
-    const int line = header < 0 ? -1 : findKey(header, key);
+    const int line = findKey(section, key);
     if (line < 0)
         return def;
     QString name, value;
@@ -130,13 +180,12 @@ bool TIniFile::ReadBoolT(const QString &section, const QString &key, bool absent
 
 bool TIniFile::SectionExists(const QString &section) const
 {
-    return findSection(section) >= 0;
+    return findSection(section) != nullptr;
 }
 
 bool TIniFile::ValueExists(const QString &section, const QString &key) const
 {
-    const int header = findSection(section);
-    return header >= 0 && findKey(header, key) >= 0;
+    return findKey(section, key) >= 0;
 }
 
 QStringList TIniFile::ReadSections() const
@@ -152,12 +201,11 @@ QStringList TIniFile::ReadSections() const
 QStringList TIniFile::ReadSection(const QString &section) const
 {
     QStringList keys;
-    const int header = findSection(section);
-    if (header < 0)
+    const TSectionLines *lines = findSection(section);
+    if (!lines)
         return keys;
     QString name;
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
+    for (int i = lines->Header + 1; i <= lines->LastKey; ++i)
         if (ParseKeyLine(m_lines[i], &name))
             keys << name;
     return keys;
@@ -169,27 +217,41 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    const int header = findSection(section);
-    if (header < 0) {
+    index();
+    TSectionLines *lines = nullptr;
+    const auto found = m_index.find(FoldedName(section));
+    if (found != m_index.end())
+        lines = &found.value();
+    if (!lines) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
             m_lines << QString();
         m_lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + oneLine;
+        TSectionLines &added = m_index[FoldedName(section)];
+        added.Header = int(m_lines.size()) - 2;
+        added.LastKey = int(m_lines.size()) - 1;
+        added.Keys.insert(FoldedName(key), added.LastKey);
         return;
     }
-    const int existing = findKey(header, key);
+    const int existing = lines->Keys.value(FoldedName(key), -1);
     if (existing >= 0) {
         QString &line = m_lines[existing];
         line = line.left(line.indexOf(QLatin1Char('=')) + 1) + oneLine;
         return;
     }
     // After the section's last key, so blank lines and comments before the next section stay there.
-    QString name;
-    int insertAt = header + 1;
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
-        if (ParseKeyLine(m_lines[i], &name))
-            insertAt = i + 1;
+    const int insertAt = lines->LastKey + 1;
     m_lines.insert(insertAt, key + QLatin1Char('=') + oneLine);
+    for (TSectionLines &other : m_index) {
+        if (other.Header >= insertAt)
+            ++other.Header;
+        if (other.LastKey >= insertAt)
+            ++other.LastKey;
+        for (int &keyLine : other.Keys)
+            if (keyLine >= insertAt)
+                ++keyLine;
+    }
+    lines->LastKey = insertAt;
+    lines->Keys.insert(FoldedName(key), insertAt);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value)

@@ -1,14 +1,18 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
-// Text of a file as stored on disk: UTF-8 (a leading byte-order mark is dropped),
-// or Windows-1250 when the bytes are not valid UTF-8.
+// Text of a file as stored on disk: UTF-8 (a leading byte-order mark is dropped). When the
+// bytes are not valid UTF-8, each line is read on its own: as UTF-8 when it is valid, else
+// as Windows-1250, so one stray byte garbles only its own line.
 QString DecodeFileText(const QByteArray &bytes);
 
 // A Windows-style initialisation file: [Section] lines and key=value lines.
 // Section and key names match without regard to letter case; key names are
-// trimmed, values are the text after the first '=' exactly as stored.
+// trimmed, values are the text after the first '=' exactly as stored. Lines end
+// with CR LF, LF or a lone CR. Where a section or a key of a section appears more
+// than once, the first one counts.
 // The whole file is held in memory; writing a key changes only that line, so
 // every other key, section, comment (';' or '#') and blank line stays as it was
 // when UpdateFile() writes the file back.
@@ -34,6 +38,8 @@ public:
     // The names of all sections, in file order.
     QStringList ReadSections() const;
     QStringList ReadSection(const QString &section) const;
+    // The number of lines held.
+    int LineCount() const { return int(m_lines.size()); }
 
     // Replaces the value of an existing key in place, or adds the key at the end
     // of its section (adding the section at the end of the file when needed).
@@ -47,11 +53,24 @@ public:
     void UpdateFile() const;
 
 private:
-    int findSection(const QString &section) const;       // header line, or -1
-    int sectionEnd(int header) const;                     // line after the section
-    int findKey(int header, const QString &key) const;   // key line, or -1
+    // Where a section stands: its header line, the last key line that belongs to it (the
+    // header when it has none) and its keys' lines by case-folded name.
+    struct TSectionLines
+    {
+        int Header = -1;
+        int LastKey = -1;
+        QHash<QString, int> Keys;
+    };
+
+    // The lines of the first occurrence of each section, by case-folded name; built on
+    // the first look-up, so a look-up costs the same however long the file is.
+    const QHash<QString, TSectionLines> &index() const;
+    const TSectionLines *findSection(const QString &section) const;
+    int findKey(const QString &section, const QString &key) const; // key line, or -1
 
     QString m_path;
     QStringList m_lines;
     QString m_lineEnd = QStringLiteral("\n");
+    mutable QHash<QString, TSectionLines> m_index;
+    mutable bool m_indexed = false;
 };
