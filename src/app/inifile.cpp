@@ -110,43 +110,42 @@ TIniFile::TIniFile(const QString &path)
     m_lines = SplitLines(text);
 }
 
-const QHash<QString, TIniFile::TSectionLines> &TIniFile::index() const
+void TIniFile::buildIndex() const
 {
     if (m_indexed)
-        return m_index;
-    m_index.clear();
-    TSectionLines *current = nullptr;
+        return;
+    m_sections.clear();
+    m_keys.clear();
+    QString current; // the folded name of the section whose keys follow, when it is a first one
+    bool inFirst = false;
     QString name;
     for (int i = 0; i < m_lines.size(); ++i) {
         if (ParseSectionLine(m_lines[i], &name)) {
-            const QString folded = FoldedName(name);
-            if (m_index.contains(folded)) {
-                current = nullptr; // a later occurrence: the first one counts
-            } else {
-                current = &m_index[folded];
-                current->Header = current->LastKey = i;
-            }
-        } else if (current && ParseKeyLine(m_lines[i], &name)) {
-            const QString folded = FoldedName(name);
-            if (!current->Keys.contains(folded))
-                current->Keys.insert(folded, i);
-            current->LastKey = i;
+            current = FoldedName(name);
+            inFirst = !m_sections.contains(current); // a later occurrence: the first one counts
+            if (inFirst)
+                m_sections.insert(current, {i, i});
+        } else if (inFirst && ParseKeyLine(m_lines[i], &name)) {
+            const TKeyName keyName(current, FoldedName(name));
+            if (!m_keys.contains(keyName)) // the first one counts
+                m_keys.insert(keyName, i);
+            m_sections[current].LastKey = i;
         }
     }
     m_indexed = true;
-    return m_index;
 }
 
 const TIniFile::TSectionLines *TIniFile::findSection(const QString &section) const
 {
-    const auto found = index().constFind(FoldedName(section));
-    return found == index().constEnd() ? nullptr : &found.value();
+    buildIndex();
+    const auto found = m_sections.constFind(FoldedName(section));
+    return found == m_sections.constEnd() ? nullptr : &found.value();
 }
 
 int TIniFile::findKey(const QString &section, const QString &key) const
 {
-    const TSectionLines *lines = findSection(section);
-    return lines ? lines->Keys.value(FoldedName(key), -1) : -1;
+    buildIndex();
+    return m_keys.value(TKeyName(FoldedName(section), FoldedName(key)), -1);
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
@@ -217,41 +216,39 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    index();
-    TSectionLines *lines = nullptr;
-    const auto found = m_index.find(FoldedName(section));
-    if (found != m_index.end())
-        lines = &found.value();
-    if (!lines) {
+    buildIndex();
+    const QString folded = FoldedName(section);
+    const TKeyName keyName(folded, FoldedName(key));
+    const auto found = m_sections.find(folded);
+    if (found == m_sections.end()) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
             m_lines << QString();
         m_lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + oneLine;
-        TSectionLines &added = m_index[FoldedName(section)];
-        added.Header = int(m_lines.size()) - 2;
-        added.LastKey = int(m_lines.size()) - 1;
-        added.Keys.insert(FoldedName(key), added.LastKey);
+        const int keyLine = int(m_lines.size()) - 1;
+        m_sections.insert(folded, {keyLine - 1, keyLine});
+        m_keys.insert(keyName, keyLine);
         return;
     }
-    const int existing = lines->Keys.value(FoldedName(key), -1);
+    const int existing = m_keys.value(keyName, -1);
     if (existing >= 0) {
         QString &line = m_lines[existing];
         line = line.left(line.indexOf(QLatin1Char('=')) + 1) + oneLine;
         return;
     }
     // After the section's last key, so blank lines and comments before the next section stay there.
-    const int insertAt = lines->LastKey + 1;
+    const int insertAt = found->LastKey + 1;
     m_lines.insert(insertAt, key + QLatin1Char('=') + oneLine);
-    for (TSectionLines &other : m_index) {
+    for (TSectionLines &other : m_sections) {
         if (other.Header >= insertAt)
             ++other.Header;
         if (other.LastKey >= insertAt)
             ++other.LastKey;
-        for (int &keyLine : other.Keys)
-            if (keyLine >= insertAt)
-                ++keyLine;
     }
-    lines->LastKey = insertAt;
-    lines->Keys.insert(FoldedName(key), insertAt);
+    for (int &keyLine : m_keys)
+        if (keyLine >= insertAt)
+            ++keyLine;
+    m_sections[folded].LastKey = insertAt;
+    m_keys.insert(keyName, insertAt);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value)

@@ -53,24 +53,26 @@ public:
     void UpdateFile() const;
 
 private:
-    // Where a section stands: its header line, the last key line that belongs to it (the
-    // header when it has none) and its keys' lines by case-folded name.
+    // Where a section stands: its header line and the last key line that belongs to it
+    // (the header when it has none).
     struct TSectionLines
     {
         int Header = -1;
         int LastKey = -1;
-        QHash<QString, int> Keys;
     };
+    using TKeyName = QPair<QString, QString>; // case-folded section and key names
 
-    // The lines of the first occurrence of each section, by case-folded name; built on
-    // the first look-up, so a look-up costs the same however long the file is.
-    const QHash<QString, TSectionLines> &index() const;
+    // The lines of the first occurrence of each section and of each key in it, by
+    // case-folded name; built on the first look-up, so a look-up costs the same however
+    // long the file is.
+    void buildIndex() const;
     const TSectionLines *findSection(const QString &section) const;
     int findKey(const QString &section, const QString &key) const; // key line, or -1
 
     QString m_path;
     QStringList m_lines;
     QString m_lineEnd = QStringLiteral("\n");
-    mutable QHash<QString, TSectionLines> m_index;
+    mutable QHash<QString, TSectionLines> m_sections;
+    mutable QHash<TKeyName, int> m_keys;
     mutable bool m_indexed = false;
 };

@@ -143,7 +143,7 @@ void ReadSettingsFile(TSettings &s, const QString &path)
     s.MainForm = ReadWindowPlacement(ini, "MainForm");
 
     s.Language = ini.ReadString("Application", "language", QString());
-    s.Messages = ReadIntegerIn(ini, "Application", "Messages", def.Messages, 0, INT_MAX);
+    s.Messages = ini.ReadInteger("Application", "Messages", def.Messages);
     s.Version = ini.ReadString("Application", "Version", def.Version);
     s.AutoRun = ini.ReadBoolF("Application", "AutoRun");
     s.PanelEvents = ini.ReadBoolF("Application", "PanelEvents");

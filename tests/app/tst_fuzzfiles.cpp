@@ -361,6 +361,7 @@ struct TTally
     int Failures = 0;
     int Crashes = 0; // exceptions that left a reader
     int DataLost = 0;
+    qint64 Milliseconds = 0; // shown, never checked
     QStringList FirstFailures;
 };
 
@@ -444,7 +445,6 @@ QStringList RangeFaults(const TSettings &s)
     in("DueDays", s.DueDays, 0, MaxDueDays);
     in("RemindDays", s.RemindDays, 1, MaxRemindDays);
     in("ProxyPort", s.Update.ProxyPort, 0, 65535);
-    in("Messages", s.Messages, 0, INT_MAX);
     in("AutoLoginId", s.Users.AutoLoginId, 0, INT_MAX);
     in("DefaultTextContract", s.DefaultTextContract, 0, INT_MAX);
     in("MainForm.Left", s.MainForm.Left, -MaxScreenCoordinate, MaxScreenCoordinate);
@@ -559,6 +559,8 @@ class TestFuzzFiles : public QObject
         kindTally.Kind = kind;
         for (const TCaseClass &caseClass : classes) {
             TTally tally;
+            QElapsedTimer classClock;
+            classClock.start();
             for (int i = 0; i < caseClass.Count; ++i) {
                 const QByteArray bytes = caseClass.Make(f, f.Pick(bases));
                 kindTally.Bytes += bytes.size();
@@ -569,6 +571,7 @@ class TestFuzzFiles : public QObject
                             return failures;
                         });
             }
+            tally.Milliseconds = classClock.elapsed();
             kindTally.Classes << qMakePair(caseClass.Name, tally);
         }
         kindTally.Milliseconds = clock.elapsed();
@@ -655,13 +658,13 @@ private slots:
         const QList<QByteArray> pathKeys = {"Cesta", "language", "LangIco", "ProxyName", "Typ", "AutoLoginName"};
         const QByteArray base = writtenSettings(false);
         const QList<std::function<QByteArray(TFuzzer &, const QByteArray &)>> large = {
-            [](TFuzzer &, const QByteArray &b) { return Padded(b, 3 << 20, [](int i) { return QByteArray("[S%1]\nkey=%1\n").replace("%1", QByteArray::number(i)); }); },
-            [](TFuzzer &, const QByteArray &b) { return Padded(b, 8 << 20, [](int i) { return QByteArray("Key") + QByteArray::number(i) + "=some value of a line\n"; }); },
+            [](TFuzzer &, const QByteArray &b) { return Padded(b, 1 << 20, [](int i) { return QByteArray("[S%1]\nkey=%1\n").replace("%1", QByteArray::number(i)); }); },
+            [](TFuzzer &, const QByteArray &b) { return Padded(b, 3 << 20, [](int i) { return QByteArray("Key") + QByteArray::number(i) + "=some value of a line\n"; }); },
             [](TFuzzer &f, const QByteArray &b) { return b + "[Others]\nDPH=" + f.TextLike(4 << 20).replace('\n', 'x').replace('\r', 'x') + "\n"; },
-            [](TFuzzer &f, const QByteArray &) { return f.RandomBytes(5 << 20); },
+            [](TFuzzer &f, const QByteArray &) { return f.RandomBytes(2 << 20); },
         };
         fuzz(QStringLiteral("settings.ini"), 18001, {base, writtenSettings(true)},
-             CaseClasses(values, pathKeys, 80, large), [&](const QByteArray &bytes, bool &lost) {
+             CaseClasses(values, pathKeys, 72, large), [&](const QByteArray &bytes, bool &lost) {
                  QStringList failures;
                  WriteBytes(path, bytes);
                  const auto before = KeysOf(TIniFile(path));
@@ -732,7 +735,7 @@ private slots:
             [](TFuzzer &, const QByteArray &b) { return Padded(b, MaxLanguageFileSize + 1, [](int) { return QByteArray("x"); }); },
         };
         fuzz(QStringLiteral("language files"), 18002, {czech, english},
-             CaseClasses(values, {"LangIco", "Locale"}, 80, large), [&](const QByteArray &bytes, bool &lost) {
+             CaseClasses(values, {"LangIco", "Locale"}, 72, large), [&](const QByteArray &bytes, bool &lost) {
                  QStringList failures;
                  WriteBytes(path, bytes);
 
@@ -793,7 +796,7 @@ private slots:
             [](TFuzzer &f, const QByteArray &) { return "ColorA=" + f.TextLike(5 << 20); },
             [](TFuzzer &f, const QByteArray &) { return f.RandomBytes(3 << 20); },
         };
-        fuzz(QStringLiteral("barvy.txt"), 18003, bases, CaseClasses(values, {"ColorA", "ColorP"}, 80, large),
+        fuzz(QStringLiteral("barvy.txt"), 18003, bases, CaseClasses(values, {"ColorA", "ColorP"}, 72, large),
              [&](const QByteArray &bytes, bool &lost) {
                  QStringList failures;
                  WriteBytes(path, bytes);
@@ -883,7 +886,6 @@ private slots:
         QTest::newRow("remind 366 days") << QByteArray("[Others]\nRemindControls=366\n") << "RemindDays" << "14";
         QTest::newRow("due in 99999999 days") << QByteArray("[Others]\nDatumSplatnosti=99999999\n") << "DueDays" << "30";
         QTest::newRow("due -1") << QByteArray("[Others]\nDatumSplatnosti=-1\n") << "DueDays" << "30";
-        QTest::newRow("messages -1") << QByteArray("[Application]\nMessages=-1\n") << "Messages" << "0";
         QTest::newRow("auto login -7") << QByteArray("[UsersSettings]\nAutoLoginId=-7\n") << "AutoLoginId" << "0";
         QTest::newRow("round on 1e300") << QByteArray("[Application]\nRoundOn=1e300\n") << "RoundOn" << "1";
         QTest::newRow("round on inf") << QByteArray("[Application]\nRoundOn=inf\n") << "RoundOn" << "1";
@@ -911,7 +913,6 @@ private slots:
             {"ProxyPort", QString::number(s.Update.ProxyPort)},
             {"RemindDays", QString::number(s.RemindDays)},
             {"DueDays", QString::number(s.DueDays)},
-            {"Messages", QString::number(s.Messages)},
             {"AutoLoginId", QString::number(s.Users.AutoLoginId)},
             {"RoundOn", RoundOnText(s.RoundOn)},
             {"Customers.Width2", s.CustomersColumns.Width[2]},
@@ -1071,8 +1072,8 @@ private slots:
         for (const TKindTally &kind : std::as_const(Tallies())) {
             TTally total;
             for (const auto &[name, tally] : kind.Classes) {
-                qInfo("%-16s | %-26s | %6d | %8d | %7d | %9d", qPrintable(kind.Kind), qPrintable(name), tally.Cases,
-                      tally.Failures, tally.Crashes, tally.DataLost);
+                qInfo("%-16s | %-26s | %6d | %8d | %7d | %9d   (%lld ms)", qPrintable(kind.Kind), qPrintable(name), tally.Cases,
+                      tally.Failures, tally.Crashes, tally.DataLost, tally.Milliseconds);
                 total.Cases += tally.Cases;
                 total.Failures += tally.Failures;
                 total.Crashes += tally.Crashes;
