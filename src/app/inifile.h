@@ -34,12 +34,10 @@ public:
 
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;
-    // The key names of a section, in file order.
     // The names of all sections, in file order.
     QStringList ReadSections() const;
+    // The key names of a section, in file order.
     QStringList ReadSection(const QString &section) const;
-    // The number of lines held.
-    int LineCount() const { return int(m_lines.size()); }
 
     // Replaces the value of an existing key in place, or adds the key at the end
     // of its section (adding the section at the end of the file when needed).
