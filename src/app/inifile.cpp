@@ -9,12 +9,22 @@
 
 namespace {
 
+// Where the text of a line starts after white space; the line's size when it is blank.
+qsizetype TextStart(const QString &line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i).isSpace())
+        ++i;
+    return i;
+}
+
 // "[Name]" lines; the name is the trimmed text between the brackets.
 bool ParseSectionLine(const QString &line, QString *name)
 {
-    const QString t = line.trimmed();
-    if (!t.startsWith(QLatin1Char('[')))
+    const qsizetype start = TextStart(line);
+    if (start == line.size() || line.at(start) != QLatin1Char('['))
         return false;
+    const QString t = line.trimmed();
     const qsizetype close = t.indexOf(QLatin1Char(']'));
     *name = t.mid(1, close < 0 ? -1 : close - 1).trimmed();
     return true;
@@ -23,9 +33,11 @@ bool ParseSectionLine(const QString &line, QString *name)
 // "key=value" lines that are neither comments nor section lines.
 bool ParseKeyLine(const QString &line, QString *key, QString *value = nullptr)
 {
-    const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))
-        || t.startsWith(QLatin1Char('[')))
+    const qsizetype start = TextStart(line);
+    if (start == line.size())
+        return false;
+    const QChar first = line.at(start);
+    if (first == QLatin1Char(';') || first == QLatin1Char('#') || first == QLatin1Char('['))
         return false;
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)

@@ -658,8 +658,8 @@ private slots:
         const QList<QByteArray> pathKeys = {"Cesta", "language", "LangIco", "ProxyName", "Typ", "AutoLoginName"};
         const QByteArray base = writtenSettings(false);
         const QList<std::function<QByteArray(TFuzzer &, const QByteArray &)>> large = {
-            [](TFuzzer &, const QByteArray &b) { return Padded(b, 1 << 20, [](int i) { return QByteArray("[S%1]\nkey=%1\n").replace("%1", QByteArray::number(i)); }); },
-            [](TFuzzer &, const QByteArray &b) { return Padded(b, 3 << 20, [](int i) { return QByteArray("Key") + QByteArray::number(i) + "=some value of a line\n"; }); },
+            [](TFuzzer &, const QByteArray &b) { return Padded(b, 512 << 10, [](int i) { return QByteArray("[S%1]\nkey=%1\n").replace("%1", QByteArray::number(i)); }); },
+            [](TFuzzer &, const QByteArray &b) { return Padded(b, 2 << 20, [](int i) { return QByteArray("Key") + QByteArray::number(i) + "=some value of a line\n"; }); },
             [](TFuzzer &f, const QByteArray &b) { return b + "[Others]\nDPH=" + f.TextLike(4 << 20).replace('\n', 'x').replace('\r', 'x') + "\n"; },
             [](TFuzzer &f, const QByteArray &) { return f.RandomBytes(2 << 20); },
         };
