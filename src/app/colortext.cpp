@@ -1,4 +1,5 @@
 #include "app/colortext.h"
+#include "app/inifile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -69,11 +70,14 @@ TCustomColors ReadCustomColors(const QString &file)
 {
     TCustomColors colors;
     QFile input(file);
-    if (!input.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!input.open(QIODevice::ReadOnly))
         return colors;
-    QTextStream lines(&input);
-    QString line;
-    while (lines.readLineInto(&line)) {
+    // Sixteen short lines; whatever lies beyond the first MaxCustomColorsFileSize bytes is no
+    // part of them.
+    QString text = DecodeFileText(input.read(MaxCustomColorsFileSize));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
         const int equals = line.indexOf(QLatin1Char('='));
         const QString key = line.left(equals).trimmed();
         if (equals < 0 || key.size() != 6 || !key.startsWith(QLatin1String("Color"), Qt::CaseInsensitive))

@@ -18,8 +18,10 @@ QString ColorToText(const QColor &color);
 
 // The sixteen custom colours of the colour dialog, kept in "barvy.txt" beside the program:
 // lines "ColorA=0000ff" to "ColorP=…", the colour as lower-case hexadecimal digits (at least
-// six) of blue, green and red. A missing, empty or unreadable entry leaves its colour unset.
+// six) of blue, green and red. A missing, empty or unreadable entry leaves its colour unset;
+// only the first MaxCustomColorsFileSize bytes of the file are read.
 using TCustomColors = std::array<std::optional<QColor>, 16>;
+constexpr qint64 MaxCustomColorsFileSize = 64 * 1024;
 TCustomColors ReadCustomColors(const QString &file);
 // Writes all sixteen lines (an unset colour as white); false when the file cannot be written.
 bool WriteCustomColors(const QString &file, const TCustomColors &colors);

@@ -9,12 +9,22 @@
 
 namespace {
 
+// Where the text of a line starts after white space; the line's size when it is blank.
+qsizetype TextStart(const QString &line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i).isSpace())
+        ++i;
+    return i;
+}
+
 // "[Name]" lines; the name is the trimmed text between the brackets.
 bool ParseSectionLine(const QString &line, QString *name)
 {
-    const QString t = line.trimmed();
-    if (!t.startsWith(QLatin1Char('[')))
+    const qsizetype start = TextStart(line);
+    if (start == line.size() || line.at(start) != QLatin1Char('['))
         return false;
+    const QString t = line.trimmed();
     const qsizetype close = t.indexOf(QLatin1Char(']'));
     *name = t.mid(1, close < 0 ? -1 : close - 1).trimmed();
     return true;
@@ -23,9 +33,11 @@ bool ParseSectionLine(const QString &line, QString *name)
 // "key=value" lines that are neither comments nor section lines.
 bool ParseKeyLine(const QString &line, QString *key, QString *value = nullptr)
 {
-    const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))
-        || t.startsWith(QLatin1Char('[')))
+    const qsizetype start = TextStart(line);
+    if (start == line.size())
+        return false;
+    const QChar first = line.at(start);
+    if (first == QLatin1Char(';') || first == QLatin1Char('#') || first == QLatin1Char('['))
         return false;
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
@@ -36,21 +48,66 @@ bool ParseKeyLine(const QString &line, QString *key, QString *value = nullptr)
     return true;
 }
 
-bool SameName(const QString &a, const QString &b)
+QString FoldedName(const QString &name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
+}
+
+// Lines of a text ending with CR LF, LF or a lone CR; the ending of the last line is no
+// empty line of its own.
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines << text.mid(start);
+    return lines;
+}
+
+QString DecodeUtf8(const QByteArray &bytes, bool *valid)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    *valid = !utf8.hasError();
+    return text;
 }
 
 } // namespace
 
 QString DecodeFileText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+    bool valid = false;
+    const QString text = DecodeUtf8(body, &valid);
+    if (valid)
+        return text;
     QStringDecoder cp1250("windows-1250");
-    return cp1250(bytes);
+    QString mixed;
+    mixed.reserve(body.size());
+    qsizetype start = 0;
+    while (start <= body.size()) {
+        qsizetype end = body.indexOf('\n', start);
+        if (end < 0)
+            end = body.size();
+        const QByteArray line = body.mid(start, end - start);
+        const QString decoded = DecodeUtf8(line, &valid);
+        mixed += valid ? decoded : cp1250.decode(line);
+        if (end < body.size())
+            mixed += QLatin1Char('\n');
+        start = end + 1;
+    }
+    return mixed;
 }
 
 TIniFile::TIniFile(const QString &path)
@@ -62,46 +119,50 @@ TIniFile::TIniFile(const QString &path)
     const QString text = DecodeFileText(file.readAll());
     if (text.contains(QLatin1String("\r\n")))
         m_lineEnd = QStringLiteral("\r\n");
-    m_lines = text.split(QLatin1Char('\n'));
-    if (m_lines.last().isEmpty())
-        m_lines.removeLast(); // the final line ending, not an empty line
-    for (QString &line : m_lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    m_lines = SplitLines(text);
 }
 
-int TIniFile::findSection(const QString &section) const
+void TIniFile::buildIndex() const
 {
+    if (m_indexed)
+        return;
+    m_sections.clear();
+    m_keys.clear();
+    QString current; // the folded name of the section whose keys follow, when it is a first one
+    bool inFirst = false;
     QString name;
-    for (int i = 0; i < m_lines.size(); ++i)
-        if (ParseSectionLine(m_lines[i], &name) && SameName(name, section))
-            return i;
-    return -1;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (ParseSectionLine(m_lines[i], &name)) {
+            current = FoldedName(name);
+            inFirst = !m_sections.contains(current); // a later occurrence: the first one counts
+            if (inFirst)
+                m_sections.insert(current, {i, i});
+        } else if (inFirst && ParseKeyLine(m_lines[i], &name)) {
+            const TKeyName keyName(current, FoldedName(name));
+            if (!m_keys.contains(keyName)) // the first one counts
+                m_keys.insert(keyName, i);
+            m_sections[current].LastKey = i;
+        }
+    }
+    m_indexed = true;
 }
 
-int TIniFile::sectionEnd(int header) const
+const TIniFile::TSectionLines *TIniFile::findSection(const QString &section) const
 {
-    QString name;
-    int i = header + 1;
-    while (i < m_lines.size() && !ParseSectionLine(m_lines[i], &name))
-        ++i;
-    return i;
+    buildIndex();
+    const auto found = m_sections.constFind(FoldedName(section));
+    return found == m_sections.constEnd() ? nullptr : &found.value();
 }
 
-int TIniFile::findKey(int header, const QString &key) const
+int TIniFile::findKey(const QString &section, const QString &key) const
 {
-    QString name;
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
-        if (ParseKeyLine(m_lines[i], &name) && SameName(name, key))
-            return i;
-    return -1;
+    buildIndex();
+    return m_keys.value(TKeyName(FoldedName(section), FoldedName(key)), -1);
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
 {
-    const int header = findSection(section);
-    const int line = header < 0 ? -1 : findKey(header, key);
+    const int line = findKey(section, key);
     if (line < 0)
         return def;
     QString name, value;
@@ -130,13 +191,12 @@ bool TIniFile::ReadBoolT(const QString &section, const QString &key, bool absent
 
 bool TIniFile::SectionExists(const QString &section) const
 {
-    return findSection(section) >= 0;
+    return findSection(section) != nullptr;
 }
 
 bool TIniFile::ValueExists(const QString &section, const QString &key) const
 {
-    const int header = findSection(section);
-    return header >= 0 && findKey(header, key) >= 0;
+    return findKey(section, key) >= 0;
 }
 
 QStringList TIniFile::ReadSections() const
@@ -152,12 +212,11 @@ QStringList TIniFile::ReadSections() const
 QStringList TIniFile::ReadSection(const QString &section) const
 {
     QStringList keys;
-    const int header = findSection(section);
-    if (header < 0)
+    const TSectionLines *lines = findSection(section);
+    if (!lines)
         return keys;
     QString name;
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
+    for (int i = lines->Header + 1; i <= lines->LastKey; ++i)
         if (ParseKeyLine(m_lines[i], &name))
             keys << name;
     return keys;
@@ -169,27 +228,39 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    const int header = findSection(section);
-    if (header < 0) {
+    buildIndex();
+    const QString folded = FoldedName(section);
+    const TKeyName keyName(folded, FoldedName(key));
+    const auto found = m_sections.find(folded);
+    if (found == m_sections.end()) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
             m_lines << QString();
         m_lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + oneLine;
+        const int keyLine = int(m_lines.size()) - 1;
+        m_sections.insert(folded, {keyLine - 1, keyLine});
+        m_keys.insert(keyName, keyLine);
         return;
     }
-    const int existing = findKey(header, key);
+    const int existing = m_keys.value(keyName, -1);
     if (existing >= 0) {
         QString &line = m_lines[existing];
         line = line.left(line.indexOf(QLatin1Char('=')) + 1) + oneLine;
         return;
     }
     // After the section's last key, so blank lines and comments before the next section stay there.
-    QString name;
-    int insertAt = header + 1;
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
-        if (ParseKeyLine(m_lines[i], &name))
-            insertAt = i + 1;
+    const int insertAt = found->LastKey + 1;
     m_lines.insert(insertAt, key + QLatin1Char('=') + oneLine);
+    for (TSectionLines &other : m_sections) {
+        if (other.Header >= insertAt)
+            ++other.Header;
+        if (other.LastKey >= insertAt)
+            ++other.LastKey;
+    }
+    for (int &keyLine : m_keys)
+        if (keyLine >= insertAt)
+            ++keyLine;
+    m_sections[folded].LastKey = insertAt;
+    m_keys.insert(keyName, insertAt);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value)

@@ -3,7 +3,9 @@
 #include "app/inifile.h"
 #include "app/paths.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 TLanguageString::TLanguageString()
 {
@@ -75,27 +77,59 @@ std::function<void(const QString &, const QString &)> &recorder()
 }
 } // namespace
 
-namespace {
-// A language file holds a few hundred short texts; anything far beyond that is not one.
-bool SaneLanguageFile(const QString &path)
+QString LanguageFileFault(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.size() <= MaxLanguageFileSize)
+    if (!info.isFile())
+        return QStringLiteral("missing");
+    if (info.size() > MaxLanguageFileSize)
+        return QStringLiteral("%1 bytes is more than %2").arg(info.size()).arg(MaxLanguageFileSize);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot be read: %1").arg(file.errorString());
+    const QByteArray bytes = file.read(MaxLanguageFileSize + 1);
+    if (bytes.size() > MaxLanguageFileSize)
+        return QStringLiteral("more than %1 bytes").arg(MaxLanguageFileSize);
+    if (bytes.contains('\0'))
+        return QStringLiteral("holds NUL bytes, not text");
+    // A section line: "[" first on a line, after blanks.
+    bool lineStart = true;
+    for (const char c : bytes) {
+        if (lineStart && c == '[')
+            return QString();
+        if (c == '\n' || c == '\r')
+            lineStart = true;
+        else if (c != ' ' && c != '\t' && !(lineStart && (c == '\xEF' || c == '\xBB' || c == '\xBF')))
+            lineStart = false;
+    }
+    return QStringLiteral("holds no section");
+}
+
+bool LanguageFileServes(const QString &path)
+{
+    const QString fault = LanguageFileFault(path);
+    if (fault.isEmpty())
         return true;
+    if (!QFileInfo::exists(path))
+        return false; // a missing file is no fault worth a report
+    // Each fault of a file is logged once per run, not for every window that asks.
+    static QSet<QString> logged;
+    const QString entry = path + QLatin1Char('\n') + fault;
+    if (logged.contains(entry))
+        return false;
+    logged.insert(entry);
     try {
-        AppendLog(QStringLiteral("Language file %1 ignored: %2 bytes is more than %3")
-                      .arg(path).arg(info.size()).arg(MaxLanguageFileSize));
+        AppendLog(QStringLiteral("Language file %1 ignored: %2").arg(path, fault));
     } catch (...) {
         // An unwritable log must not keep the program from starting.
     }
     return false;
 }
-} // namespace
 
 TLanguageFile::TLanguageFile(const QString &fileName)
 {
     const QString path = LanguageFilePath(fileName);
-    m_ini = std::make_unique<TIniFile>(SaneLanguageFile(path) ? path : QString());
+    m_ini = std::make_unique<TIniFile>(LanguageFileServes(path) ? path : QString());
 }
 
 TLanguageFile::~TLanguageFile() = default;

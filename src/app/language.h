@@ -7,12 +7,21 @@
 class TIniFile;
 
 // Limits of a language file: a larger file is treated as missing (with a line in bug.log),
-// a longer text is cut.
-constexpr qint64 MaxLanguageFileSize = 4 * 1024 * 1024;
+// a longer text is cut. The shipped files hold about 30 KB; texts of megabytes put on the
+// windows would keep the text layout busy for minutes.
+constexpr qint64 MaxLanguageFileSize = 2 * 1024 * 1024;
 constexpr int MaxLanguageTextLength = 2000;
 
+// Why the language file at `path` cannot serve: it is missing, larger than
+// MaxLanguageFileSize, unreadable, holds NUL bytes (no text file) or holds no section.
+// Empty when it can serve.
+QString LanguageFileFault(const QString &path);
+// Whether the file can serve; a fault of a file that exists is written to bug.log, once per
+// run.
+bool LanguageFileServes(const QString &path);
+
 // A language file "lng/<name>" opened for one window's Jazyk: absent keys and a missing
-// file give empty texts.
+// file give empty texts, and so does a file that cannot serve (LanguageFileServes).
 class TLanguageFile
 {
 public:

@@ -34,12 +34,15 @@ QList<TLanguageItem> NastavZobrazJazyk()
     Settings.Language = QFileInfo(Settings.Language).fileName();
     if (Settings.Language.isEmpty())
         Settings.Language = QStringLiteral("czech.ini");
-    if (!QFileInfo::exists(LanguageFilePath(Settings.Language)))
+    // A file that cannot serve (too large, no text, no section) counts as missing.
+    if (!LanguageFileServes(LanguageFilePath(Settings.Language)))
         Settings.Language = QStringLiteral("english.ini");
 
     QList<TLanguageItem> items;
     const QDir dir(ShippedDir(QStringLiteral("lng")));
     for (const QString &name : dir.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name)) {
+        if (!LanguageFileServes(LanguageFilePath(name)))
+            continue; // nothing to offer: picking it would fall back to English
         const TLanguageFile file(name);
         const QString section = QStringLiteral("Language");
         TLanguageItem item;

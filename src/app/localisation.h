@@ -19,8 +19,8 @@ void RegisterJazyk(const std::function<void(const QString &languageFile)> &jazyk
 void ClearJazykWindows();
 
 // The language switch: settles Settings.Language (empty → "czech.ini", a file that is not
-// there → "english.ini"), loads the texts of every registered window from it, and returns
-// the language files found for the settings dialog's list.
+// there or cannot serve → "english.ini"), loads the texts of every registered window from
+// it, and returns the language files found that can serve, for the settings dialog's list.
 QList<TLanguageItem> NastavZobrazJazyk();
 
 // Qt's own texts (standard buttons, file and print dialogs) in the language `locale`

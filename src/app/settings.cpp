@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <climits>
 #include <cmath>
 
 const QStringList CustomersColumnKeys = {
@@ -46,8 +47,15 @@ double RoundOnFromText(const QString &text)
 {
     bool ok = false;
     const double value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-    // Prices are rounded to multiples of 1/RoundOn, so only a positive finite factor is usable.
-    return ok && std::isfinite(value) && value > 0 ? value : 1.0;
+    // Prices are rounded to multiples of 1/RoundOn, so only a positive finite factor is
+    // usable, and one beyond MaxRoundOn would overflow the rounded amount.
+    return ok && std::isfinite(value) && value > 0 && value <= MaxRoundOn ? value : 1.0;
+}
+
+int ReadIntegerIn(const TIniFile &ini, const QString &section, const QString &key, int def, int min, int max)
+{
+    const int value = ini.ReadInteger(section, key, def);
+    return value >= min && value <= max ? value : def;
 }
 
 TWindowPlacement ReadWindowPlacement(const TIniFile &ini, const QString &section)
@@ -55,10 +63,10 @@ TWindowPlacement ReadWindowPlacement(const TIniFile &ini, const QString &section
     const TWindowPlacement def;
     TWindowPlacement p;
     p.WindowState = ini.ReadString(section, "WindowState", QString());
-    p.Left = ini.ReadInteger(section, "Left", def.Left);
-    p.Top = ini.ReadInteger(section, "Top", def.Top);
-    p.Height = ini.ReadInteger(section, "Height", def.Height);
-    p.Width = ini.ReadInteger(section, "Width", def.Width);
+    p.Left = ReadIntegerIn(ini, section, "Left", def.Left, -MaxScreenCoordinate, MaxScreenCoordinate);
+    p.Top = ReadIntegerIn(ini, section, "Top", def.Top, -MaxScreenCoordinate, MaxScreenCoordinate);
+    p.Height = ReadIntegerIn(ini, section, "Height", def.Height, 1, MaxScreenCoordinate);
+    p.Width = ReadIntegerIn(ini, section, "Width", def.Width, 1, MaxScreenCoordinate);
     return p;
 }
 
@@ -84,8 +92,8 @@ TPanelState ReadPanel(const TIniFile &ini, const QString &section)
     const TPanelState def;
     TPanelState p;
     p.Visible = ini.ReadBoolF(section, "Visible");
-    p.Left = ini.ReadInteger(section, "Left", def.Left);
-    p.Top = ini.ReadInteger(section, "Top", def.Top);
+    p.Left = ReadIntegerIn(ini, section, "Left", def.Left, -MaxScreenCoordinate, MaxScreenCoordinate);
+    p.Top = ReadIntegerIn(ini, section, "Top", def.Top, -MaxScreenCoordinate, MaxScreenCoordinate);
     return p;
 }
 
@@ -103,7 +111,11 @@ void ReadColumns(const TIniFile &ini, const QString &viewSection, const QString 
     for (int i = 0; i < keys.size(); ++i) {
         if (!viewSection.isEmpty())
             columns.View[i] = ini.ReadString(viewSection, keys[i], "True");
-        columns.Width[i] = ini.ReadString(widthSection, keys[i], "100");
+        // A width is a number of pixels a screen can show; anything else gives the default.
+        const QString width = ini.ReadString(widthSection, keys[i], "100");
+        bool ok = false;
+        const int pixels = width.trimmed().toInt(&ok);
+        columns.Width[i] = ok && pixels >= 1 && pixels <= MaxScreenCoordinate ? width : QStringLiteral("100");
     }
 }
 
@@ -138,12 +150,12 @@ void ReadSettingsFile(TSettings &s, const QString &path)
     s.RoundOn = RoundOnFromText(ini.ReadString("Application", "RoundOn", "1"));
 
     s.SendBugReport = ini.ReadBoolT("Others", "SendBugReport", true);
-    s.VatRate = ini.ReadInteger("Others", "DPH", def.VatRate);
-    s.DueDays = ini.ReadInteger("Others", "DatumSplatnosti", def.DueDays);
+    s.VatRate = ReadIntegerIn(ini, "Others", "DPH", def.VatRate, 0, MaxVatRate);
+    s.DueDays = ReadIntegerIn(ini, "Others", "DatumSplatnosti", def.DueDays, 0, MaxDueDays);
     s.VatPayer = ini.ReadBoolT("Others", "PlatceDPH", true);
-    s.RemindDays = ini.ReadInteger("Others", "RemindControls", def.RemindDays);
+    s.RemindDays = ReadIntegerIn(ini, "Others", "RemindControls", def.RemindDays, 1, MaxRemindDays);
     s.RemindControls = ini.ReadBoolT("Others", "RemindControlsUse");
-    s.DefaultTextContract = ini.ReadInteger("Others", "DefaultTextContract", def.DefaultTextContract);
+    s.DefaultTextContract = ReadIntegerIn(ini, "Others", "DefaultTextContract", def.DefaultTextContract, 0, INT_MAX);
 
     s.Currency = ini.ReadString("PriceType", "CURRENCY", def.Currency);
     s.Tariffs.Name1 = ini.ReadString("PriceType", "Sazba1", QString());
@@ -154,7 +166,7 @@ void ReadSettingsFile(TSettings &s, const QString &path)
     s.Update.AutoDownloadMessages = ini.ReadBoolF("Update", "AutoDownloadMessages", false);
     s.Update.ProxyUse = ini.ReadBoolF("Update", "ProxyUse", false);
     s.Update.ProxyName = ini.ReadString("Update", "ProxyName", QString());
-    s.Update.ProxyPort = ini.ReadInteger("Update", "ProxyPort", def.Update.ProxyPort);
+    s.Update.ProxyPort = ReadIntegerIn(ini, "Update", "ProxyPort", def.Update.ProxyPort, 0, 65535);
     s.Update.Server = ini.ReadString("Update", "Server", def.Update.Server).trimmed();
     if (s.Update.Server.isEmpty())
         s.Update.Server = def.Update.Server;
@@ -165,7 +177,7 @@ void ReadSettingsFile(TSettings &s, const QString &path)
     s.Logo.Show = ini.ReadBoolF("Logo", "Use");
 
     s.Users.AutoLoginName = ini.ReadString("UsersSettings", "AutoLoginName", QString());
-    s.Users.AutoLoginId = ini.ReadInteger("UsersSettings", "AutoLoginId", def.Users.AutoLoginId);
+    s.Users.AutoLoginId = ReadIntegerIn(ini, "UsersSettings", "AutoLoginId", def.Users.AutoLoginId, 0, INT_MAX);
     s.Users.RequireLogin = ini.ReadBoolF("UsersSettings", "RequireLogin");
     s.Users.ViewLogScreen = ini.ReadBoolT("UsersSettings", "ViewLogScreen");
 

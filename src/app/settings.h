@@ -144,8 +144,19 @@ extern const QStringList InvoicesColumnKeys;  // 19 columns (widths only)
 // "settings.ini" in the program directory.
 QString SettingsFilePath();
 
-// Fills the record from the file; absent keys and a missing file give the defaults.
+// Ranges of the stored numbers; a number outside its range reads as the key's default.
+constexpr int MaxScreenCoordinate = 100000; // positions -Max…Max, sizes and column widths 1…Max
+constexpr int MaxVatRate = 100;
+constexpr int MaxDueDays = 3650;
+constexpr int MaxRemindDays = 365;         // reminders 1…Max days ahead
+constexpr double MaxRoundOn = 1000.0;
+
+// Fills the record from the file; absent keys and a missing file give the defaults, and so
+// do numbers that are not numbers or lie outside their range.
 void ReadSettingsFile(TSettings &s, const QString &path);
+
+// An integer key between min and max (both included); anything else gives def.
+int ReadIntegerIn(const TIniFile &ini, const QString &section, const QString &key, int def, int min, int max);
 
 // Writes the settings that the settings dialog, the lessor window, user
 // administration and the updater manage. Throws ELormenError when the file
@@ -166,6 +177,6 @@ TWindowPlacement ReadWindowPlacement(const TIniFile &ini, const QString &section
 void WriteWindowPlacement(TIniFile &ini, const QString &section, const TWindowPlacement &placement);
 
 // RoundOn as text and back: the written form reads back exactly; "." or ","
-// separate the fraction; anything that is not a positive number gives 1.
+// separate the fraction; anything that is not a positive number up to MaxRoundOn gives 1.
 QString RoundOnText(double value);
 double RoundOnFromText(const QString &text);
