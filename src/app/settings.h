@@ -147,7 +147,7 @@ QString SettingsFilePath();
 // Ranges of the stored numbers; a number outside its range reads as the key's default.
 constexpr int MaxScreenCoordinate = 100000; // positions -Max…Max, sizes and column widths 1…Max
 constexpr int MaxVatRate = 100;
-constexpr int MaxDueDays = 3650;
+constexpr int MaxDueDays = 999;          // the invoices' due period in days
 constexpr int MaxRemindDays = 365;         // reminders 1…Max days ahead
 constexpr double MaxRoundOn = 1000.0;
 

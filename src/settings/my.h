@@ -26,8 +26,7 @@ class Tfrm_TextSmlouvy;
 // is not a whole number.
 std::optional<int> VatRateFromText(const QString &text);
 // The due period in days as typed: an empty value is 30; nullopt when it is not a whole
-// number from 0 to MaxDueDays.
-constexpr int MaxDueDays = 999;
+// number from 0 to MaxDueDays (settings.h).
 std::optional<int> DueDaysFromText(const QString &text);
 
 class Tfrm_my : public QDialog

@@ -380,12 +380,16 @@ void Tfrm_editUser::btnNewUserClick()
     }
     int id = 0;
     bool taken = false;
-    if (!RunDatabaseWork([&] {
-            taken = DataModule_user().NameTaken(name);
-            if (!taken)
-                id = DataModule_user().CreateUser(name, editNewUserPass->text());
-        }))
+    try {
+        taken = DataModule_user().NameTaken(name);
+        if (!taken)
+            id = DataModule_user().CreateUser(name, editNewUserPass->text());
+    } catch (const EDatabaseError &error) {
+        // Refused by the database (a character it cannot hold, a name too long, a lost
+        // connection): told, and what was typed stays for another try.
+        Dialogs().ShowError(error.message());
         return;
+    }
     if (taken || id == 0) {
         Dialogs().ShowText(STR_USER_EXISTS);
         return;

@@ -285,7 +285,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rows(main->frmCustomers->gridCustomers), customersBefore + 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(rows(main->frmKnihaFakt->gridInvoices), invoicesBefore + 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(goodsPanel->checkZboziTyp(4)->text(), QStringLiteral("Přívěsy"), 10000);
-        QCOMPARE(events()->lblCelkPujc->text(), QStringLiteral("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(events()->lblCelkPujc->text(), QStringLiteral("2"), 10000);
         QVERIFY2(dialogs->texts.isEmpty() && dialogs->errors.isEmpty(), qPrintable((dialogs->texts + dialogs->errors).join('\n')));
     }
 

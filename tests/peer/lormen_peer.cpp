@@ -4,7 +4,8 @@
 //
 //   lormen_peer <database directory> <name> rent|invoice|goods|customers|codes <count>
 //   lormen_peer <database directory> <name> one-of-each <item to rent>
-//   lormen_peer <database directory> <name> hold|hold-free rent|return|delete|invoice|goods-delete|customer-delete|code-delete
+//   lormen_peer <database directory> <name> hold|hold-free rent|return|delete|invoice|goods-delete|customer-delete|code-delete|
+//                reservation-add|reservation-delete|invoice-cancel|invoice-delete|user-delete
 //
 // "refused" counts the saves told that the other workstation took the number or the item
 // meanwhile (each is saved again). "hold" starts the write and stops in its middle (before its second write statement) with
@@ -14,8 +15,10 @@
 #include "data/codelists.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_faktur.h"
+#include "data/datmod_user.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "data/rezervace.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -58,6 +61,7 @@ int main(int argc, char **argv)
     TDataModule_vypujcka rents(main);
     TDataModule_faktura invoices(main);
     TDataModule_codeLists codes(main);
+    TDataModule_user users(main);
     SetDataModule_zakaznik(&customers);
     SetDataModule_zbozi(&goods);
     SetDataModule_vypujcka(&rents);
@@ -198,6 +202,21 @@ int main(int argc, char **argv)
                 customers.DeleteCustomer(2);
             } else if (what == QLatin1String("code-delete")) {
                 codes.DeleteCode(TCodeList::GoodsType, 2);
+            } else if (what == QLatin1String("reservation-add")) {
+                TRezervace reservation;
+                reservation.ID_ZBOZI = 5;
+                reservation.OD_CAS = QDateTime(QDate(2031, 1, 10), QTime(8, 0));
+                reservation.DO_CAS = QDateTime(QDate(2031, 1, 11), QTime(8, 0));
+                reservation.VLASTNIK = name;
+                UlozRezervaci(reservation);
+            } else if (what == QLatin1String("reservation-delete")) {
+                DeleteReservation(1);
+            } else if (what == QLatin1String("invoice-cancel")) {
+                invoices.CancelInvoice(1);
+            } else if (what == QLatin1String("invoice-delete")) {
+                invoices.DeleteInvoice(1);
+            } else if (what == QLatin1String("user-delete")) {
+                users.DeleteUser(2);
             }
         });
         StatementFault = nullptr;

@@ -9,6 +9,7 @@
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
+#include "app/passwordhash.h"
 #include "data/datmod_vypujka.h"
 
 #include <QDir>
@@ -116,7 +117,8 @@ class TestWorkstations : public QObject
 
     // Rows the workstation processes work on: the shared customer, a pool of goods 1 to 8,
     // item 9 for one more rental, item 10 of goods type 3, customer 2 without rentals, rental
-    // 1 out with items 1 and 2.
+    // 1 out with items 1 and 2 by user 2, rental 2 returned with invoice 1, a reservation of
+    // item 7.
     void insertSharedRows()
     {
         QSqlQuery query(check());
@@ -133,8 +135,18 @@ class TestWorkstations : public QObject
                     .arg(id <= 2 ? 1 : 0));
         run(QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI, CENA1, CENA2, CENA3, ZALOHA, POZNAMKA) VALUES (1, 1, 10, 20, 30, 0, '')"));
         run(QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI, CENA1, CENA2, CENA3, ZALOHA, POZNAMKA) VALUES (2, 2, 10, 20, 30, 0, '')"));
-        run(QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, PUJC_OD, PUJC_DO, CENA_CELK, ID_ZAK, ID_ZBOZI1, ID_ZBOZI2) "
-                           "VALUES (1, 1, 1, CURRENT_TIMESTAMP - 1, CURRENT_TIMESTAMP + 2, 20, 1, 1, 2)"));
+        // Stored as the program stores passwords, so that connecting has nothing to convert.
+        run(QStringLiteral("INSERT INTO USERS (ID, JMENO, HESLO, PRAVA) VALUES (2, 'Eva', '%1', 0)").arg(HashPassword(QString())));
+        run(QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, PUJC_OD, PUJC_DO, CENA_CELK, ID_ZAK, ID_ZBOZI1, ID_ZBOZI2, "
+                           "USER_PUJC, USER_EDIT) VALUES (1, 1, 1, CURRENT_TIMESTAMP - 1, CURRENT_TIMESTAMP + 2, 20, 1, 1, 2, 2, 2)"));
+        run(QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI, CENA1, CENA2, CENA3, ZALOHA, POZNAMKA) VALUES (3, 6, 10, 20, 30, 0, '')"));
+        run(QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, PUJC_OD, PUJC_DO, CENA_CELK, ID_ZAK, ID_ZBOZI1, "
+                           "USER_PUJC, CIS_FAKT) VALUES (2, 2, 0, CURRENT_TIMESTAMP - 9, CURRENT_TIMESTAMP - 8, 20, 1, 3, 2, '1')"));
+        run(QStringLiteral("INSERT INTO INVOICE (ID, CIS_FAKT, ID_VYP, USER_VYSTAV, NAZEV, CENA_S_DPH, CENA_BEZ_DPH, STORNO, FORMA) "
+                           "VALUES (1, 1, 2, 2, 'Jan Novák', 20, 16.53, 0, 1)"));
+        run(QStringLiteral("UPDATE GOODS SET REZERVACE = 1 WHERE ID = 7"));
+        run(QStringLiteral("INSERT INTO RESERVE (ID, OD_CAS, DO_CAS, ID_ZBOZI, VLASTNIK) VALUES (1, CURRENT_TIMESTAMP + 30, "
+                           "CURRENT_TIMESTAMP + 31, 7, 'A')"));
     }
 
     // A workstation process of its own, started on the server's database.
@@ -243,9 +255,9 @@ private slots:
         const int done = ra.done + rb.done;
         if (work == QLatin1String("rent")) {
             // Every rental returned: the counters hold each of them once.
-            QCOMPARE(value("SELECT COUNT(*) FROM RENT WHERE ID > 1").toInt(), done);
-            QCOMPARE(value("SELECT COUNT(DISTINCT EVID_CISLO) FROM RENT").toInt(), done + 1);
-            QCOMPARE(value("SELECT COUNT(*) FROM RENT_GOOD").toInt(), done + 2);
+            QCOMPARE(value("SELECT COUNT(*) FROM RENT WHERE ID > 2").toInt(), done);
+            QCOMPARE(value("SELECT COUNT(DISTINCT EVID_CISLO) FROM RENT").toInt(), done + 2);
+            QCOMPARE(value("SELECT COUNT(*) FROM RENT_GOOD").toInt(), done + 3);
             QCOMPARE(value("SELECT POCET_PRONAJMU FROM CUSTOMERS WHERE ID=1").toInt(), done);
             QCOMPARE(value("SELECT AKT_PUJC FROM CUSTOMERS WHERE ID=1").toInt(), 1);
             // The customer's earnings take the total when the rental is saved and again when it
@@ -255,9 +267,9 @@ private slots:
             QCOMPARE(value("SELECT SUM(VYDELANO) FROM GOODS").toDouble(), 10.0 * done);
             QCOMPARE(value("SELECT COUNT(*) FROM GOODS WHERE PUJCENI=1").toInt(), 2);
         } else if (work == QLatin1String("invoice")) {
-            QCOMPARE(value("SELECT COUNT(*) FROM INVOICE").toInt(), done);
-            QCOMPARE(value("SELECT COUNT(DISTINCT CIS_FAKT) FROM INVOICE").toInt(), done);
-            QCOMPARE(value("SELECT MAX(CIS_FAKT) FROM INVOICE").toInt(), done);
+            QCOMPARE(value("SELECT COUNT(*) FROM INVOICE").toInt(), done + 1);
+            QCOMPARE(value("SELECT COUNT(DISTINCT CIS_FAKT) FROM INVOICE").toInt(), done + 1);
+            QCOMPARE(value("SELECT MAX(CIS_FAKT) FROM INVOICE").toInt(), done + 1);
         } else if (work == QLatin1String("goods")) {
             QCOMPARE(value("SELECT COUNT(*) FROM GOODS").toInt(), 10 + done);
         } else if (work == QLatin1String("customers")) {
@@ -277,7 +289,8 @@ private slots:
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("killServer");
-        for (const char *write : {"rent", "return", "delete", "invoice", "goods-delete", "customer-delete", "code-delete"}) {
+        for (const char *write : {"rent", "return", "delete", "invoice", "goods-delete", "customer-delete", "code-delete",
+                                  "reservation-add", "reservation-delete", "invoice-cancel", "invoice-delete", "user-delete"}) {
             QTest::addRow("workstation killed: %s", write) << QString::fromLatin1(write) << false;
             QTest::addRow("server killed: %s", write) << QString::fromLatin1(write) << true;
         }

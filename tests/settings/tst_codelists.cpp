@@ -3,12 +3,15 @@
 // a new code comes after the last, colours and texts are stored as given, and a failure in
 // the middle of a delete leaves the list and every record as they were.
 #include "fixture.h"
+#include "hostile.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/writework.h"
 #include "data/codelists.h"
+#include "goods/editTypStavZbozi.h"
 
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -111,6 +114,38 @@ private slots:
         module.reset();
         dialogs.reset();
         env.reset();
+    }
+
+    // Hostile texts as a goods type's name in its dialog: added under exactly the name the
+    // dialog holds, or refused by the database with its message and nothing added.
+    void hostileCodeNames()
+    {
+        int stored = 0, refused = 0;
+        QStringList failures;
+        for (const THostileText &hostile : HostileTexts()) {
+            Tfrm_editTypStavZbozi dialog;
+            dialog.Fill(TCodeItem());
+            dialog.editTyp->setText(hostile.text);
+            const QString typed = dialog.editTyp->text();
+            if (typed.trimmed().isEmpty())
+                continue; // the dialog's OK stays disabled
+            try {
+                const int id = codes->AddCode(TCodeList::GoodsType, dialog.Item());
+                ++stored;
+                QSqlQuery query(check());
+                query.exec(QStringLiteral("SELECT TYP FROM TYPE_GOOD WHERE ID = %1").arg(id));
+                if (!query.next() || (query.value(0).toString() != typed && query.value(0).toString() != typed.trimmed()))
+                    failures << hostile.name + QStringLiteral(": stored as ") + query.value(0).toString();
+                exec(QStringLiteral("DELETE FROM TYPE_GOOD WHERE ID = ?"), {id});
+            } catch (const EDatabaseError &error) {
+                ++refused;
+                if (FitsDatabase(typed))
+                    failures << hostile.name + QStringLiteral(": refused: ") + error.message().left(100);
+            }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QVERIFY(stored > 50);
+        qInfo("goods type names: %d added as typed, %d refused by the database with its message", stored, refused);
     }
 
     void deleteMovesLaterCodesAndTheirRecords_data()

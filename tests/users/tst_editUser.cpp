@@ -3,6 +3,7 @@
 // workstations) and the window in its editing and overview modes with the login settings it
 // stores for the next start.
 #include "fixture.h"
+#include "hostile.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -457,6 +458,45 @@ private slots:
             QCOMPARE(window->editNewUserName->text(), name);
             QCOMPARE(window->editNewUserPass->text(), password);
         }
+    }
+
+    // Hostile texts as a new user's name: the user is created under exactly that name (its
+    // blanks around dropped), or refused with a message and the name kept as typed.
+    void hostileUserNames()
+    {
+        connectModule();
+        auto window = openWindow();
+        int created = 0, refused = 0;
+        QStringList failures;
+        for (const THostileText &hostile : HostileTexts()) {
+            dialogs->texts.clear();
+            dialogs->errors.clear();
+            window->editNewUserName->setText(hostile.text);
+            const QString typed = window->editNewUserName->text();
+            window->editNewUserPass->setText(QStringLiteral("x"));
+            window->editNewUserPassConfirm->setText(QStringLiteral("x"));
+            window->btnNewUserClick();
+            const QStringList names = rows(QStringLiteral("SELECT JMENO FROM USERS WHERE ID > 1"));
+            if (dialogs->texts == QStringList{UserCreated}) {
+                ++created;
+                if (names != QStringList{typed.trimmed()})
+                    failures << hostile.name + QStringLiteral(": stored as ") + names.join('|').left(60);
+                ExecChecked(db(), QStringLiteral("DELETE FROM USERS WHERE ID > 1"));
+                connectModule();
+                window = openWindow();
+            } else {
+                ++refused;
+                if (dialogs->texts.size() + dialogs->errors.size() != 1)
+                    failures << hostile.name + QStringLiteral(": ") + (dialogs->texts + dialogs->errors).join('|').left(100);
+                if (!names.isEmpty())
+                    failures << hostile.name + QStringLiteral(": refused, yet stored");
+                if (window->editNewUserName->text() != typed)
+                    failures << hostile.name + QStringLiteral(": the typed name is gone");
+            }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QVERIFY(created > 50);
+        qInfo("user names: %d created as typed, %d refused with a message", created, refused);
     }
 
     void deleteInTheWindow_data()
