@@ -56,10 +56,7 @@ TCodeDialog::TCodeDialog(QWidget *parent)
     connect(editTyp, &QLineEdit::textChanged, this, &TCodeDialog::editTypChange);
     connect(chkBarva, &QCheckBox::clicked, this, &TCodeDialog::chkBarvaClick);
     connect(btnVybrat, &QPushButton::clicked, this, &TCodeDialog::btnVybratClick);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnStrono);
+    auto *buttons = NewButtonRow({btnOk, btnStrono});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grpTypZak);
     layout->addLayout(buttons);

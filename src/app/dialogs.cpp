@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -144,4 +145,13 @@ void SetDialogs(TDialogs *dialogs)
 void ShowText(const QString &text)
 {
     Dialogs().ShowText(text);
+}
+
+QHBoxLayout *NewButtonRow(std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget *button : buttons)
+        row->addWidget(button);
+    return row;
 }

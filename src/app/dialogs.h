@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
+class QHBoxLayout;
 class QWidget;
 
 // The one seam for message boxes, questions, file choosers and detached processes.
@@ -45,3 +48,6 @@ class QMessageBox;
 // The message boxes the real dialogs show, their buttons in the chosen language.
 QMessageBox *NewMessageBox(int icon, const QString &caption, const QString &text, QWidget *parent);
 QMessageBox *NewQuestionBox(const QString &caption, const QString &text, QWidget *parent);
+
+// The row of a dialog's buttons at its bottom right (OK/Save first, then Cancel).
+QHBoxLayout *NewButtonRow(std::initializer_list<QWidget *> buttons);

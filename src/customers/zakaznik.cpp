@@ -131,10 +131,7 @@ Tfrm_zakaznik::Tfrm_zakaznik(QWidget *parent)
     btnStorno->setObjectName(QStringLiteral("btnStorno"));
     connect(btnSave, &QPushButton::clicked, this, &Tfrm_zakaznik::btnSaveClick);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnStorno);
+    auto *buttons = NewButtonRow({btnSave, btnStorno});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);

@@ -1,4 +1,5 @@
 #include "goods/imagepreview.h"
+#include "app/dialogs.h"
 #include "app/globalres.h"
 
 #include <QGroupBox>
@@ -33,9 +34,7 @@ Tfrm_imagePreview::Tfrm_imagePreview(QWidget *parent)
     picture->addWidget(imageZbozi);
 
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnStorno);
+    auto *buttons = NewButtonRow({btnStorno});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grpFoto);

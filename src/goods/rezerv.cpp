@@ -146,10 +146,7 @@ Tfrm_rezerv::Tfrm_rezerv(QWidget *parent)
     btnStorno->setObjectName(QStringLiteral("btnStorno"));
     connect(btnSave, &QPushButton::clicked, this, &Tfrm_rezerv::btnSaveClick);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnStorno);
+    auto *buttons = NewButtonRow({btnSave, btnStorno});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grpRezervace);

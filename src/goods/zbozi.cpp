@@ -174,10 +174,7 @@ Tfrm_good::Tfrm_good(QWidget *parent)
     btnStorno->setObjectName(QStringLiteral("btnStorno"));
     connect(btnSave, &QPushButton::clicked, this, &Tfrm_good::btnSaveClick);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnStorno);
+    auto *buttons = NewButtonRow({btnSave, btnStorno});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);

@@ -165,10 +165,7 @@ Tfrm_vystavFakt::Tfrm_vystavFakt(QWidget *parent) : QDialog(parent)
     btnSave = new QPushButton(this);
     btnStorno = new QPushButton(this);
     btnSave->setDefault(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnStorno);
+    auto *buttons = NewButtonRow({btnSave, btnStorno});
 
     auto *columns = new QHBoxLayout;
     columns->addWidget(groupBuyer, 1);

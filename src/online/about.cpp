@@ -74,9 +74,7 @@ Tfrm_about::Tfrm_about(QWidget *parent)
     links->addWidget(lblMail2);
     grid->addLayout(links, 1, 1);
     grid->setColumnStretch(1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
+    auto *buttons = NewButtonRow({btnOk});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 12);
     layout->addWidget(title);

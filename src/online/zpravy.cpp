@@ -1,4 +1,5 @@
 #include "online/zpravy.h"
+#include "app/dialogs.h"
 
 #include "app/globalres.h"
 #include "app/language.h"
@@ -64,9 +65,7 @@ Tfrm_zpravy::Tfrm_zpravy(QWidget *parent)
     Timer->setInterval(3000);
     Timer->setSingleShot(true);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
+    auto *buttons = NewButtonRow({btnOk});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lvMessages, 1);
     layout->addWidget(lblText);

@@ -49,10 +49,7 @@ Tfrm_TextSmlouvy::Tfrm_TextSmlouvy(TDataModule_my &data, QWidget *parent)
     btnSave->setAutoDefault(false);
     connect(btnSave, &QPushButton::clicked, this, &Tfrm_TextSmlouvy::btnSaveClick);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnStorno);
+    auto *buttons = NewButtonRow({btnSave, btnStorno});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grpText, 1);
     layout->addLayout(buttons);

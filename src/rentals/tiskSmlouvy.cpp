@@ -49,10 +49,7 @@ Tfrm_tiskSmlouvy::Tfrm_tiskSmlouvy(TDataModule_main &main, Treport_smlouva &deta
     grid->addWidget(comboSmlouvy, 2, 1);
     grid->setColumnStretch(1, 1);
     btnPrint->setDefault(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnPrint);
-    buttons->addWidget(btnStrono);
+    auto *buttons = NewButtonRow({btnPrint, btnStrono});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();

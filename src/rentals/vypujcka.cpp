@@ -209,10 +209,7 @@ Tfrm_vypujcka::Tfrm_vypujcka(QWidget *parent)
     connect(actReload, &QAction::triggered, this, [] { DataModule_main().RequestReload(); });
     addAction(actReload);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    auto *buttons = NewButtonRow({btnSave, btnCancel});
     attachSearches();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControlMain);

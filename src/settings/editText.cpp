@@ -1,4 +1,5 @@
 #include "settings/editText.h"
+#include "app/dialogs.h"
 #include "app/globalres.h"
 
 #include <QGroupBox>
@@ -31,10 +32,7 @@ Tfrm_editText::Tfrm_editText(QWidget *parent)
     btnSave->setDefault(true);
     connect(btnSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnStorno);
+    auto *buttons = NewButtonRow({btnSave, btnStorno});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grpPoznamka);

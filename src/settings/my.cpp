@@ -71,6 +71,17 @@ Tfrm_my::Tfrm_my(TDataModule_main &main, QWidget *parent)
         return e;
     };
     using L = TLessorLimits;
+    // A group's edits one under another, each with its label on the left; returns the grid.
+    const auto labelledRows = [](QGroupBox *group, const QList<QPair<QLabel **, QLineEdit *>> &rows) {
+        auto *g = new QGridLayout(group);
+        for (int i = 0; i < rows.size(); ++i) {
+            *rows[i].first = new QLabel(group);
+            (*rows[i].first)->setBuddy(rows[i].second);
+            g->addWidget(*rows[i].first, i, 0);
+            g->addWidget(rows[i].second, i, 1);
+        }
+        return g;
+    };
 
     // Basic details
     grpZakladni = new QGroupBox(tab1);
@@ -82,19 +93,8 @@ Tfrm_my::Tfrm_my(TDataModule_main &main, QWidget *parent)
     editCislo = edit(grpZakladni, "editCislo", L::Cislo);
     editMesto = edit(grpZakladni, "editMesto", L::Mesto);
     editPsc = edit(grpZakladni, "editPsc", L::Psc);
-    {
-        auto *g = new QGridLayout(grpZakladni);
-        const QList<QPair<QLabel **, QLineEdit *>> rows = {{&lblFirma, editFirma}, {&lblJmeno, editJmeno},
-                                                           {&lblIco, editIco},     {&lblDic, editDic},
-                                                           {&lblUlice, editUlice}, {&lblCislo, editCislo},
-                                                           {&lblMesto, editMesto}, {&lblPsc, editPsc}};
-        for (int i = 0; i < rows.size(); ++i) {
-            *rows[i].first = new QLabel(grpZakladni);
-            (*rows[i].first)->setBuddy(rows[i].second);
-            g->addWidget(*rows[i].first, i, 0);
-            g->addWidget(rows[i].second, i, 1);
-        }
-    }
+    labelledRows(grpZakladni, {{&lblFirma, editFirma}, {&lblJmeno, editJmeno}, {&lblIco, editIco}, {&lblDic, editDic},
+                               {&lblUlice, editUlice}, {&lblCislo, editCislo}, {&lblMesto, editMesto}, {&lblPsc, editPsc}});
 
     // Contacts
     grpKontakt = new QGroupBox(tab1);
@@ -103,18 +103,9 @@ Tfrm_my::Tfrm_my(TDataModule_main &main, QWidget *parent)
     editTel3 = edit(grpKontakt, "editTel3", L::Tel);
     editEmail = edit(grpKontakt, "editEmail", L::Email);
     editWeb = edit(grpKontakt, "editWeb", L::Web);
-    {
-        auto *g = new QGridLayout(grpKontakt);
-        const QList<QPair<QLabel **, QLineEdit *>> rows = {
-            {&lblTel1, editTel1}, {&lblTel2, editTel2}, {&lblTel3, editTel3}, {&lblEmail, editEmail}, {&lblWeb, editWeb}};
-        for (int i = 0; i < rows.size(); ++i) {
-            *rows[i].first = new QLabel(grpKontakt);
-            (*rows[i].first)->setBuddy(rows[i].second);
-            g->addWidget(*rows[i].first, i, 0);
-            g->addWidget(rows[i].second, i, 1);
-        }
-        g->setRowStretch(rows.size(), 1);
-    }
+    labelledRows(grpKontakt,
+                 {{&lblTel1, editTel1}, {&lblTel2, editTel2}, {&lblTel3, editTel3}, {&lblEmail, editEmail}, {&lblWeb, editWeb}})
+        ->setRowStretch(5, 1);
 
     // Bank accounts
     grpBanka = new QGroupBox(tab1);
@@ -255,10 +246,7 @@ Tfrm_my::Tfrm_my(TDataModule_main &main, QWidget *parent)
     btnSave = new QPushButton(QStringLiteral("Uložit"), this);
     btnCancel = new QPushButton(QStringLiteral("Storno"), this);
     btnSave->setDefault(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    auto *buttons = NewButtonRow({btnSave, btnCancel});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);

@@ -386,10 +386,7 @@ Tfrm_nastaveni::Tfrm_nastaveni(TDataModule_main &main, QWidget *parent)
     btnSave->setDefault(true);
     connect(btnSave, &QPushButton::clicked, this, &Tfrm_nastaveni::btnSaveClick);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnStorno);
+    auto *buttons = NewButtonRow({btnSave, btnStorno});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);

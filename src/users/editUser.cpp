@@ -136,10 +136,7 @@ Tfrm_editUser::Tfrm_editUser(QWidget *parent)
     pageUsers->addTab(tabOverview, QStringLiteral("Přehled uživatelů"));
     pageUsers->addTab(tabSettings, QStringLiteral("Nastavení"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnStorno);
+    auto *buttons = NewButtonRow({btnSave, btnStorno});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pageUsers);
     layout->addLayout(buttons);

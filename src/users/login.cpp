@@ -71,9 +71,7 @@ void buildLoginLayout(QDialog *dialog, QLabel *info, QLabel *lblUser, QComboBox 
     grid->addWidget(editPass, 1, 1);
     grid->setColumnStretch(1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnLogin);
+    auto *buttons = NewButtonRow({btnLogin});
 
     auto *layout = new QVBoxLayout(dialog);
     if (info) {

@@ -712,10 +712,14 @@ private slots:
         header->moveSection(header->visualIndex(list()->FieldColumn(QStringLiteral("JMENO"))),
                             header->visualIndex(list()->FieldColumn(QStringLiteral("FIRMA"))));
 
+        // The fixture's own writes post events that may arrive late on a busy machine; a
+        // reload during the export refuses it (as it should), which is not what this test is about.
+        module->UnregisterListener();
         const QString file = env->home() + QStringLiteral("zákazníci.xlsx");
         dialogs->fileNames << file;
         form->Export1Click();
-        QCOMPARE(dialogs->opened, QStringList{QUrl::fromLocalFile(file).toString()});
+        QVERIFY2(dialogs->opened == QStringList{QUrl::fromLocalFile(file).toString()},
+                 qPrintable((dialogs->texts + dialogs->errors).join('\n')));
         const QString sheet = QString::fromUtf8(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
         // Header: company, name, IČO, … (no mark column, no type); rows Hora, Chalupa, Žák.
         QVERIFY2(sheet.contains(QStringLiteral("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>Firma</t></is></c>"
