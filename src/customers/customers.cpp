@@ -34,50 +34,6 @@
 namespace {
 const QString section = QStringLiteral("frmCustomers");
 
-// Draws a top-ten chart: one horizontal bar per customer, the largest at the top.
-void drawTopTen(QChartView *view, const QList<TCustomersChartItem> &items, const QString &title,
-                const QString &axisTitle)
-{
-    QChart *chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    chart->setTitle(title);
-    if (items.isEmpty())
-        return;
-
-    auto *bars = new QBarSet(axisTitle);
-    bars->setColor(QColor(0x4a, 0x7e, 0xbb));
-    QStringList names;
-    double maximum = 0;
-    for (auto item = items.crbegin(); item != items.crend(); ++item) {
-        *bars << item->Value;
-        maximum = qMax(maximum, item->Value);
-        // The axis needs every name once: a name that repeats gets the customer's number.
-        QString name = item->FullName.isEmpty() ? QStringLiteral("-") : item->FullName;
-        if (names.contains(name))
-            name += QStringLiteral(" (%1)").arg(item->Id);
-        names << name;
-    }
-    auto *series = new QHorizontalBarSeries;
-    series->append(bars);
-    chart->addSeries(series);
-
-    auto *categories = new QBarCategoryAxis;
-    categories->append(names);
-    chart->addAxis(categories, Qt::AlignLeft);
-    series->attachAxis(categories);
-
-    auto *values = new QValueAxis;
-    values->setTitleText(axisTitle);
-    values->setRange(0, maximum > 0 ? maximum * 1.05 : 1);
-    values->applyNiceNumbers();
-    values->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(values, Qt::AlignBottom);
-    series->attachAxis(values);
-}
 } // namespace
 
 Tfrm_customers::Tfrm_customers(TDataModule_main &main, QWidget *parent)
@@ -235,18 +191,8 @@ void Tfrm_customers::buildCharts()
     checkFiltrGraf->setObjectName(QStringLiteral("checkFiltrGraf"));
     connect(checkFiltrGraf, &QCheckBox::clicked, this, &Tfrm_customers::checkFiltrGrafClick);
 
-    const auto makeChart = [this](const char *name) {
-        QChartView *view = NewChartView(QLatin1String(name), TabSheet2);
-        QChart *chart = view->chart();
-        chart->legend()->hide();
-        QFont title = chart->titleFont();
-        title.setBold(true);
-        chart->setTitleFont(title);
-        view->setMinimumSize(200, 200);
-        return view;
-    };
-    DBChart1 = makeChart("DBChart1");
-    DBChart2 = makeChart("DBChart2");
+    DBChart1 = NewTopTenChartView(QStringLiteral("DBChart1"), TabSheet2);
+    DBChart2 = NewTopTenChartView(QStringLiteral("DBChart2"), TabSheet2);
 
     auto *charts = new QHBoxLayout;
     charts->addWidget(DBChart1, 1);
@@ -592,8 +538,8 @@ void Tfrm_customers::checkFiltrGrafClick()
 void Tfrm_customers::refreshCharts()
 {
     if (!Settings.Database.Connected) {
-        drawTopTen(DBChart1, {}, m_graf1, Settings.Currency);
-        drawTopTen(DBChart2, {}, m_graf2, m_grafYPocet);
+        DrawTopTen(DBChart1, {}, m_graf1, Settings.Currency);
+        DrawTopTen(DBChart2, {}, m_graf2, m_grafYPocet);
         m_chartsStale = true;
         return;
     }
@@ -610,6 +556,6 @@ void Tfrm_customers::refreshCharts()
         }))
         return;
     m_chartsStale = false;
-    drawTopTen(DBChart1, earned, m_graf1, Settings.Currency);
-    drawTopTen(DBChart2, rented, m_graf2, m_grafYPocet);
+    DrawTopTen(DBChart1, earned, m_graf1, Settings.Currency);
+    DrawTopTen(DBChart2, rented, m_graf2, m_grafYPocet);
 }

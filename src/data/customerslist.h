@@ -1,6 +1,7 @@
 #pragma once
 // The customers list: the statements built from the filter panel and the sort, the standing
 // list model with its counts, and the two top-ten charts.
+#include "app/chartview.h"
 #include "app/datamod_main.h"
 #include "app/pagedmodel.h"
 
@@ -121,12 +122,7 @@ private:
 };
 
 // One bar of a top-ten chart.
-struct TCustomersChartItem
-{
-    int Id = 0;
-    QString FullName; // name, a space, company
-    double Value = 0;
-};
+using TCustomersChartItem = TTopTenItem; // Name: name, a space, company
 
 enum class TCustomersChart { PocetPronajmu, Vydelano };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The goods list: the statement built from the filter panel and the sort, the standing
 // list query with its counts, the two top-ten charts and the items whose control is due.
+#include "app/chartview.h"
 #include "app/datamod_main.h"
 #include "data/rentlist.h"
 
@@ -120,12 +121,7 @@ private:
 };
 
 // One bar of a top-ten chart.
-struct TGoodsChartItem
-{
-    int Id = 0;
-    QString Nazev;
-    double Value = 0;
-};
+using TGoodsChartItem = TTopTenItem; // Name: the item's name
 
 enum class TGoodsChart { PocetPujc, Vydelano };
 
