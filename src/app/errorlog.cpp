@@ -1,4 +1,5 @@
 #include "app/errorlog.h"
+#include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/errors.h"
 #include "app/globalres.h"
@@ -21,7 +22,7 @@ void AppendLog(const QString &text)
     QFile log(ProgramFile(QStringLiteral("bug.log")));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         throw ELormenError(QStringLiteral("Cannot write the error log %1: %2").arg(log.fileName(), log.errorString()));
-    const QByteArray line = (LogLine(QDateTime::currentDateTime(), text) + '\n').toUtf8();
+    const QByteArray line = (LogLine(Now(), text) + '\n').toUtf8();
     if (log.write(line) != line.size() || !log.flush())
         throw ELormenError(QStringLiteral("Cannot write the error log %1: %2").arg(log.fileName(), log.errorString()));
 }

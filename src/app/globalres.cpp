@@ -1,5 +1,7 @@
 #include "app/globalres.h"
+#include "app/clock.h"
 #include "app/datamod_main.h"
+#include "app/dialogs.h"
 #include "app/paths.h"
 
 #include <QComboBox>
@@ -62,8 +64,18 @@ int MaxIdFree(int wanted, const QSqlDatabase &db, const QString &table, const QS
 
 QTime TimeWithoutSeconds()
 {
-    const QTime now = QTime::currentTime();
+    const QTime now = Now().time();
     return QTime(now.hour(), now.minute());
+}
+
+bool MissingTimeRefused(const QDate &date, const QTime &time)
+{
+    if (!IsMissingWallTime(date, time))
+        return false;
+    const QString reading = date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
+                            + time.toString(QStringLiteral("HH:mm"));
+    Dialogs().ShowText(QString(LanguageString.STR_MISSING_TIME).replace(QStringLiteral("%s"), reading));
+    return true;
 }
 
 QString TitleText()
@@ -96,7 +108,7 @@ void ClearInputs(const QList<QWidget *> &controls)
         else if (auto *combo = qobject_cast<QComboBox *>(control))
             combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
         else if (auto *picker = qobject_cast<QDateTimeEdit *>(control))
-            picker->setDateTime(QDateTime::currentDateTime());
+            picker->setDateTime(Now());
     }
     EnableControls(controls);
 }

@@ -25,6 +25,10 @@ int MaxIdFree(int wanted, const QSqlDatabase &db, const QString &table, const QS
 // The current time of day with seconds and milliseconds cleared.
 QTime TimeWithoutSeconds();
 
+// A date and time typed into the hour the clock skips in spring: tells the user (the time is
+// never stored as another) and returns true; false for every other reading.
+bool MissingTimeRefused(const QDate &date, const QTime &time);
+
 // The main window's title: the caption text, the version, and the logged-in user in brackets.
 QString TitleText();
 

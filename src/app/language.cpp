@@ -58,6 +58,7 @@ void TLanguageString::Load(const TLanguageFile &file)
     btnOk = file.Text(common, QStringLiteral("btnOk"), QString());
     STR_WRONG_AMOUNT = file.Text(common, QStringLiteral("STR_WRONG_AMOUNT"), QString());
     STR_AMOUNT_TOO_LARGE = file.Text(common, QStringLiteral("STR_AMOUNT_TOO_LARGE"), QString());
+    STR_MISSING_TIME = file.Text(common, QStringLiteral("STR_MISSING_TIME"), QString());
     btnStorno = file.Text(common, QStringLiteral("btnStorno"), QString());
     STR_EXPORT_FILTER = file.Text(common, QStringLiteral("STR_EXPORT_FILTER"), QString());
     STR_EXPORT_PROGRESS = file.Text(common, QStringLiteral("STR_EXPORT_PROGRESS"), QString());

@@ -59,6 +59,7 @@ struct TLanguageString
     // Buttons of message boxes and questions, and the amount messages every editor shares.
     QString btnYes, btnNo, btnOk;
     QString STR_WRONG_AMOUNT, STR_AMOUNT_TOO_LARGE;
+    QString STR_MISSING_TIME; // a date and time the clock skips in spring ("%s" the reading)
     QString STR_RESTORE_IN_USE, STR_RESTORE_FOREIGN, STR_RESTORE_TIMEOUT, STR_RESTORE_CANCELLED;
     QString STR_FIREBIRD_FAILED, STR_APP_ERROR;
     QString btnStorno;

@@ -1,4 +1,5 @@
 #include "app/main.h"
+#include "app/clock.h"
 #include "invoicing/knihaFakt.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
@@ -589,7 +590,7 @@ void TTarnovka::FormClose()
         QDir().mkpath(dir);
         if (Settings.Database.AutoDelBackups)
             TDataModule_main::DeleteOldBackups(Settings.Database.KeepBackups, dir, QStringLiteral("a_*.fbk"));
-        DataModule_main().BackupDatabase(dir + AutomaticBackupName(QDateTime::currentDateTime()), false);
+        DataModule_main().BackupDatabase(dir + AutomaticBackupName(Now()), false);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "customers/zakaznik.h"
+#include "app/clock.h"
 #include "app/chartview.h"
 #include "app/listgrid.h"
 #include "app/amount.h"
@@ -90,7 +91,7 @@ bool TVypujckyZakaznikaModel::PoTerminu(int row) const
     if (Value(row, QStringLiteral("STAV_PUJC")).toInt() != 1)
         return false;
     const QDateTime end = Value(row, QStringLiteral("PUJC_DO")).toDateTime();
-    return end.isValid() && end < QDateTime::currentDateTime();
+    return end.isValid() && end < Now();
 }
 
 QVariant TVypujckyZakaznikaModel::data(const QModelIndex &item, int role) const
@@ -535,7 +536,7 @@ bool Tfrm_zakaznik::FormActivate()
         comboTyp->setCurrentIndex(0);
         TypZakaznika(0, false);
         comboTisk->setCurrentIndex(0);
-        dtDenVydaniOP->setDate(QDate::currentDate().addDays(-365));
+        dtDenVydaniOP->setDate(Today().addDays(-365));
         PageControl->setTabVisible(2, false);
         PageControl->setTabVisible(3, false);
         editJmeno->setFocus();
@@ -774,7 +775,7 @@ void Tfrm_zakaznik::fillComparison()
 
 void Tfrm_zakaznik::fillYears()
 {
-    const QList<int> years = OverviewYears(EarliestReturnedYear(), QDate::currentDate().year());
+    const QList<int> years = OverviewYears(EarliestReturnedYear(), Today().year());
     const QSignalBlocker blocker(comboRok);
     comboRok->clear();
     for (int year : years)

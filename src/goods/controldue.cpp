@@ -1,5 +1,7 @@
 #include "goods/controldue.h"
 
+#include "app/clock.h"
+
 TControlDue ControlDue(const QDateTime &date, const QDateTime &now, int remindDays)
 {
     if (!date.isValid())
@@ -8,6 +10,6 @@ TControlDue ControlDue(const QDateTime &date, const QDateTime &now, int remindDa
         return {TControlState::Expired, 0};
     if (date >= now.addDays(remindDays))
         return {};
-    constexpr qint64 day = 24 * 60 * 60 * 1000;
-    return {TControlState::DueSoon, int(now.msecsTo(date) / day) + 1};
+    constexpr qint64 day = 24 * 60 * 60;
+    return {TControlState::DueSoon, int(WallSecsTo(now, date) / day) + 1};
 }

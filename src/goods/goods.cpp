@@ -1,4 +1,5 @@
 #include "goods/goods.h"
+#include "app/clock.h"
 
 #include "app/chartview.h"
 #include "app/listgrid.h"
@@ -577,14 +578,14 @@ void Tfrm_goods::Kontroly()
     bool ended = !Settings.RemindControls;
     for (int control = 1; control <= 2 && !ended; ++control) {
         QList<TGoodsControl> due;
-        if (!RunDatabaseWork([&] { due = GoodsControlsDue(control, QDateTime::currentDateTime().addDays(days)); }))
+        if (!RunDatabaseWork([&] { due = GoodsControlsDue(control, Now().addDays(days)); }))
             return;
         for (const TGoodsControl &item : std::as_const(due)) {
             if (!Settings.Database.Connected)
                 return;
             if (editorShowing())
                 continue;
-            const TControlDue state = ControlDue(item.Date, QDateTime::currentDateTime(), days);
+            const TControlDue state = ControlDue(item.Date, Now(), days);
             QString text, caption;
             if (state.State == TControlState::Expired) {
                 text = FormatTemplate(STR_KONTROLA_EXP_TEXT, {item.Nazev, QString::number(control)});

@@ -88,7 +88,7 @@ protected:
         p.fillRect(rect(), palette().base());
         const QFontMetrics metrics = fontMetrics();
         const QDate first = m_planner->FirstShownDay();
-        const QDate today = m_planner->Today();
+        const QDate today = ::Today();
 
         // Weekday names.
         const double w = (width() - 1) / 7.0;
@@ -252,13 +252,7 @@ void TMonthPlanner::PreviousMonth()
 
 void TMonthPlanner::ShowToday()
 {
-    SetMonth(Today());
-}
-
-void TMonthPlanner::SetToday(const QDate &today)
-{
-    m_today = today;
-    refresh();
+    SetMonth(::Today());
 }
 
 QDate TMonthPlanner::FirstShownDay() const

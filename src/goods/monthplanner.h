@@ -2,6 +2,7 @@
 // A month calendar with items spanning days, shown as coloured bars: six weeks from the
 // Monday on or before the first of the month, today marked, months moved back and forth
 // with the arrows. Items cannot be edited; each tells its text and period as a tooltip.
+#include "app/clock.h"
 #include <QColor>
 #include <QDate>
 #include <QList>
@@ -53,9 +54,6 @@ public:
     QDate DayAt(const QPoint &gridPoint) const;
     QWidget *Grid() const { return m_grid; }
 
-    // The date today is; tests set their own.
-    QDate Today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
-    void SetToday(const QDate &today);
 
     QToolButton *btnPrevious = nullptr;
     QToolButton *btnNext = nullptr;
@@ -70,7 +68,6 @@ private:
 
     QWidget *m_grid = nullptr;
     QDate m_month;
-    QDate m_today;
     QList<TPlannerItem> m_items;
     QStringList m_months, m_weekdays;
 };

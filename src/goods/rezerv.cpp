@@ -1,4 +1,5 @@
 #include "goods/rezerv.h"
+#include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/textlimit.h"
@@ -187,7 +188,7 @@ bool Tfrm_rezerv::FormActivate()
         memoPoznamka->setPlainText(ShownLines(stored->TEXT));
     } else {
         IdRezervace = 0;
-        const QDate today = QDate::currentDate();
+        const QDate today = Today();
         const QTime now = TimeWithoutSeconds();
         datumOd->setDate(today);
         casOd->setTime(now);
@@ -236,6 +237,14 @@ void Tfrm_rezerv::btnSaveClick()
     if (vlastnik.isEmpty()) {
         Dialogs().ShowText(Texty.STR_NO_FILL);
         comboVlastnik->setFocus();
+        return;
+    }
+    if (MissingTimeRefused(datumOd->date(), casOd->time())) {
+        casOd->setFocus();
+        return;
+    }
+    if (MissingTimeRefused(datumDo->date(), casDo->time())) {
+        casDo->setFocus();
         return;
     }
     TRezervace rezervace;

@@ -1,4 +1,5 @@
 #include "goods/zbozi.h"
+#include "app/clock.h"
 #include "app/chartview.h"
 #include "app/listgrid.h"
 #include "app/amount.h"
@@ -598,7 +599,7 @@ bool Tfrm_good::FormActivate()
     if (Rezim == modeInsert) {
         IdZbozi = 0;
         ClearInputs(dataControls());
-        const QDate inYear = QDate::currentDate().addDays(365);
+        const QDate inYear = Today().addDays(365);
         dateKontrola1->setDate(inYear);
         dateKontrola2->setDate(inYear);
         NastavFoto(QStringLiteral("-"));
@@ -668,7 +669,7 @@ void Tfrm_good::setPriceLabels()
 
 void Tfrm_good::BarvaKontrol()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Now();
     for (QDateEdit *picker : {dateKontrola1, dateKontrola2}) {
         const QDate date = picker->date() == picker->minimumDate() ? QDate() : picker->date();
         QPalette palette = picker->palette();
@@ -1002,7 +1003,7 @@ void Tfrm_good::fillComparison()
 
 void Tfrm_good::fillYears()
 {
-    const QList<int> years = OverviewYears(EarliestReturnedYear(), QDate::currentDate().year());
+    const QList<int> years = OverviewYears(EarliestReturnedYear(), Today().year());
     const QSignalBlocker blocker(comboRok);
     comboRok->clear();
     for (int year : years)

@@ -1,4 +1,5 @@
 #include "invoicing/knihaFakt.h"
+#include "app/clock.h"
 #include "invoicing/fakturacalc.h"
 #include "invoicing/prehledFakt.h"
 #include "invoicing/repFaktura.h"
@@ -228,7 +229,7 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
         }
     });
 
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     m_building = true;
     datumOd->setDate(today.addDays(-365));
     datumDo->setDate(today.addDays(31));
@@ -300,7 +301,7 @@ void Tfrm_knihaFakt::Jazyk(const QString &languageFile)
 void Tfrm_knihaFakt::ReadSettings(const TIniFile &ini)
 {
     const QString section = QStringLiteral("InvoicesBook");
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     const QDate from = settingsDate(ini.ReadString(section, QStringLiteral("DatumOd"), QString()));
     const QDate to = settingsDate(ini.ReadString(section, QStringLiteral("DatumDo"), QString()));
     const QScopedValueRollback<bool> building(m_building, true);
@@ -495,7 +496,7 @@ void Tfrm_knihaFakt::MesicniPrehled()
     // The years from the first invoice to this one, the chosen year kept.
     int year = comboRok->currentData().toInt();
     RunDatabaseWork([&] {
-        const int thisYear = QDate::currentDate().year();
+        const int thisYear = Today().year();
         const QList<int> years = InvoiceYears(DataModule_faktura().FirstInvoiceYear(), thisYear);
         if (year <= 0 || !years.contains(year))
             year = thisYear;

@@ -1,4 +1,5 @@
 #include "invoicing/vystavFakt.h"
+#include "app/clock.h"
 #include "invoicing/fakturacalc.h"
 
 #include "app/amount.h"
@@ -371,7 +372,7 @@ void Tfrm_vystavFakt::FormActivate()
         m_shownDiscount = row.SLEVA;
         editCena->setValue(row.CENA_S_DPH);
         editCenaBez->setValue(row.CENA_BEZ_DPH);
-        datumVystaveni->setDate(row.DAT_VYSTAV.isValid() ? row.DAT_VYSTAV : QDate::currentDate());
+        datumVystaveni->setDate(row.DAT_VYSTAV.isValid() ? row.DAT_VYSTAV : Today());
         datumUzp->setDate(row.DAT_UZP.isValid() ? row.DAT_UZP : datumVystaveni->date());
         datumSplatnosti->setDate(row.DAT_SPLAT.isValid() ? row.DAT_SPLAT : datumVystaveni->date());
         memoText->setPlainText(ShownLines(row.TEXT));
@@ -396,7 +397,7 @@ void Tfrm_vystavFakt::FormActivate()
         showPrices(Cena);
         editSleva->setText(QString::number(Sleva));
         m_shownDiscount = Sleva;
-        const QDate today = QDate::currentDate();
+        const QDate today = Today();
         datumVystaveni->setDate(today);
         datumUzp->setDate(today);
         datumSplatnosti->setDate(today);

@@ -1,5 +1,6 @@
 #include "online/eventcounts.h"
 
+#include "app/clock.h"
 #include "app/datamod_main.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEventCounts readEvents(const QSqlDatabase &db, const QDateTime &now, const QStr
     ExecQuery(nearest, {now});
     if (nearest.next()) {
         counts.HasNearest = true;
-        counts.NearestMinutes = int(now.msecsTo(nearest.value(0).toDateTime()) / 60000);
+        counts.NearestMinutes = int(WallSecsTo(now, nearest.value(0).toDateTime()) / 60);
         counts.NearestHolder = nearest.value(1).toString();
     }
     return counts;

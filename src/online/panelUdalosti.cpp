@@ -1,4 +1,5 @@
 #include "online/panelUdalosti.h"
+#include "app/clock.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -162,7 +163,7 @@ void Tpanel_udalosti::TimerMainTimer()
     // next connection starts the recount again.
     const bool read = RunDatabaseWork([&] {
         const QSqlDatabase db = DataModule_main().IBDatabase1();
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = Now();
         reservations = ReadReservationEvents(db, now);
         rentals = ReadRentalEvents(db, now);
     });

@@ -1,5 +1,7 @@
 #include "rentals/rentcalc.h"
 
+#include "app/clock.h"
+
 #include <cstdlib>
 
 std::optional<QString> CorrectedDiscountText(const QString &text)
@@ -22,7 +24,7 @@ double ApplyDiscount(double total, int percent)
 
 TRentalPeriod RentalPeriod(const QDateTime &from, const QDateTime &until)
 {
-    const qint64 minutes = std::llabs(from.secsTo(until)) / 60;
+    const qint64 minutes = std::llabs(WallSecsTo(from, until)) / 60;
     TRentalPeriod period;
     period.Days = int(minutes / 1440);
     period.Hours = int((minutes % 1440) / 60);

@@ -17,8 +17,8 @@ std::optional<QString> CorrectedDiscountText(const QString &text);
 // no undiscounted price is kept, so successive discounts compound).
 double ApplyDiscount(double total, int percent);
 
-// Whole minutes between two moments split into days, hours and minutes (the absolute
-// difference; a part of a minute is dropped).
+// Whole minutes between two wall-clock times split into days, hours and minutes (the absolute
+// difference; a part of a minute is dropped). A day is a day across a clock change.
 struct TRentalPeriod
 {
     int Days = 0;

@@ -1,4 +1,5 @@
 #include "rentals/vypujcka.h"
+#include "app/clock.h"
 #include "app/amount.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
@@ -718,7 +719,7 @@ void Tfrm_vypujcka::FormActivate()
     const bool showMode = Rezim == QLatin1String("SHOW_VYPUJC") || Rezim == QLatin1String("SHOW_VRAC");
     if (Rezim == modeNew) {
         enableControls(zakaznickeSeznamy(), true);
-        const QDate today = QDate::currentDate();
+        const QDate today = Today();
         const QTime now = TimeWithoutSeconds();
         setDate(DateTimePickerOdDatum, today);
         setTime(DateTimePickerOdCas, now);
@@ -1247,8 +1248,10 @@ void Tfrm_vypujcka::dobaPujceni()
     if (const auto end = CorrectedEndDate(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time(),
                                           DateTimePickerDoDatum->date(), DateTimePickerDoCas->time()))
         setDate(DateTimePickerDoDatum, *end);
-    const TRentalPeriod period = RentalPeriod(QDateTime(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time()),
-                                              QDateTime(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time()));
+    // Read as wall-clock times: a reading the clock skips still counts as typed here (the
+    // save refuses it).
+    const TRentalPeriod period = RentalPeriod(QDateTime(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time(), Qt::UTC),
+                                              QDateTime(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time(), Qt::UTC));
     lblDobaPujceni->setText(FormatTemplate(Texty.STR_DOBA_VYPUJC, {QString::number(period.Days),
                                                                    QString::number(period.Hours),
                                                                    QString::number(period.Minutes)}));
@@ -1407,6 +1410,15 @@ bool Tfrm_vypujcka::overUlozeni(const TVypujckaUlozeni &data, QList<TUlozenySlot
 
     if (!overCastky())
         return false;
+    // A time the clock skips would be stored as no time at all.
+    const std::pair<QDateTimeEdit *, QDateTimeEdit *> periodEnds[] = {
+        {DateTimePickerOdDatum, DateTimePickerOdCas}, {DateTimePickerDoDatum, DateTimePickerDoCas}};
+    for (const auto &[date, time] : periodEnds)
+        if (MissingTimeRefused(date->date(), time->time())) {
+            PageControlMain->setCurrentIndex(0);
+            time->setFocus();
+            return false;
+        }
 
     // The evidence number: checked for a new rental always, for an edited one when changed.
     if (editCislo->text().isEmpty())

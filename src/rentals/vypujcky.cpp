@@ -1,4 +1,5 @@
 #include "rentals/vypujcky.h"
+#include "app/clock.h"
 #include "app/chartview.h"
 #include "app/listgrid.h"
 #include "app/amount.h"
@@ -616,7 +617,7 @@ void Tfrm_vypujcky::comboTypGrafuChange()
 
 void Tfrm_vypujcky::fillYears()
 {
-    const QList<int> years = OverviewYears(EarliestReturnedYear(), QDate::currentDate().year());
+    const QList<int> years = OverviewYears(EarliestReturnedYear(), Today().year());
     QList<int> offered;
     for (int i = 0; i < comboRok->count(); ++i)
         offered << comboRok->itemData(i).toInt();

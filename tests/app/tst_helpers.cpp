@@ -1,4 +1,6 @@
 // Shared routines that need no database.
+#include "fixture.h"
+
 #include "app/amount.h"
 #include "app/dbcreate.h"
 #include "app/dialogs.h"
@@ -199,10 +201,71 @@ private slots:
 
     void timeWithoutSeconds()
     {
-        const QTime t = TimeWithoutSeconds();
-        QCOMPARE(t.second(), 0);
-        QCOMPARE(t.msec(), 0);
-        QVERIFY(qAbs(t.secsTo(QTime::currentTime())) < 120);
+        const TFixedClock clock(QDateTime(QDate(2027, 3, 28), QTime(10, 17, 42, 500)));
+        QCOMPARE(TimeWithoutSeconds(), QTime(10, 17));
+    }
+
+    // The program's one clock: a test's fixed moment while it is set, the real clock after.
+    void fixedAndRealClock()
+    {
+        const QDateTime leapNoon(QDate(2028, 2, 29), QTime(12, 0));
+        {
+            const TFixedClock clock(leapNoon);
+            QCOMPARE(Now(), leapNoon);
+            QCOMPARE(Today(), QDate(2028, 2, 29));
+        }
+        QVERIFY(Now() != leapNoon);
+        QVERIFY(Now() > QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+        QCOMPARE(Today(), Now().date());
+    }
+
+    // The shop's clock skips 02:00-02:59 on the spring night; the autumn hour that occurs
+    // twice is an ordinary reading.
+    void missingWallTime_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<bool>("missing");
+        const QDate spring(2027, 3, 28);
+        QTest::newRow("spring 01:59") << spring << QTime(1, 59) << false;
+        QTest::newRow("spring 02:00") << spring << QTime(2, 0) << true;
+        QTest::newRow("spring 02:30") << spring << QTime(2, 30) << true;
+        QTest::newRow("spring 02:59") << spring << QTime(2, 59) << true;
+        QTest::newRow("spring 03:00") << spring << QTime(3, 0) << false;
+        QTest::newRow("spring 2026 02:15") << QDate(2026, 3, 29) << QTime(2, 15) << true;
+        QTest::newRow("day before spring 02:30") << spring.addDays(-1) << QTime(2, 30) << false;
+        QTest::newRow("autumn 02:30 twice") << QDate(2026, 10, 25) << QTime(2, 30) << false;
+        QTest::newRow("leap day") << QDate(2028, 2, 29) << QTime(12, 0) << false;
+    }
+    void missingWallTime()
+    {
+        const TShopTimeZone prague;
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(bool, missing);
+        QCOMPARE(IsMissingWallTime(date, time), missing);
+        const QDateTime moment = WallTime(date, time);
+        QCOMPARE(moment.isValid(), !missing);
+        if (!missing) {
+            QCOMPARE(moment.date(), date);
+            QCOMPARE(moment.time(), time);
+        }
+    }
+
+    // Seconds between wall-clock readings: a day is a day across either change, though the
+    // time elapsed is 23 or 25 hours.
+    void wallClockSeconds()
+    {
+        const TShopTimeZone prague;
+        const QDateTime springSaturday(QDate(2027, 3, 27), QTime(10, 0)), springSunday(QDate(2027, 3, 28), QTime(10, 0));
+        const QDateTime autumnSaturday(QDate(2026, 10, 24), QTime(10, 0)), autumnSunday(QDate(2026, 10, 25), QTime(10, 0));
+        QCOMPARE(springSaturday.secsTo(springSunday), 23 * 3600);
+        QCOMPARE(autumnSaturday.secsTo(autumnSunday), 25 * 3600);
+        QCOMPARE(WallSecsTo(springSaturday, springSunday), 24 * 3600);
+        QCOMPARE(WallSecsTo(autumnSaturday, autumnSunday), 24 * 3600);
+        QCOMPARE(WallSecsTo(springSunday, springSaturday), -24 * 3600);
+        QCOMPARE(WallSecsTo(QDateTime(QDate(2028, 2, 28), QTime(12, 0)), QDateTime(QDate(2028, 3, 1), QTime(12, 0))),
+                 2 * 24 * 3600);
     }
 
     void clearingAndEnablingInputs()
@@ -212,6 +275,7 @@ private slots:
         QComboBox combo;
         combo.addItems({QStringLiteral("a"), QStringLiteral("b")});
         combo.setCurrentIndex(1);
+        const TFixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 30)));
         QDateEdit date(QDate(2001, 2, 3));
         const QList<QWidget *> controls = {&edit, &memo, &combo, &date};
         DisableControls(controls);
@@ -221,7 +285,7 @@ private slots:
         QVERIFY(edit.text().isEmpty());
         QVERIFY(memo.toPlainText().isEmpty());
         QCOMPARE(combo.currentIndex(), 0);
-        QCOMPARE(date.date(), QDate::currentDate());
+        QCOMPARE(date.date(), QDate(2026, 12, 31));
         for (QWidget *control : controls)
             QVERIFY(control->isEnabled());
     }

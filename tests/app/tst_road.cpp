@@ -1,6 +1,7 @@
 // The road of a rental through the real program: the main window's button, the editor,
 // the save, the database event, the list; then the return, the returned list and the
 // overview.
+#include "app/clock.h"
 #include "fixture.h"
 
 #include "app/globalres.h"
@@ -67,6 +68,8 @@ class TestRoad : public QObject
 private slots:
     void newRentalThenReturn()
     {
+        // A day in the middle of a month: the rental's period and its overview lie in one month.
+        const TFixedClock clock(QDateTime(QDate(2027, 6, 15), QTime(12, 0)));
         TestEnv env;
         env.installLanguages();
         TRecordingDialogs dialogs;
@@ -125,7 +128,7 @@ private slots:
         // The overview of this year counts it in its month.
         list->Zobraz();
         // Rows are the twelve months, then the year.
-        const int month = QDate::currentDate().month() - 1;
+        const int month = Today().month() - 1;
         QCOMPARE(list->StringGrid->rowCount(), 13);
         QCOMPARE(list->StringGrid->item(month, 1)->text().toDouble(), 500.0);
         QCOMPARE(list->StringGrid->item(month, 2)->text().toInt(), 1);

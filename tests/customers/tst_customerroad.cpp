@@ -1,6 +1,7 @@
 // The road of a new customer through the real program: entered from the main window's
 // button, offered in the rental editor after the database event, renting (shown from the
 // rental editor), returning, and then one rental in its history and in its year.
+#include "app/clock.h"
 #include "fixture.h"
 
 #include "app/globalres.h"
@@ -28,22 +29,6 @@
 #include <functional>
 
 namespace {
-// Runs `act` on the modal window of type W as soon as it is open (and not on `other`).
-template <class W>
-void whenOpens(const std::function<void(W &)> &act, QWidget *other = nullptr)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act, other] {
-        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (!window || window == other)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(*window);
-    });
-    poll->start(20);
-}
-
 int rows(QAbstractItemModel *model)
 {
     while (model->canFetchMore(QModelIndex()))
@@ -68,6 +53,8 @@ class TestCustomerRoad : public QObject
 private slots:
     void newCustomerRentsAndReturns()
     {
+        // A day in the middle of a month: the rental's period and its overview lie in one month.
+        const TFixedClock clock(QDateTime(QDate(2027, 6, 15), QTime(12, 0)));
         TestEnv env;
         env.installLanguages();
         TRecordingDialogs dialogs;
@@ -165,8 +152,8 @@ private slots:
             editor.checkVracene->click();
             QCOMPARE(rows(editor.IBQVypujckyZakaznika), 1);
             editor.PageControl->setCurrentIndex(3);
-            QCOMPARE(editor.comboRok->currentText(), QString::number(QDate::currentDate().year()));
-            const int month = QDate::currentDate().month() - 1;
+            QCOMPARE(editor.comboRok->currentText(), QString::number(Today().year()));
+            const int month = Today().month() - 1;
             QCOMPARE(editor.StringGrid->item(month, 2)->text(), QStringLiteral("1"));
             QCOMPARE(editor.StringGrid->item(12, 2)->text(), QStringLiteral("1"));
             // 700.50 counts as 700 (halves to the even neighbour).

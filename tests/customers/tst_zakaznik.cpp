@@ -2,6 +2,7 @@
 // and what it stores, texts going in as typed and within their columns, the discount, the
 // types, the input aids, the rental history with its counts and overdue rentals, the yearly
 // overview, deleting a customer, and the ways the program opens the editor.
+#include "app/clock.h"
 #include "fixture.h"
 #include "hostile.h"
 
@@ -35,7 +36,7 @@
 
 namespace {
 enum Customers { Novak = 1, Firma = 2, Prazdny = 3 };
-const int thisYear = QDate::currentDate().year();
+const int thisYear = Today().year();
 
 QDateTime at(int year, int month, int day, int hour = 9)
 {
@@ -103,7 +104,7 @@ class TestZakaznik : public QObject
         // (100.50 and 101.50), one returned in 1995; Firma: one returned this March.
         const QString rent = QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, PUJC_OD, PUJC_DO, CENA_CELK, "
                                             "ID_ZAK, ID_ZBOZI1, ZAK_JMENO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '')");
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = Now();
         exec(rent, {1, 101, 1, now.addDays(-5), now.addDays(-2), 300.0, Novak, 1});
         exec(rent, {2, 102, 1, now.addDays(-1), now.addDays(7), 200.0, Novak, 2});
         exec(rent, {3, 103, 0, at(thisYear, 3, 2), at(thisYear, 3, 4), 100.5, Novak, 3});
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(form->comboTyp->count(), 3);
         QCOMPARE(form->comboTyp->currentIndex(), 0);
         QCOMPARE(form->editSleva->text(), QStringLiteral("0"));
-        QCOMPARE(form->dtDenVydaniOP->date(), QDate::currentDate().addDays(-365));
+        QCOMPARE(form->dtDenVydaniOP->date(), Today().addDays(-365));
         QVERIFY(!form->PageControl->isTabVisible(2) && !form->PageControl->isTabVisible(3));
         QVERIFY(form->btnSave->isEnabled());
 
@@ -278,7 +279,7 @@ private slots:
         QCOMPARE(stored.value("TISK").toInt(), 3);
         QCOMPARE(stored.value("ID_TYP").toInt(), 3);
         QCOMPARE(stored.value("SLEVA").toInt(), 25);
-        QCOMPARE(stored.value("DENVYDANI_OP").toDateTime().date(), QDate::currentDate().addDays(-365));
+        QCOMPARE(stored.value("DENVYDANI_OP").toDateTime().date(), Today().addDays(-365));
         QCOMPARE(stored.value("POZNAMKY").toString(), text + QStringLiteral("\r\n") + text);
         // The start values of a customer who never rented.
         QCOMPARE(stored.value("AKT_PUJC").toInt(), -1);

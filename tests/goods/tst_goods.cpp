@@ -2,6 +2,7 @@
 // sorts, colours and marks, the status bar, the commands with the login guard, deleting,
 // the filter panel with its boxes, the charts, the control reminder and the main window's
 // wiring.
+#include "app/clock.h"
 #include "fixture.h"
 
 #include "app/colortext.h"
@@ -116,7 +117,7 @@ QList<int> listOf(const QString &numbers)
 
 QDateTime today(int days = 0)
 {
-    return QDateTime(QDate::currentDate().addDays(days), QTime(0, 0));
+    return QDateTime(Today().addDays(days), QTime(0, 0));
 }
 } // namespace
 
@@ -760,10 +761,10 @@ private slots:
     {
         QFETCH(int, days);
         QFETCH(int, remind);
-        const TControlDue due = ControlDue(today(days), QDateTime(QDate::currentDate(), QTime(10, 30)), remind);
+        const TControlDue due = ControlDue(today(days), QDateTime(Today(), QTime(10, 30)), remind);
         QTEST(int(due.State), "state");
         QTEST(due.Days, "dayCount");
-        QCOMPARE(int(ControlDue(QDateTime(), QDateTime::currentDateTime(), remind).State), int(TControlState::NotDue));
+        QCOMPARE(int(ControlDue(QDateTime(), Now(), remind).State), int(TControlState::NotDue));
     }
 
     void reminderAsksForEachDueControl()

@@ -1,6 +1,7 @@
 // The road of a new goods item through the real program: entered from the main window's
 // button, offered in the rental editor after the database event, rented (red in its
 // calendar), returned, and then one rental in its history and in its month.
+#include "app/clock.h"
 #include "fixture.h"
 
 #include "app/globalres.h"
@@ -29,22 +30,6 @@
 #include <functional>
 
 namespace {
-// Runs `act` on the modal window of type W as soon as it is open.
-template <class W>
-void whenOpens(const std::function<void(W &)> &act)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(*window);
-    });
-    poll->start(20);
-}
-
 int rows(QAbstractItemModel *model)
 {
     while (model->canFetchMore(QModelIndex()))
@@ -69,6 +54,8 @@ class TestGoodsRoad : public QObject
 private slots:
     void newItemRentedAndReturned()
     {
+        // A day in the middle of a month: the rental's period and its overview lie in one month.
+        const TFixedClock clock(QDateTime(QDate(2027, 6, 15), QTime(12, 0)));
         TestEnv env;
         env.installLanguages();
         TRecordingDialogs dialogs;
@@ -128,7 +115,7 @@ private slots:
         }
         bool shown = false;
         whenOpens<Tfrm_good>([&](Tfrm_good &editor) {
-            const QList<TPlannerItem> today = editor.planner->ItemsOn(QDate::currentDate());
+            const QList<TPlannerItem> today = editor.planner->ItemsOn(Today());
             QCOMPARE(today.size(), 1);
             QCOMPARE(today.first().Color, QColor(255, 0, 0));
             QCOMPARE(today.first().Text, QStringLiteral("Vypůjčené"));
@@ -154,15 +141,15 @@ private slots:
         // One rental in its history and in its month, nothing in its calendar any more.
         shown = false;
         whenOpens<Tfrm_good>([&](Tfrm_good &editor) {
-            QVERIFY(editor.planner->ItemsOn(QDate::currentDate()).isEmpty());
+            QVERIFY(editor.planner->ItemsOn(Today()).isEmpty());
             QCOMPARE(editor.checkVypujcene->text(), QStringLiteral("Momentálně půjčené (0)"));
             QCOMPARE(editor.checkVracene->text(), QStringLiteral("Již vrácené (1)"));
             editor.PageControl->setCurrentIndex(3);
             editor.checkVracene->click();
             QCOMPARE(rows(editor.IBQVypujckyZbozi), 1);
             editor.PageControl->setCurrentIndex(4);
-            QCOMPARE(editor.comboRok->currentText(), QString::number(QDate::currentDate().year()));
-            const int month = QDate::currentDate().month() - 1;
+            QCOMPARE(editor.comboRok->currentText(), QString::number(Today().year()));
+            const int month = Today().month() - 1;
             QCOMPARE(editor.StringGrid->item(month, 1)->text(), QStringLiteral("1"));
             QCOMPARE(editor.StringGrid->item(12, 1)->text(), QStringLiteral("1"));
             shown = true;

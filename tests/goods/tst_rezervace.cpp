@@ -1,6 +1,7 @@
 // Reservations against a real database: the period rules, the clash with the item's
 // rental and with its other reservations, the count on the item changed with the
 // reservation in one transaction, the list, its sorting and the month calendar.
+#include "app/clock.h"
 #include "fixture.h"
 #include "hostile.h"
 
@@ -255,9 +256,9 @@ private slots:
     void newReservationIsStoredAndCounted()
     {
         exec(QStringLiteral("UPDATE GOODS SET REZERVACE=5 WHERE ID=?"), {Kolo}); // the count as it stands
-        const QDateTime before(QDate::currentDate(), TimeWithoutSeconds());
+        const QDateTime before(Today(), TimeWithoutSeconds());
         auto dialog = newDialog(QStringLiteral("INSERT"), Kolo);
-        const QDateTime after(QDate::currentDate(), TimeWithoutSeconds());
+        const QDateTime after(Today(), TimeWithoutSeconds());
         // A new one starts now and ends a day later, for nobody yet.
         QVERIFY(dialog->Od() == before || dialog->Od() == after);
         QCOMPARE(dialog->Do(), dialog->Od().addDays(1));
@@ -464,7 +465,7 @@ private slots:
         QCOMPARE(editor->IBQRezervace->Value(0, QStringLiteral("ID")).toInt(), int(Novak));
 
         // The calendar: both reservations in blue, no rental for an item that is in.
-        QCOMPARE(editor->planner->Month(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+        QCOMPARE(editor->planner->Month(), QDate(Today().year(), Today().month(), 1));
         QCOMPARE(editor->planner->Items().size(), 2);
         QCOMPARE(editor->planner->ItemsOn(QDate(2030, 5, 11)).size(), 1);
         QCOMPARE(editor->planner->ItemsOn(QDate(2030, 5, 11)).first().Text, QStringLiteral("Novák"));
@@ -486,8 +487,8 @@ private slots:
 
     void monthPlanner()
     {
+        const TFixedClock clock(QDateTime(QDate(2030, 5, 15), QTime(12, 0)));
         TMonthPlanner planner;
-        planner.SetToday(QDate(2030, 5, 15));
         planner.ShowToday();
         QCOMPARE(planner.Month(), QDate(2030, 5, 1));
         // May 2030 begins on a Wednesday: the weeks start on Monday 29 April.

@@ -2,6 +2,7 @@
 // whole-number fields, text limits, control-date colours, codes beyond the lists, the
 // photo, the rental history with its counts, the monthly overview with its comparison,
 // and the ways the program opens the editor.
+#include "app/clock.h"
 #include "fixture.h"
 #include "hostile.h"
 
@@ -42,7 +43,7 @@
 
 namespace {
 enum Goods { Kolo = 1, Stan = 2, Helma = 3, Kajak = 4 };
-const int thisYear = QDate::currentDate().year();
+const int thisYear = Today().year();
 } // namespace
 
 class TestZbozi : public QObject
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(form->comboTyp->count(), 3);
         QCOMPARE(form->comboTyp->currentIndex(), 0);
         QCOMPARE(form->comboStav->currentIndex(), 0);
-        const QDate inYear = QDate::currentDate().addDays(365);
+        const QDate inYear = Today().addDays(365);
         QCOMPARE(form->dateKontrola1->date(), inYear);
         QCOMPARE(form->dateKontrola2->date(), inYear);
         QCOMPARE(form->lblCesta->text(), QStringLiteral("-"));
@@ -448,17 +449,17 @@ private slots:
     {
         QFETCH(int, daysAhead);
         QFETCH(QColor, colour);
-        const QDate date = QDate::currentDate().addDays(daysAhead);
+        const QDate date = Today().addDays(daysAhead);
         // Any time of the day but its first moment.
-        QCOMPARE(BarvaKontroly(date, QDateTime(QDate::currentDate(), QTime(0, 0, 1)), 14), colour);
-        QCOMPARE(BarvaKontroly(date, QDateTime(QDate::currentDate(), QTime(23, 59)), 14), colour);
+        QCOMPARE(BarvaKontroly(date, QDateTime(Today(), QTime(0, 0, 1)), 14), colour);
+        QCOMPARE(BarvaKontroly(date, QDateTime(Today(), QTime(23, 59)), 14), colour);
 
         open(QStringLiteral("EDIT"), Kolo);
         form->dateKontrola2->setDate(date);
         QCOMPARE(form->dateKontrola2->palette().color(QPalette::Base), colour);
         // The other picker has no date: white.
         QCOMPARE(form->dateKontrola1->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(BarvaKontroly(QDate(), QDateTime::currentDateTime(), 14), QColor(Qt::white));
+        QCOMPARE(BarvaKontroly(QDate(), Now(), 14), QColor(Qt::white));
     }
 
     // ------------------------------------------------------------ photo

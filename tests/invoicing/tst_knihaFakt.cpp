@@ -1,5 +1,6 @@
 // The invoice book against a real database: the list with its filters and order, the totals,
 // cancelling and deleting, printing, the monthly comparison, its settings and the main window.
+#include "app/clock.h"
 #include "fixture.h"
 
 #include "app/datamod_main.h"
@@ -86,7 +87,7 @@ class TestKnihaFakt : public QObject
     std::unique_ptr<Tfrm_vystavFakt> invoiceWindow;
     Treport_faktura report;
     Treport_prehledFakt overview;
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
 
     void selectNumber(int number)
     {

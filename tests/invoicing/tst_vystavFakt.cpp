@@ -1,5 +1,6 @@
 // Issuing, editing, cancelling and deleting invoices against a real database: the invoice
 // window in its modes, the invoices data module's writes, and the money rules.
+#include "app/clock.h"
 #include "fixture.h"
 #include "hostile.h"
 
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(row->USER_VYSTAV, 1);
         QCOMPARE(row->STORNO, 0);
         QCOMPARE(row->TEXT, Weird + QStringLiteral("\r\nřádek 2"));
-        QCOMPARE(row->DAT_VYSTAV, QDate::currentDate());
+        QCOMPARE(row->DAT_VYSTAV, Today());
         QCOMPARE(row->UCET, QString());
     }
 

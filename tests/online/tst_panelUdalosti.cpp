@@ -201,11 +201,11 @@ private slots:
 
     void panelShowsCountsWhenConnected()
     {
-        const QDateTime now = QDateTime::currentDateTime();
-        // Half a minute to spare, so that the minutes stay whole while the panel counts.
-        addReservation(now.addSecs(30 * 60 + 30), QStringLiteral("Novák"));
+        const TFixedClock clock(Noon);
+        const QDateTime now = Now();
+        addReservation(now.addSecs(30 * 60), QStringLiteral("Novák"));
         addReservation(now.addSecs(-60), QStringLiteral("Begun"));
-        addRental(now.addSecs(3 * 1440 * 60 + 30), 77);
+        addRental(now.addDays(3), 77);
         connectModule();
 
         Tpanel_udalosti panel;
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(panel.lblNejRez->isVisible());
 
         // Hidden, nothing runs.
-        addReservation(now.addSecs(10 * 60 + 30), QStringLiteral("Again"));
+        addReservation(now.addSecs(10 * 60), QStringLiteral("Again"));
         module->RefreshData();
         panel.TimerMainTimer();
         QVERIFY(panel.TimerRezervaceBlink->isActive());
@@ -255,9 +255,49 @@ private slots:
         QVERIFY(!panel.TimerVypujckaBlink->isActive());
     }
 
+    // The time left is counted on the shop's wall clock: from Saturday 22:00 to Sunday 10:00
+    // across the spring change is 12 hours (11 elapsed), to Monday 22:00 two days; across the
+    // autumn change likewise.
+    void remainingTimeAcrossTheClockChanges_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("reservation");
+        QTest::addColumn<QDateTime>("rentalEnd");
+        QTest::addColumn<QString>("reservationText");
+        QTest::addColumn<QString>("rentalText");
+        QTest::newRow("spring") << QDateTime(QDate(2027, 3, 27), QTime(22, 0)) << QDateTime(QDate(2027, 3, 28), QTime(10, 0))
+                                << QDateTime(QDate(2027, 3, 29), QTime(22, 0)) << QStringLiteral("12 hodin 0 minut ")
+                                << QStringLiteral("2 dny 0 hodin 0 minut ");
+        QTest::newRow("autumn") << QDateTime(QDate(2026, 10, 24), QTime(22, 0)) << QDateTime(QDate(2026, 10, 25), QTime(10, 0))
+                                << QDateTime(QDate(2026, 10, 26), QTime(22, 0)) << QStringLiteral("12 hodin 0 minut ")
+                                << QStringLiteral("2 dny 0 hodin 0 minut ");
+        QTest::newRow("spring night, 01:50 to 03:10")
+            << QDateTime(QDate(2027, 3, 28), QTime(1, 50)) << QDateTime(QDate(2027, 3, 28), QTime(3, 10))
+            << QDateTime(QDate(2027, 3, 29), QTime(1, 50)) << QStringLiteral("1 hodina 20 minut ")
+            << QStringLiteral("1 den 0 hodin 0 minut ");
+    }
+    void remainingTimeAcrossTheClockChanges()
+    {
+        const TShopTimeZone prague;
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, reservation);
+        QFETCH(QDateTime, rentalEnd);
+        // Made again in the shop's zone (the rows' values were made in the machine's).
+        now = QDateTime(now.date(), now.time());
+        const TFixedClock clock(now);
+        addReservation(QDateTime(reservation.date(), reservation.time()), QStringLiteral("Jarní"));
+        addRental(QDateTime(rentalEnd.date(), rentalEnd.time()), 9);
+        connectModule();
+        Tpanel_udalosti panel;
+        panel.show();
+        QTEST(panel.lblNejRez->text(), "reservationText");
+        QTEST(panel.lblNejPujc->text(), "rentalText");
+        QCOMPARE(panel.lblNaslRez->text(), QStringLiteral("1"));
+    }
+
     void panelShowsZerosWhenDisconnected()
     {
-        addReservation(QDateTime::currentDateTime().addSecs(3600), QStringLiteral("Ignored"));
+        addReservation(Now().addSecs(3600), QStringLiteral("Ignored"));
         Settings.Database.Connected = false;
         Tpanel_udalosti panel;
         panel.lblCelkRez->setText(QStringLiteral("9"));
@@ -268,7 +308,8 @@ private slots:
 
     void recountAfterDisconnectStops()
     {
-        addReservation(QDateTime::currentDateTime().addSecs(600), QStringLiteral("Soon"));
+        const TFixedClock clock(Noon);
+        addReservation(Now().addSecs(600), QStringLiteral("Soon"));
         connectModule();
         Tpanel_udalosti panel;
         panel.show();
@@ -292,8 +333,9 @@ private slots:
                    "STR_HODINY=hours2\nSTR_MINUTA=minute\nSTR_MINUT=minutes5\nSTR_MINUTY=minutes2\n");
         file.close();
 
-        addReservation(QDateTime::currentDateTime().addSecs(2 * 1440 * 60 + 3 * 3600 + 30), QStringLiteral("Eva"));
-        addRental(QDateTime::currentDateTime().addSecs(1440 * 60 + 60 + 30), 5);
+        const TFixedClock clock(Noon);
+        addReservation(Noon.addDays(2).addSecs(3 * 3600), QStringLiteral("Eva"));
+        addRental(Noon.addDays(1).addSecs(60), 5);
         connectModule();
         Tpanel_udalosti panel;
         panel.Jazyk(QStringLiteral("test.ini"));

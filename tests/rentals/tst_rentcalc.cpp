@@ -1,4 +1,5 @@
 // The rental editor's money and time rules on their own.
+#include "fixture.h"
 #include "rentals/rentcalc.h"
 
 #include <QtTest>
@@ -62,9 +63,22 @@ private slots:
                                             << 2 << 0 << 45;
         QTest::newRow("over a year") << QDateTime(march1, QTime(0, 0)) << QDateTime(march1.addDays(400), QTime(0, 1))
                                      << 400 << 0 << 1;
+        // Counted on the wall clock as staff read it, across the shop's clock changes.
+        QTest::newRow("spring change: Saturday to Sunday 10:00")
+            << QDateTime(QDate(2027, 3, 27), QTime(10, 0)) << QDateTime(QDate(2027, 3, 28), QTime(10, 0)) << 1 << 0 << 0;
+        QTest::newRow("autumn change: Saturday to Sunday 10:00")
+            << QDateTime(QDate(2026, 10, 24), QTime(10, 0)) << QDateTime(QDate(2026, 10, 25), QTime(10, 0)) << 1 << 0 << 0;
+        QTest::newRow("spring night 01:30 to 03:30")
+            << QDateTime(QDate(2027, 3, 28), QTime(1, 30)) << QDateTime(QDate(2027, 3, 28), QTime(3, 30)) << 0 << 2 << 0;
+        QTest::newRow("a year with both changes")
+            << QDateTime(QDate(2026, 3, 1), QTime(0, 0)) << QDateTime(QDate(2026, 3, 1).addDays(400), QTime(0, 1))
+            << 400 << 0 << 1;
+        QTest::newRow("spring change, reversed")
+            << QDateTime(QDate(2027, 3, 29), QTime(8, 0)) << QDateTime(QDate(2027, 3, 26), QTime(8, 0)) << 3 << 0 << 0;
     }
     void period()
     {
+        const TShopTimeZone prague;
         QFETCH(QDateTime, from);
         QFETCH(QDateTime, until);
         const TRentalPeriod p = RentalPeriod(from, until);

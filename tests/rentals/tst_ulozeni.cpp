@@ -13,6 +13,7 @@
 #include "data/datmod_znozi.h"
 #include "rentals/vypujcka.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -100,7 +101,7 @@ class TestUlozeni : public QObject
             {"STR_ERROR_GOOD", "item %d not saved"}, {"STR_GOOD_ISRENTED", "slot %d is out"},
             {"STR_DEL_REZERV_TEXT", "slot %d (%s) reserved for %s"}, {"STR_DEL_REZERV_CAPT", "collision"},
             {"STR_VRACENI_TEXT", "return it?"}, {"STR_VRACENI_CAPT", "return"}, {"STR_RENT_CHANGED", "changed elsewhere"},
-            {"STR_WRONG_NUMBER", "number %s wrong"}};
+            {"STR_WRONG_NUMBER", "number %s wrong"}, {"STR_DOBA_VYPUJC", "%d d %d h %d min"}};
         for (const auto &[key, text] : texts)
             ini.WriteString(QStringLiteral("frmRent"), QLatin1String(key), QString::fromUtf8(text));
         ini.WriteString(QStringLiteral("CommonStrings"), QStringLiteral("STR_MANUAL_CUSTOMER"), QStringLiteral("One-off"));
@@ -193,12 +194,18 @@ class TestUlozeni : public QObject
 
     void setPeriod(Tfrm_vypujcka &editor, const QDateTime &from, const QDateTime &until)
     {
+        setPeriod(editor, from.date(), from.time(), until.date(), until.time());
+    }
+    // The period as typed, also a reading that is no moment of the local clock.
+    void setPeriod(Tfrm_vypujcka &editor, const QDate &fromDate, const QTime &fromTime, const QDate &untilDate,
+                   const QTime &untilTime)
+    {
         const QSignalBlocker b1(editor.DateTimePickerOdDatum), b2(editor.DateTimePickerOdCas),
             b3(editor.DateTimePickerDoDatum), b4(editor.DateTimePickerDoCas);
-        editor.DateTimePickerOdDatum->setDate(from.date());
-        editor.DateTimePickerOdCas->setTime(from.time());
-        editor.DateTimePickerDoDatum->setDate(until.date());
-        editor.DateTimePickerDoCas->setTime(until.time());
+        editor.DateTimePickerOdDatum->setDate(fromDate);
+        editor.DateTimePickerOdCas->setTime(fromTime);
+        editor.DateTimePickerDoDatum->setDate(untilDate);
+        editor.DateTimePickerDoCas->setTime(untilTime);
     }
 
     // The new rental of the first example: register customer Novák, items in slots 1 and 4,
@@ -248,6 +255,7 @@ private slots:
         SetDataModule_vypujcka(rents.get());
         LanguageString.STR_WRONG_AMOUNT = QStringLiteral("amount %s wrong");
         LanguageString.STR_AMOUNT_TOO_LARGE = QStringLiteral("amount %s above %s");
+        LanguageString.STR_MISSING_TIME = QStringLiteral("no such time %s");
         insertRows();
         QVERIFY(module->ConnectDatabase(Settings.Database.Path));
         Settings.Database.Connected = true;
@@ -733,6 +741,46 @@ private slots:
         QCOMPARE(customer.value("POCET_PRONAJMU").toInt(), 4);
         QCOMPARE(customer.value("VYDELANO").toDouble(), 2200.0);
         QCOMPARE(row(QStringLiteral("RENT"), id).value("STAV_PUJC").toInt(), 0);
+    }
+
+    // In the shop's time zone a start or end in the hour the clock skips on the spring night
+    // is refused with a message and nothing is written; the autumn hour that occurs twice is
+    // stored as typed, and the period shown counts the wall clock.
+    void periodAcrossTheClockChanges()
+    {
+        const TShopTimeZone prague;
+        const QDate spring(2027, 3, 28), autumn(2026, 10, 25);
+        const QStringList before = dump();
+        enterNewRental();
+        setPeriod(*form, spring, QTime(2, 30), spring.addDays(1), QTime(10, 0));
+        form->btnSaveClick();
+        QCOMPARE(dialogs->texts, QStringList{QStringLiteral("no such time 28.03.2027 02:30")});
+        QVERIFY(!saved());
+        QCOMPARE(dump(), before);
+        dialogs->texts.clear();
+        setPeriod(*form, spring.addDays(-1), QTime(10, 0), spring, QTime(2, 0));
+        form->btnSaveClick();
+        QCOMPARE(dialogs->texts, QStringList{QStringLiteral("no such time 28.03.2027 02:00")});
+        QVERIFY(!saved());
+        QCOMPARE(dump(), before);
+        dialogs->texts.clear();
+
+        // Saturday 10:00 to Sunday 10:00 over the spring change is one day.
+        setPeriod(*form, spring.addDays(-1), QTime(10, 0), spring, QTime(10, 0));
+        form->dobaPujceni();
+        QCOMPARE(form->lblDobaPujceni->text(), QStringLiteral("1 d 0 h 0 min"));
+
+        setPeriod(*form, autumn, QTime(2, 30), autumn.addDays(1), QTime(2, 30));
+        form->dobaPujceni();
+        const QString oneDay = form->lblDobaPujceni->text();
+        form->btnSaveClick();
+        verifyNothingShown();
+        QVERIFY(saved());
+        const QSqlRecord stored = row(QStringLiteral("RENT"), RentOut + 1);
+        QCOMPARE(stored.value("PUJC_OD").toDateTime().date(), autumn);
+        QCOMPARE(stored.value("PUJC_OD").toDateTime().time(), QTime(2, 30));
+        QCOMPARE(stored.value("PUJC_DO").toDateTime(), QDateTime(autumn.addDays(1), QTime(2, 30)));
+        QCOMPARE(oneDay, QStringLiteral("1 d 0 h 0 min"));
     }
 
     void returnFromStaleWindowIsRefused()

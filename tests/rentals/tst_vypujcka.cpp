@@ -1,5 +1,6 @@
 // The rental editor against a real database: opening in every mode, the customer lists,
 // the goods slots, prices, deposit, period and the save preparation.
+#include "app/clock.h"
 #include "fixture.h"
 
 #include "app/datamod_main.h"
@@ -251,7 +252,7 @@ private slots:
         const QTime before = TimeWithoutSeconds();
         open(QStringLiteral("VYPUJC"));
         const QTime after = TimeWithoutSeconds();
-        const QDate today = QDate::currentDate();
+        const QDate today = Today();
 
         QCOMPARE(form->DateTimePickerOdDatum->date(), today);
         QVERIFY(form->DateTimePickerOdCas->time() == before || form->DateTimePickerOdCas->time() == after);
@@ -1015,7 +1016,7 @@ private slots:
         QCOMPARE(data.Zakaznik.VYDELANO, 1200.5);
         QCOMPARE(data.ZasJmeno, QStringLiteral("Zástupce"));
         QCOMPARE(data.PujcOd, QDateTime(form->DateTimePickerOdDatum->date(), form->DateTimePickerOdCas->time()));
-        QCOMPARE(data.PujcDo.date(), QDate::currentDate().addDays(1));
+        QCOMPARE(data.PujcDo.date(), Today().addDays(1));
         QCOMPARE(data.Sloty.size(), 2);
         QCOMPARE(data.Sloty[0].Slot, 1);
         QCOMPARE(data.Sloty[0].Zbozi.ID, int(Kolo));

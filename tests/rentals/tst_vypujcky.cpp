@@ -1,5 +1,6 @@
 // The rentals list against a real database: the list statement with its filters and sorts,
 // the two lists, title clicks, columns, the commands, the filter panel and the overview.
+#include "app/clock.h"
 #include "fixture.h"
 
 #include "app/datamod_main.h"
@@ -908,7 +909,7 @@ private slots:
     {
         QCOMPARE(EarliestReturnedYear(), 2021); // the out-now rentals do not count
         form->Zobraz();
-        const int now = QDate::currentDate().year();
+        const int now = Today().year();
         QCOMPARE(form->comboRok->itemData(0).toInt(), 2021);
         QCOMPARE(form->comboRok->count(), now - 2021 + 1);
         QCOMPARE(form->comboRok->currentData().toInt(), now);

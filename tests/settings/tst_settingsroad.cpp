@@ -26,24 +26,6 @@
 
 #include <functional>
 
-namespace {
-// Runs `act` on the modal window of type W as soon as it is open.
-template <class W>
-void whenOpens(const std::function<void(W &)> &act)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(*window);
-    });
-    poll->start(20);
-}
-} // namespace
-
 class TestSettingsRoad : public QObject
 {
     Q_OBJECT

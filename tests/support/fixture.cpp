@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <time.h>
 
 namespace {
 // One private Firebird root per test process, made before the client library is used.
@@ -160,4 +161,19 @@ int CountOf(QSqlDatabase db, const QString &table)
     QSqlQuery query(db);
     query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
     return query.next() ? query.value(0).toInt() : -1;
+}
+
+TShopTimeZone::TShopTimeZone() : m_previous(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", "Europe/Prague");
+    tzset();
+}
+
+TShopTimeZone::~TShopTimeZone()
+{
+    if (m_wasSet)
+        qputenv("TZ", m_previous);
+    else
+        qunsetenv("TZ");
+    tzset();
 }

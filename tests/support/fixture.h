@@ -1,8 +1,13 @@
 #pragma once
 // Test fixture: a fresh program directory and a fresh embedded database per test.
+#include "app/clock.h"
 #include "app/dialogs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QMap>
+#include <QPointer>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QVariantList>
@@ -10,6 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class TestEnv
@@ -38,6 +44,56 @@ public:
 private:
     QTemporaryDir m_dir;
     QStringList m_connections;
+};
+
+// Runs `act` on the modal window of type W as soon as it is open (and is not `other`). A window
+// `act` leaves open (a check in it failed) is closed, so that the test goes on to report it
+// instead of waiting for the window forever.
+template <class W>
+void whenOpens(const std::function<void(W &)> &act, QWidget *other = nullptr)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act, other] {
+        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (!window || window == other)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        const QPointer<QWidget> opened(window);
+        act(*window);
+        if (opened && opened->isVisible()) {
+            if (auto *dialog = qobject_cast<QDialog *>(opened.data()))
+                dialog->reject();
+            else
+                opened->close();
+        }
+    });
+    poll->start(20);
+}
+
+// Fixes the program's clock ("now" and "today") at `moment` for the guard's life.
+class TFixedClock
+{
+public:
+    explicit TFixedClock(const QDateTime &moment) { SetNow(moment); }
+    ~TFixedClock() { SetNow(QDateTime()); }
+    TFixedClock(const TFixedClock &) = delete;
+    TFixedClock &operator=(const TFixedClock &) = delete;
+};
+
+// The shop's time zone (Europe/Prague, with its spring and autumn clock changes) for the
+// guard's life, whatever zone the machine is in; the previous zone afterwards.
+class TShopTimeZone
+{
+public:
+    TShopTimeZone();
+    ~TShopTimeZone();
+    TShopTimeZone(const TShopTimeZone &) = delete;
+    TShopTimeZone &operator=(const TShopTimeZone &) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_wasSet = false;
 };
 
 // Message boxes and questions answered at once; detached programs recorded (and, when

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -57,8 +58,23 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 0);
     }
 
+    // At any reference date and seed: rentals out take free goods only while the shelf's share
+    // lasts, and those that find none are returned ones with goods like any other.
+    void countersAgreeWithTheRentals_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("2026-12-12") << QDate(2026, 12, 12) << 1u;
+        QTest::newRow("2026-12-13") << QDate(2026, 12, 13) << 1u;
+        QTest::newRow("New Year's Eve") << QDate(2026, 12, 31) << 1u;
+        QTest::newRow("spring change") << QDate(2027, 3, 28) << 1u;
+        QTest::newRow("leap day, seed 7") << QDate(2028, 2, 29) << 7u;
+        QTest::newRow("2027-01-15, seed 3") << QDate(2027, 1, 15) << 3u;
+    }
     void countersAgreeWithTheRentals()
     {
+        QFETCH(QDate, today);
+        QFETCH(quint32, seed);
         TestEnv env;
         QSqlDatabase db = env.connection();
         TGeneratorSizes sizes;
@@ -66,6 +82,8 @@ private slots:
         sizes.Customers = 80;
         sizes.Goods = 90;
         sizes.Reservations = 25;
+        sizes.Today = today;
+        sizes.Seed = seed;
         const TGeneratorResult result = GenerateData(db, sizes);
         QCOMPARE(result.Rentals, 600);
         QCOMPARE(result.Customers, 80);
@@ -92,6 +110,7 @@ private slots:
             rent.From = r.value("PUJC_OD").toDateTime();
             rent.Until = r.value("PUJC_DO").toDateTime();
             QVERIFY(rent.Until > rent.From);
+            QVERIFY(rent.From.date() <= today);
             numbers << r.value("EVID_CISLO").toInt();
             // Slots are packed from the first; one to fifteen of them, distinct items.
             bool gap = false;
@@ -107,7 +126,7 @@ private slots:
                     rent.Goods << slotGoods[slot];
                 }
             }
-            QVERIFY(r.value("ID_ZBOZI1").toInt() > 0);
+            QVERIFY2(r.value("ID_ZBOZI1").toInt() > 0, qPrintable(r.value("ID").toString()));
             if (rent.Customer == 0)
                 QVERIFY(!r.value("ZAK_JMENO").toString().isEmpty());
             rents << rent;
@@ -170,6 +189,44 @@ private slots:
             QCOMPARE(q.value(2).toInt(), finished);
             QCOMPARE(q.value(3).toDouble(), earned);
         }
+    }
+
+    // The same seed and reference date give the same data, whatever day it is run on.
+    void sameSeedAndDateSameData()
+    {
+        auto generate = [](quint32 seed) {
+            TestEnv env;
+            TGeneratorSizes sizes;
+            sizes.Rentals = 120;
+            sizes.Customers = 30;
+            sizes.Goods = 40;
+            sizes.Invoices = 10;
+            sizes.Seed = seed;
+            sizes.Today = QDate(2027, 3, 28);
+            GenerateData(env.connection(), sizes);
+            QStringList rows;
+            QSqlQuery q(env.connection());
+            for (const char *sql : {"SELECT ID, PUJC_OD, PUJC_DO, CENA_CELK, ID_ZAK, ZAK_JMENO, ID_ZBOZI1, ID_ZBOZI2 FROM RENT ORDER BY ID",
+                                    "SELECT ID, ID_ZBOZI FROM RENT_GOOD ORDER BY ID",
+                                    "SELECT ID, JMENO, RODNE_CIS, DENVYDANI_OP FROM CUSTOMERS ORDER BY ID",
+                                    "SELECT ID, NAZEV, KONTROLA1, PUJCENI FROM GOODS ORDER BY ID",
+                                    "SELECT ID, OD_CAS, ID_ZBOZI FROM RESERVE ORDER BY ID",
+                                    "SELECT ID, DAT_VYSTAV, CENA_S_DPH FROM INVOICE ORDER BY ID"}) {
+                if (!q.exec(QString::fromLatin1(sql)))
+                    return QStringList{q.lastError().text()};
+                while (q.next()) {
+                    QStringList values;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        values << q.value(i).toString();
+                    rows << values.join('|');
+                }
+            }
+            return rows;
+        };
+        const QStringList first = generate(5);
+        QVERIFY(first.size() > 120 + 30 + 40);
+        QCOMPARE(generate(5), first);
+        QVERIFY(generate(6) != first);
     }
 
     void czechTextsAndIdentifiers()

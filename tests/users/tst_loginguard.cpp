@@ -1,6 +1,7 @@
 // The login guard across the real program: with a login required and nobody logged in, every
 // command of every window that creates or changes data is refused with STR_ONLYLOGIN and
 // writes nothing, and every command that only shows data still works.
+#include "app/clock.h"
 #include "fixture.h"
 
 #include "app/datamod_main.h"
@@ -72,7 +73,7 @@ private slots:
         env.installLanguages();
         TRecordingDialogs dialogs;
         env.writeSettings("[UsersSettings]\nRequireLogin=True\nViewLogScreen=False\n");
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = Now();
         {
             QSqlDatabase db = env.connection();
             ExecChecked(db, "INSERT INTO CUSTOMERS (ID, JMENO, FIRMA, ID_TYP, AKT_PUJC, POCET_PRONAJMU, VYDELANO) "

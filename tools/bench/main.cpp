@@ -4,6 +4,7 @@
 //   lormen-bench [--runs N] [--save FILE] [--baseline FILE] [--columns LIST] DIRECTORY
 // DIRECTORY holds TARN07.GDB (made by lormen-generate). The benchmark saves and deletes
 // rentals in it; the customers' and goods' earnings grow by what it saved.
+#include "app/clock.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/errors.h"
@@ -852,7 +853,7 @@ void TBench::MeasureSave()
         m_editor->Jazyk(QStringLiteral("czech.ini"));
     }
     const int customerId = scalar(QStringLiteral("SELECT MIN(ID) FROM CUSTOMERS WHERE ID_TYP>0"));
-    const QDateTime from = QDateTime(QDate::currentDate(), QTime(9, 0));
+    const QDateTime from = QDateTime(Today(), QTime(9, 0));
     const QDateTime until = from.addDays(2);
 
     auto rowOf = [](QAbstractItemModel *model, int column, int id) {

@@ -474,12 +474,13 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
             const int days = random.Chance(0.6) ? random.Int(1, 3) : random.Int(4, 21);
             const QDateTime until = from.addDays(days).addSecs(random.Int(-8, 8) * 900);
 
-            // The goods: distinct within the rental; those of a rental out now must be free.
+            // The goods: one to fifteen distinct items; those of a rental out now must be free
+            // (at most four, and the shelf's share stays).
             std::vector<int> items;
-            int wanted = slotCount(random);
+            const int wanted = qMin(slotCount(random), int(goods.size()));
             if (out) {
-                wanted = qMax(0, qMin(wanted, qMin(4, int(free.size()) - onShelf)));
-                for (int k = 0; k < wanted; ++k) {
+                const int lent = qMin(wanted, qMin(4, int(free.size()) - onShelf));
+                for (int k = 0; k < lent; ++k) {
                     const int at = random.Int(0, int(free.size()) - 1);
                     items.push_back(free[size_t(at)]);
                     free[size_t(at)] = free.back();
@@ -489,7 +490,6 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
                     out = false; // nothing left to lend: it was returned
             }
             if (items.empty()) {
-                wanted = qMin(wanted, int(goods.size()));
                 while (int(items.size()) < wanted) {
                     // Some items go out far more often than others (the first ones most).
                     const double u = random.Real();

@@ -3,6 +3,7 @@
 // rentals over several years with their goods slots, reservations. The counters the
 // program keeps (goods out and rented, customers' rentals out, finished and earnings)
 // agree with the rentals written.
+#include "app/clock.h"
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -18,7 +19,7 @@ struct TGeneratorSizes
     double OutShare = 0.05; // rentals out now
     double OneOffShare = 0.12; // rentals of customers without a record
     quint32 Seed = 1;
-    QDate Today = QDate::currentDate();
+    QDate Today = ::Today(); // the reference date: the data depends only on it and the seed
 };
 
 struct TGeneratorResult

@@ -1,7 +1,8 @@
 // Creates a database filled with made-up Czech data: for demonstrations and benchmarks.
 //   lormen-generate [--rentals N] [--customers N] [--goods N] [--reservations N] [--invoices N] [--years N]
-//                   [--seed N] [--replace] DIRECTORY
+//                   [--seed N] [--today YYYY-MM-DD] [--replace] DIRECTORY
 // writes DIRECTORY/TARN07.GDB. Without sizes: 10,000 rentals, a fifth as many customers and goods.
+// The same seed and reference date ("today", by default the real one) give the same data.
 #include "generator.h"
 
 #include "app/datamod_main.h"
@@ -30,8 +31,10 @@ int main(int argc, char **argv)
     const QCommandLineOption invoices(QStringLiteral("invoices"), QStringLiteral("Invoices (default 0)."), QStringLiteral("N"));
     const QCommandLineOption years(QStringLiteral("years"), QStringLiteral("Years the rentals spread over (default 4)."), QStringLiteral("N"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Random seed (default 1)."), QStringLiteral("N"));
+    const QCommandLineOption today(QStringLiteral("today"), QStringLiteral("Reference date the data leads up to (default today)."),
+                                   QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption replace(QStringLiteral("replace"), QStringLiteral("Replace a database that is already there."));
-    parser.addOptions({rentals, customers, goods, reservations, invoices, years, seed, replace});
+    parser.addOptions({rentals, customers, goods, reservations, invoices, years, seed, today, replace});
     parser.addPositionalArgument(QStringLiteral("directory"), QStringLiteral("Where TARN07.GDB is written."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -56,6 +59,13 @@ int main(int argc, char **argv)
     sizes.Invoices = number(invoices, 0);
     sizes.Years = qMax(1, number(years, 4));
     sizes.Seed = quint32(number(seed, 1));
+    if (parser.isSet(today)) {
+        sizes.Today = QDate::fromString(parser.value(today), Qt::ISODate);
+        if (!sizes.Today.isValid()) {
+            std::fprintf(stderr, "--today wants a date as YYYY-MM-DD\n");
+            return 2;
+        }
+    }
 
     const QString directory = parser.positionalArguments().first();
     QDir().mkpath(directory);
