@@ -36,7 +36,10 @@
 
 namespace {
 enum Customers { Novak = 1, Firma = 2, Prazdny = 3 };
-const int thisYear = Today().year();
+// The fixture's rentals lie in this year's spring and the tests compare the overview's years:
+// a fixed day in the middle of a year, whatever day the tests run on.
+const QDateTime fixedDay(QDate(2027, 6, 15), QTime(10, 0));
+const int thisYear = fixedDay.date().year();
 
 QDateTime at(int year, int month, int day, int hour = 9)
 {
@@ -48,6 +51,7 @@ class TestZakaznik : public QObject
 {
     Q_OBJECT
 
+    const TFixedClock clock{fixedDay};
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<TRecordingDialogs> dialogs;
     std::unique_ptr<TDataModule_main> module;

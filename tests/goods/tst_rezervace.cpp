@@ -429,6 +429,40 @@ private slots:
         QCOMPARE(row(QStringLiteral("RESERVE"), Novak).value("DO_CAS").toDateTime(), at(5, 13, 0));
     }
 
+    // In the shop's time zone a start or end in the hour the clock skips on the spring night is
+    // refused with a message and nothing is written; the autumn hour that occurs twice is stored
+    // as typed.
+    void periodInTheClockChangeHours()
+    {
+        const TShopTimeZone prague;
+        LanguageString.STR_MISSING_TIME = QStringLiteral("no such time %s");
+        const QStringList before = dump();
+        auto dialog = newDialog(QStringLiteral("INSERT"), Kolo);
+        dialog->comboVlastnik->setEditText(QStringLiteral("Jarní"));
+        dialog->datumOd->setDate(QDate(2027, 3, 27));
+        dialog->casOd->setTime(QTime(9, 0));
+        dialog->datumDo->setDate(QDate(2027, 3, 28));
+        dialog->casDo->setTime(QTime(2, 15));
+        dialog->btnSaveClick();
+        QCOMPARE(dialogs->texts, QStringList{QStringLiteral("no such time 28.03.2027 02:15")});
+        QVERIFY(dialog->result() != QDialog::Accepted);
+        QCOMPARE(dump(), before);
+        dialogs->texts.clear();
+
+        dialog->datumOd->setDate(QDate(2026, 10, 25));
+        dialog->casOd->setTime(QTime(2, 15));
+        dialog->datumDo->setDate(QDate(2026, 10, 25));
+        dialog->casDo->setTime(QTime(2, 45));
+        dialog->btnSaveClick();
+        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QSqlQuery stored(check());
+        QVERIFY(stored.exec(QStringLiteral("SELECT OD_CAS, DO_CAS FROM RESERVE WHERE VLASTNIK = 'Jarní'")) && stored.next());
+        QCOMPARE(stored.value(0).toDateTime().time(), QTime(2, 15));
+        QCOMPARE(stored.value(1).toDateTime().time(), QTime(2, 45));
+        QCOMPARE(stored.value(1).toDateTime().date(), QDate(2026, 10, 25));
+    }
+
     void editedReservationGoneMeanwhile()
     {
         auto dialog = newDialog(QStringLiteral("EDIT"), Kolo, Novak);

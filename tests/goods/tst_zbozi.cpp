@@ -43,13 +43,17 @@
 
 namespace {
 enum Goods { Kolo = 1, Stan = 2, Helma = 3, Kajak = 4 };
-const int thisYear = Today().year();
+// The fixture's rentals lie in this year's spring and the tests compare the overview's years:
+// a fixed day in the middle of a year, whatever day the tests run on.
+const QDateTime fixedDay(QDate(2027, 6, 15), QTime(10, 0));
+const int thisYear = fixedDay.date().year();
 } // namespace
 
 class TestZbozi : public QObject
 {
     Q_OBJECT
 
+    const TFixedClock clock{fixedDay};
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<TRecordingDialogs> dialogs;
     std::unique_ptr<TDataModule_main> module;
