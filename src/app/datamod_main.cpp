@@ -431,10 +431,13 @@ void TDataModule_main::closeConnection()
 
 void TDataModule_main::reopenAfterRestore()
 {
-    if (IBDatabase1().open())
-        RefreshData();
-    else
+    ConnectRetries = 0;
+    if (!ConnectDatabase(Settings.Database.Path)) {
         SetDisconnected();
+        return;
+    }
+    Settings.Database.Connected = true;
+    RefreshData();
 }
 
 bool TDataModule_main::RestoreDatabase(const QString &file, const std::function<bool()> &cancelled)
@@ -460,6 +463,8 @@ bool TDataModule_main::RestoreDatabase(const QString &file, const std::function<
     // Another workstation still attached would go on writing into the file that is about to
     // be replaced, and its work would be lost: our own attachments end, nobody else's may remain.
     closeConnection();
+    if (wasConnected)
+        SetDisconnected();
     if (OtherAttachments(database) > 0)
         return refuse(LanguageString.STR_RESTORE_IN_USE, QString());
 

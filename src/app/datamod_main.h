@@ -113,7 +113,9 @@ public:
     // Restores into a new file and puts it in place only when gbak succeeded, the new file
     // holds this program's tables and nobody else is attached to the database; the previous
     // file stays as "<file>.before-restore" until the next successful restore. `cancelled`
-    // is asked while gbak runs (the progress dialog's cancel button).
+    // is asked while gbak runs (the progress dialog's cancel button). While it runs the program
+    // is disconnected without a word (nothing reads the file being replaced); a program that
+    // was connected connects again afterwards, to the restored or the unchanged database.
     bool RestoreDatabase(const QString &file, const std::function<bool()> &cancelled = {});
     // How long a restore may take before gbak is stopped; tests shorten it.
     int RestoreTimeLimitMs = 30 * 60 * 1000;
@@ -159,7 +161,8 @@ private:
     void closeConnection();
     // The reload that the events gathered so far ask for.
     void reloadPosted();
-    // After a restore that changed nothing: the connection as it was.
+    // After a restore: connected again (the schema brought up to date) and the data reloaded;
+    // disconnected when the database cannot be opened.
     void reopenAfterRestore();
     // Ends the shared transaction whatever state the connection is in. The driver keeps its
     // transaction handle until a commit or rollback ends it, even across closing the

@@ -718,6 +718,11 @@ void TTarnovka::ConnectOpenDB()
     module.RefreshData();
     if (!Settings.Database.Connected)
         return; // the reload failed and disconnected again
+    showConnectedData();
+}
+
+void TTarnovka::showConnectedData()
+{
     // The events panel counts again (its recount stopped with the connection).
     if (auto *events = qobject_cast<Tpanel_udalosti *>(panelEvents); events && events->Showing())
         events->FormShow();
@@ -933,10 +938,12 @@ void TTarnovka::mnuDataRestoreClick()
     const bool wasConnected = Settings.Database.Connected;
     const bool restored = DataModule_main().RestoreDatabase(file, [&progress] { return progress.wasCanceled(); });
     progress.close();
-    if (wasConnected && !Settings.Database.Connected)
-        SetConnectedState(false);
-    else if (restored && !wasConnected)
+    if (Settings.Database.Connected) {
+        SetConnectedState(true);
+        showConnectedData();
+    } else if (restored || wasConnected) {
         ConnectOpenDB(); // the database was missing or unreachable: it is there now
+    }
 }
 
 void TTarnovka::PrihlasClick()

@@ -55,6 +55,8 @@ public:
     void FormShow();
     void FormClose();
     void ConnectOpenDB();
+    // What a new connection shows: the events panel counting, the lists with their filters.
+    void showConnectedData();
     void SetConnectedState(bool connected);
     // The first status bar panel shows whether and where the database is connected.
     void ShowDatabaseState();

@@ -4,11 +4,14 @@
 #include "app/clock.h"
 #include "fixture.h"
 
+#include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/main.h"
 #include "app/startup.h"
 #include "app/inifile.h"
+#include "data/datm_zakaznik.h"
 #include "data/rentlist.h"
+#include "online/panelUdalosti.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcka.h"
 #include "rentals/vypujcky.h"
@@ -21,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
@@ -30,21 +34,6 @@
 #include <functional>
 
 namespace {
-// Runs `fill` on the rental editor as soon as it is open modally.
-void whenEditorOpens(const std::function<void(Tfrm_vypujcka &)> &fill)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, fill] {
-        auto *editor = qobject_cast<Tfrm_vypujcka *>(QApplication::activeModalWidget());
-        if (!editor)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        fill(*editor);
-    });
-    poll->start(20);
-}
-
 // Saves; an editor that stays open (the save was refused) is closed so the test goes on.
 void saveOrGiveUp(Tfrm_vypujcka &editor)
 {
@@ -53,12 +42,15 @@ void saveOrGiveUp(Tfrm_vypujcka &editor)
         editor.reject();
 }
 
-int rows(QTableView *grid)
+int rows(QAbstractItemModel *model)
 {
-    QAbstractItemModel *model = grid->model();
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
     return model->rowCount();
+}
+int rows(QTableView *grid)
+{
+    return rows(grid->model());
 }
 } // namespace
 
@@ -93,7 +85,7 @@ private slots:
         QCOMPARE(rows(list->gridRentsLend), 0);
 
         // A new rental from the main window's button.
-        whenEditorOpens([](Tfrm_vypujcka &editor) {
+        whenOpens<Tfrm_vypujcka>([](Tfrm_vypujcka &editor) {
             QCOMPARE(editor.Rezim, QStringLiteral("VYPUJC"));
             // As the operator does: pick from the lists, tick the slot, type the total.
             emit editor.comboJmeno->activated(editor.comboJmeno->findText(QStringLiteral("Jan O'Neill")));
@@ -114,7 +106,7 @@ private slots:
         // Returned: edit, "Vrátit", confirm, save.
         list->gridRentsLend->setCurrentIndex(first);
         dialogs.answers << true;
-        whenEditorOpens([](Tfrm_vypujcka &editor) {
+        whenOpens<Tfrm_vypujcka>([](Tfrm_vypujcka &editor) {
             QCOMPARE(editor.Rezim, QStringLiteral("EDIT_VYPUJC"));
             editor.btnVratit->click();
             QCOMPARE(editor.NovyStav, 0);
@@ -145,6 +137,48 @@ private slots:
         QCOMPARE(check.value(0).toInt(), 0);
         QCOMPARE(check.value(1).toInt(), 1);
         QCOMPARE(check.value(2).toDouble(), 1000.0);
+    }
+
+    // A restore from the main window's menu ends connected, with the lists showing the restored
+    // data, and says only that the database was restored; the events panel, counting every few
+    // milliseconds meanwhile, neither reports the database missing nor disconnects the program.
+    void restoreFromTheMainWindow()
+    {
+        TestEnv env;
+        env.installLanguages();
+        TRecordingDialogs dialogs;
+        env.writeSettings("[UsersSettings]\nAutoLoginName=admin\nAutoLoginId=1\n");
+        const QString customer = QStringLiteral("INSERT INTO CUSTOMERS (ID, JMENO, ID_TYP, AKT_PUJC, POCET_PRONAJMU, VYDELANO) "
+                                                "VALUES (?, ?, 1, -1, 0, 0)");
+        ExecChecked(env.connection(), customer, {1, QStringLiteral("Jan O'Neill")});
+        const QString backup = env.home() + QStringLiteral("záloha.fbk");
+        const auto run = TDataModule_main::RunAndWait(TDataModule_main::GbakPath(),
+                                                      TDataModule_main::BackupArguments(env.databaseFile(), backup));
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        ExecChecked(env.connection(), customer, {2, QStringLiteral("Později přidaný")});
+        env.connection().close();
+
+        TProgram program({QStringLiteral("lormen")});
+        program.Create();
+        QVERIFY(program.Start(0));
+        QSqlQueryModel *customers = DataModule_zakaznik().IBQCustomersVyber;
+        QCOMPARE(rows(customers), 2);
+        auto *events = qobject_cast<Tpanel_udalosti *>(program.PanelEvents);
+        QVERIFY(events);
+        events->show();
+        events->TimerMain->setInterval(5);
+        QVERIFY(events->TimerMain->isActive());
+
+        dialogs.fileNames << backup;
+        dialogs.answers << true;
+        program.Tarnovka->mnuDataRestoreClick();
+        QCOMPARE(dialogs.texts, QStringList({LanguageString.STR_RESTOREDB_INFO, LanguageString.STR_WAS_RESTORE}));
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('|')));
+        QVERIFY(Settings.Database.Connected);
+        QCOMPARE(rows(customers), 1);
+        QCOMPARE(customers->index(0, TDataModule_zakaznik::colJmeno).data().toString(), QStringLiteral("Jan O'Neill"));
+        QVERIFY(events->TimerMain->isActive());
+        QVERIFY(program.Tarnovka->btnNovaZakazka->isEnabled());
     }
 
     void listSettingsSurviveARestart()
