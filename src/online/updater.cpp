@@ -269,6 +269,7 @@ Tfrm_updater::TCheck Tfrm_updater::CheckVersions()
     for (const QString &problem : list.Problems)
         refuse(problem);
     check.ServerCount = list.Count;
+    check.Reached = true;
 
     Report(FormatTemplate(STR_UPD_ACTVER, {check.ServerVersion}));
     if (!check.ServerVersion.isEmpty()) {
@@ -462,7 +463,8 @@ void Tfrm_updater::tmrUpdaterTimer()
 void Tfrm_updater::runJobs()
 {
     const TCheck check = CheckVersions();
-    if (DownloadMessages && !m_cancelled) {
+    // After a failure only the failure is said.
+    if (DownloadMessages && !m_cancelled && check.Reached) {
         if (Settings.Messages >= check.ServerCount) {
             Report(STR_NOMESSAGE);
             Dialogs().ShowText(STR_NOMESSAGE);
@@ -470,7 +472,7 @@ void Tfrm_updater::runJobs()
             DownloadNewMessages(check.ServerCount);
         }
     }
-    if (CheckVersion && !m_cancelled && !m_connectErrorShown) {
+    if (CheckVersion && !m_cancelled && check.Reached && !m_connectErrorShown) {
         if (check.Newer) {
             Report(STR_UPD_RECOMMEND);
             if (Dialogs().Ask(STR_UPD_INST, STR_UPD_AVAIL))

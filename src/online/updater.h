@@ -58,6 +58,7 @@ public:
 
     struct TCheck
     {
+        bool Reached = false; // the version and the message list came; false after any failure
         bool Newer = false;
         int ServerCount = 0;
         QString ServerVersion;

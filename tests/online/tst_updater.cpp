@@ -456,15 +456,14 @@ private slots:
         QCOMPARE(Settings.Messages, 3);
     }
 
-    // No server at all: one connection error, no messages, no version.
+    // No server at all: the connection error and nothing else (no "no new messages").
     void noServer()
     {
         prepare();
         server->stop();
         auto window = updater(true, true);
         window->tmrUpdaterTimer();
-        QCOMPARE(shown(window->STR_CONNECT_ERR), 1);
-        QCOMPARE(shown(window->STR_NOMESSAGE), 1);
+        QCOMPARE(dialogs->texts, QStringList{window->STR_CONNECT_ERR});
         QVERIFY(dialogs->questions.isEmpty());
         QCOMPARE(window->result(), int(QDialog::Accepted));
     }
