@@ -99,9 +99,7 @@ Tpanel_udalosti::Tpanel_udalosti(QWidget *parent)
     TimerRezervaceBlink = blinkTimer(this, lblNejRez);
     TimerVypujckaBlink = blinkTimer(this, lblNejPujc);
 
-    m_units = {QStringLiteral("den"), QStringLiteral("dnů"), QStringLiteral("dny"),
-               QStringLiteral("hodina"), QStringLiteral("hodin"), QStringLiteral("hodiny"),
-               QStringLiteral("minuta"), QStringLiteral("minut"), QStringLiteral("minuty")};
+    m_units = TTimeUnits::Czech();
     STR_HINT_REZERV = QStringLiteral("Rezervace na jméno: ");
     STR_HINT_PUJC = QStringLiteral("Vypůjčka číslo: ");
 }
@@ -116,9 +114,7 @@ void Tpanel_udalosti::Jazyk(const QString &languageFile)
     labPocetPujc->setText(text("PocetPujc"));
     labNejRezerv->setText(text("NejRezerv"));
     labNejPujc->setText(text("NejPujc"));
-    m_units = {text("STR_DEN"), text("STR_DNU"), text("STR_DNY"),
-               text("STR_HODINA"), text("STR_HODIN"), text("STR_HODINY"),
-               text("STR_MINUTA"), text("STR_MINUT"), text("STR_MINUTY")};
+    m_units = TTimeUnits::Read(file);
     STR_HINT_REZERV = text("STR_HINT_REZERV");
     STR_HINT_PUJC = text("STR_HINT_PUJC");
 }

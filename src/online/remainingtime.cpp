@@ -1,14 +1,5 @@
 #include "online/remainingtime.h"
 
-namespace {
-// "n unit " with the unit for 1, for 2 to 4 and for everything else.
-QString part(int n, const QString &one, const QString &twoToFour, const QString &many)
-{
-    const QString &unit = n == 1 ? one : (n >= 2 && n <= 4 ? twoToFour : many);
-    return QString::number(n) + QLatin1Char(' ') + unit + QLatin1Char(' ');
-}
-} // namespace
-
 TZbyvajiciCas ZobrazZbyvajiciCas(int minutes, const TTimeUnits &units)
 {
     const int days = minutes / 1440;
@@ -17,10 +8,10 @@ TZbyvajiciCas ZobrazZbyvajiciCas(int minutes, const TTimeUnits &units)
 
     TZbyvajiciCas result;
     if (days > 0)
-        result.Text += part(days, units.STR_DEN, units.STR_DNY, units.STR_DNU);
+        result.Text += units.Days(days) + QLatin1Char(' ');
     if (days > 0 || hours > 0)
-        result.Text += part(hours, units.STR_HODINA, units.STR_HODINY, units.STR_HODIN);
-    result.Text += part(mins, units.STR_MINUTA, units.STR_MINUTY, units.STR_MINUT);
+        result.Text += units.Hours(hours) + QLatin1Char(' ');
+    result.Text += units.Minutes(mins) + QLatin1Char(' ');
 
     if (days > 0)
         result.Color = QColor(0, 128, 0);

@@ -1252,9 +1252,9 @@ void Tfrm_vypujcka::dobaPujceni()
     // save refuses it).
     const TRentalPeriod period = RentalPeriod(QDateTime(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time(), Qt::UTC),
                                               QDateTime(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time(), Qt::UTC));
-    lblDobaPujceni->setText(FormatTemplate(Texty.STR_DOBA_VYPUJC, {QString::number(period.Days),
-                                                                   QString::number(period.Hours),
-                                                                   QString::number(period.Minutes)}));
+    lblDobaPujceni->setText(FormatTemplate(Texty.STR_DOBA_VYPUJC, {Texty.Units.Days(period.Days),
+                                                                   Texty.Units.Hours(period.Hours),
+                                                                   Texty.Units.Minutes(period.Minutes)}));
 }
 
 void Tfrm_vypujcka::DateTimePickerDoDatumChange()
@@ -1732,6 +1732,7 @@ void Tfrm_vypujcka::Jazyk(const QString &languageFile)
     nastavTarify();
 
     Texty.STR_MANUAL_CUSTOMER = file.Text(common, QStringLiteral("STR_MANUAL_CUSTOMER"));
+    Texty.Units = TTimeUnits::Read(file);
     const std::pair<const char *, QString *> messages[] = {
         {"STR_DOBA_VYPUJC", &Texty.STR_DOBA_VYPUJC}, {"STR_CUSTOMERS_NORENTYET", &Texty.STR_CUSTOMERS_NORENTYET},
         {"STR_CUSTOMERS_NORENTNOW", &Texty.STR_CUSTOMERS_NORENTNOW}, {"STR_CUSTOMERS_RENTNOW", &Texty.STR_CUSTOMERS_RENTNOW},

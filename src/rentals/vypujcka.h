@@ -1,5 +1,6 @@
 #pragma once
 // The rental editor: one rental entered, edited, viewed or returned.
+#include "app/timeunits.h"
 #include "app/amount.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
@@ -247,6 +248,7 @@ public:
         QString STR_ERROR, STR_ERROR_GOOD, STR_GOOD_ISRENTED, STR_WRONG_DATE, STR_WRONG_NUMBER;
         QString STR_DEL_REZERV_TEXT, STR_DEL_REZERV_CAPT, STR_VRACENI_TEXT, STR_VRACENI_CAPT;
         QString STR_RENT_CHANGED;
+        TTimeUnits Units = TTimeUnits::Czech(); // the period's days, hours and minutes
     } Texty;
 
 protected:

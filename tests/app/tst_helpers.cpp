@@ -9,6 +9,7 @@
 #include "app/localisation.h"
 #include "app/passwordhash.h"
 #include "app/placement.h"
+#include "app/timeunits.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -197,6 +198,33 @@ private slots:
         }
         QVERIFY(HashPassword("admin").startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordHashIterations)));
         QVERIFY(PasswordHashIterations >= 100000);
+    }
+
+    // Counts followed by their unit in the language's plural forms.
+    void countTexts_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("czechDays");
+        QTest::addColumn<QString>("czechHours");
+        QTest::addColumn<QString>("czechMinutes");
+        QTest::addColumn<QString>("englishDays");
+        QTest::newRow("0") << qint64(0) << "0 dnů" << "0 hodin" << "0 minut" << "0 days";
+        QTest::newRow("1") << qint64(1) << "1 den" << "1 hodina" << "1 minuta" << "1 day";
+        QTest::newRow("2") << qint64(2) << "2 dny" << "2 hodiny" << "2 minuty" << "2 days";
+        QTest::newRow("4") << qint64(4) << "4 dny" << "4 hodiny" << "4 minuty" << "4 days";
+        QTest::newRow("5") << qint64(5) << "5 dnů" << "5 hodin" << "5 minut" << "5 days";
+        QTest::newRow("11") << qint64(11) << "11 dnů" << "11 hodin" << "11 minut" << "11 days";
+        QTest::newRow("400") << qint64(400) << "400 dnů" << "400 hodin" << "400 minut" << "400 days";
+    }
+    void countTexts()
+    {
+        QFETCH(qint64, n);
+        const TTimeUnits czech = TTimeUnits::Czech();
+        QTEST(czech.Days(n), "czechDays");
+        QTEST(czech.Hours(n), "czechHours");
+        QTEST(czech.Minutes(n), "czechMinutes");
+        const TTimeUnits english{"day", "days", "days", "hour", "hours", "hours", "minute", "minutes", "minutes"};
+        QTEST(english.Days(n), "englishDays");
     }
 
     void timeWithoutSeconds()

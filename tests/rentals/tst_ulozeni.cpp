@@ -101,10 +101,17 @@ class TestUlozeni : public QObject
             {"STR_ERROR_GOOD", "item %d not saved"}, {"STR_GOOD_ISRENTED", "slot %d is out"},
             {"STR_DEL_REZERV_TEXT", "slot %d (%s) reserved for %s"}, {"STR_DEL_REZERV_CAPT", "collision"},
             {"STR_VRACENI_TEXT", "return it?"}, {"STR_VRACENI_CAPT", "return"}, {"STR_RENT_CHANGED", "changed elsewhere"},
-            {"STR_WRONG_NUMBER", "number %s wrong"}, {"STR_DOBA_VYPUJC", "%d d %d h %d min"}};
+            {"STR_WRONG_NUMBER", "number %s wrong"}, {"STR_DOBA_VYPUJC", "%s / %s / %s"}};
         for (const auto &[key, text] : texts)
             ini.WriteString(QStringLiteral("frmRent"), QLatin1String(key), QString::fromUtf8(text));
         ini.WriteString(QStringLiteral("CommonStrings"), QStringLiteral("STR_MANUAL_CUSTOMER"), QStringLiteral("One-off"));
+        const TTimeUnits czech = TTimeUnits::Czech();
+        const std::pair<const char *, QString> units[] = {
+            {"STR_DEN", czech.STR_DEN},       {"STR_DNY", czech.STR_DNY},       {"STR_DNU", czech.STR_DNU},
+            {"STR_HODINA", czech.STR_HODINA}, {"STR_HODINY", czech.STR_HODINY}, {"STR_HODIN", czech.STR_HODIN},
+            {"STR_MINUTA", czech.STR_MINUTA}, {"STR_MINUTY", czech.STR_MINUTY}, {"STR_MINUT", czech.STR_MINUT}};
+        for (const auto &[key, text] : units)
+            ini.WriteString(QStringLiteral("panEvents"), QLatin1String(key), text);
         ini.UpdateFile();
     }
 
@@ -768,7 +775,7 @@ private slots:
         // Saturday 10:00 to Sunday 10:00 over the spring change is one day.
         setPeriod(*form, spring.addDays(-1), QTime(10, 0), spring, QTime(10, 0));
         form->dobaPujceni();
-        QCOMPARE(form->lblDobaPujceni->text(), QStringLiteral("1 d 0 h 0 min"));
+        QCOMPARE(form->lblDobaPujceni->text(), QStringLiteral("1 den / 0 hodin / 0 minut"));
 
         setPeriod(*form, autumn, QTime(2, 30), autumn.addDays(1), QTime(2, 30));
         form->dobaPujceni();
@@ -780,7 +787,7 @@ private slots:
         QCOMPARE(stored.value("PUJC_OD").toDateTime().date(), autumn);
         QCOMPARE(stored.value("PUJC_OD").toDateTime().time(), QTime(2, 30));
         QCOMPARE(stored.value("PUJC_DO").toDateTime(), QDateTime(autumn.addDays(1), QTime(2, 30)));
-        QCOMPARE(oneDay, QStringLiteral("1 d 0 h 0 min"));
+        QCOMPARE(oneDay, QStringLiteral("1 den / 0 hodin / 0 minut"));
     }
 
     void returnFromStaleWindowIsRefused()

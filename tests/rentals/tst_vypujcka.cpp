@@ -94,13 +94,19 @@ class TestVypujcka : public QObject
         const std::pair<const char *, const char *> rent[] = {
             {"ZboziCena1", "Tariff 1:"}, {"ZboziCena2", "Tariff 2:"}, {"ZboziCena3", "Tariff 3:"},
             {"RezeniPole1", "Company"}, {"RezeniPole2", "Company ID"}, {"RezeniPole3", "Name"}, {"RezeniPole4", "Personal no."},
-            {"STR_DOBA_VYPUJC", "%d days, %d hours, %d minutes"}, {"STR_WRONG_DATE", "wrong date"},
+            {"STR_DOBA_VYPUJC", "%s, %s, %s"}, {"STR_WRONG_DATE", "wrong date"},
             {"STR_GOODONLY1", "only once"}, {"STR_NOFOTO", "no photo"}, {"STR_NOGOODS", "no goods"},
             {"STR_NOCUSTOMERS", "no customer"}, {"STR_CUSTOMERS_NORENTYET", "never rented"},
             {"STR_CUSTOMERS_NORENTNOW", "nothing out"}, {"STR_CUSTOMERS_RENTNOW", "has goods out"}};
         for (const auto &[key, text] : rent)
             ini.WriteString(QStringLiteral("frmRent"), QLatin1String(key), QString::fromUtf8(text));
         ini.WriteString(QStringLiteral("CommonStrings"), QStringLiteral("STR_MANUAL_CUSTOMER"), QStringLiteral("One-off customer"));
+        const std::pair<const char *, const char *> units[] = {
+            {"STR_DEN", "day"},       {"STR_DNY", "days"},    {"STR_DNU", "days"},
+            {"STR_HODINA", "hour"},   {"STR_HODINY", "hours"}, {"STR_HODIN", "hours"},
+            {"STR_MINUTA", "minute"}, {"STR_MINUTY", "minutes"}, {"STR_MINUT", "minutes"}};
+        for (const auto &[key, text] : units)
+            ini.WriteString(QStringLiteral("panEvents"), QLatin1String(key), QString::fromUtf8(text));
         ini.UpdateFile();
     }
 
@@ -600,11 +606,11 @@ private slots:
         QTest::addColumn<QString>("text");
         const QDate march1(2024, 3, 1);
         QTest::newRow("1 day 2 h 30 min") << QDateTime(march1, QTime(10, 0)) << QDateTime(march1.addDays(1), QTime(12, 30))
-                                          << false << march1.addDays(1) << "1 days, 2 hours, 30 minutes";
+                                          << false << march1.addDays(1) << "1 day, 2 hours, 30 minutes";
         QTest::newRow("same date, end earlier") << QDateTime(march1, QTime(10, 0)) << QDateTime(march1, QTime(9, 0))
                                                 << true << march1.addDays(1) << "0 days, 23 hours, 0 minutes";
         QTest::newRow("start date later") << QDateTime(march1.addDays(5), QTime(8, 0)) << QDateTime(march1, QTime(18, 0))
-                                          << true << march1.addDays(6) << "1 days, 10 hours, 0 minutes";
+                                          << true << march1.addDays(6) << "1 day, 10 hours, 0 minutes";
         QTest::newRow("start equals end") << QDateTime(march1, QTime(10, 0)) << QDateTime(march1, QTime(10, 0))
                                           << false << march1 << "0 days, 0 hours, 0 minutes";
     }
@@ -933,7 +939,7 @@ private slots:
             QCOMPARE(edit->text(), QString::fromUtf8(text));
         QCOMPARE(form->DateTimePickerNovyZakDenOP->date(), QDate(2019, 9, 9));
         QCOMPARE(form->Zakaznik.ID, 0);
-        QCOMPARE(form->lblDobaPujceni->text(), QStringLiteral("1 days, 2 hours, 30 minutes"));
+        QCOMPARE(form->lblDobaPujceni->text(), QStringLiteral("1 day, 2 hours, 30 minutes"));
         QCOMPARE(form->comboStav->currentIndex(), 1);
         // No representative was stored: the card date stays empty.
         QVERIFY(!form->PripravUlozeni().ZasDenVydaniOP.isValid());
