@@ -1,4 +1,5 @@
 #include "app/main.h"
+#include "app/autostart.h"
 #include "app/clock.h"
 #include "invoicing/knihaFakt.h"
 #include "app/datamod_main.h"
@@ -420,6 +421,9 @@ void TTarnovka::ShowTitle()
 void TTarnovka::LoadSettings()
 {
     ReadSettingsFile(Settings, ProgramFile(QStringLiteral("settings.ini")));
+    // Starting with the system is what the system's autostart entry says: the settings dialog's
+    // box and the stored value follow it (an entry never made or removed elsewhere is off).
+    Settings.AutoRun = QFileInfo::exists(AutostartFile());
     const TWindowPlacement &placement = Settings.MainForm;
     if (placement.WindowState == QLatin1String("wsMaximized")) {
         setWindowState(Qt::WindowMaximized);

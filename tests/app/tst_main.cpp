@@ -2,6 +2,7 @@
 // and the language switch, against a real database, offscreen.
 #include "fixture.h"
 
+#include "app/autostart.h"
 #include "app/datamod_main.h"
 #include "app/floatpanel.h"
 #include "app/globalres.h"
@@ -578,6 +579,31 @@ private slots:
         window->ShowTitle();
         QCOMPARE(window->windowTitle(), QStringLiteral("Lormen 1.0 [admin]"));
         Settings.User = {};
+    }
+
+    // The stored "start with the system" and the settings dialog's box follow the autostart
+    // entry: a first start (no settings, no entry) stores False; an entry made earlier reads True.
+    void startWithTheSystemFollowsTheEntry()
+    {
+        QTemporaryDir config;
+        const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        makeWindow(false);
+        QVERIFY(!Settings.AutoRun);
+        WriteSettings();
+        QCOMPARE(TIniFile(settingsFile()).ReadString("Application", "AutoRun", ""), QStringLiteral("False"));
+        closeWindow();
+
+        env->writeSettings("[Application]\nAutoRun=False\n");
+        QVERIFY(SetAutostart(true, QStringLiteral("/usr/bin/lormen")));
+        makeWindow(false);
+        const bool entryRead = Settings.AutoRun;
+        if (wasSet)
+            qputenv("XDG_CONFIG_HOME", previous);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        QVERIFY(entryRead);
     }
 
     void vanishedBackgroundSwitchesOff()
