@@ -358,11 +358,9 @@ void Tfrm_editUser::btnDelUserClick()
             if (OnLoggedOut)
                 OnLoggedOut();
         }
-        // Save stores no automatic login of a user that is gone.
-        if (m_autoLoginId == user.Id) {
-            m_autoLoginName.clear();
-            m_autoLoginId = 0;
-        }
+        // No automatic login of a user that is gone.
+        if (m_autoLoginId == user.Id)
+            setAutoLogin(QString(), 0);
         break;
     }
     LoadUsers();
@@ -401,18 +399,26 @@ void Tfrm_editUser::checkAutoLogClick()
 {
     const int index = comboAutoLog->currentIndex();
     if (checkAutoLog->isChecked() && index >= 0 && index < m_users.size()) {
-        m_autoLoginName = m_users.at(index).Jmeno;
-        m_autoLoginId = m_users.at(index).Id;
+        setAutoLogin(m_users.at(index).Jmeno, m_users.at(index).Id);
         comboAutoLog->setEnabled(true);
         return;
     }
     // Unticked, or no user to take.
-    m_autoLoginName.clear();
-    m_autoLoginId = 0;
+    setAutoLogin(QString(), 0);
     const QSignalBlocker blockCheck(checkAutoLog);
     checkAutoLog->setChecked(false);
     comboAutoLog->setCurrentIndex(m_users.isEmpty() ? -1 : 0);
     comboAutoLog->setEnabled(false);
+}
+
+void Tfrm_editUser::setAutoLogin(const QString &name, int id)
+{
+    m_autoLoginName = name;
+    m_autoLoginId = id;
+    // The choice holds for this run at once, even when the window is cancelled; only Save
+    // stores it in the settings file.
+    Settings.Users.AutoLoginName = name;
+    Settings.Users.AutoLoginId = id;
 }
 
 void Tfrm_editUser::btnSaveClick()

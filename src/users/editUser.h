@@ -87,6 +87,8 @@ private:
     // The picked user, or nullptr.
     const TUserOverview *pickedUser() const;
     void selectAutoLogin();
+    // The automatic login chosen in the window (empty and 0: none).
+    void setAutoLogin(const QString &name, int id);
 
     QList<TUserOverview> m_users;
     QString m_autoLoginName;

@@ -641,7 +641,8 @@ private slots:
         QCOMPARE(dialogsShown, passwordDialogs);
     }
 
-    // Cancelling stores nothing, not even an automatic login chosen meanwhile.
+    // Cancelling stores nothing in the settings file; an automatic login chosen meanwhile holds
+    // for the run, the other boxes only with Save.
     void cancelStoresNothing()
     {
         addUser(3, QStringLiteral("Eva"));
@@ -656,8 +657,8 @@ private slots:
         QCOMPARE(window->AutoLoginName(), QStringLiteral("Eva"));
         window->checkNoLog->setChecked(true);
         window->btnStornoClick();
-        QCOMPARE(Settings.Users.AutoLoginName, QString());
-        QCOMPARE(Settings.Users.AutoLoginId, 0);
+        QCOMPARE(Settings.Users.AutoLoginName, QStringLiteral("Eva"));
+        QCOMPARE(Settings.Users.AutoLoginId, 3);
         QVERIFY(Settings.Users.RequireLogin);
         QVERIFY(!QFile::exists(env->settingsFile()));
     }
