@@ -917,7 +917,7 @@ void TTarnovka::mnuDataBackupClick()
         ShowText(LanguageString.STR_BACKUP_ONLYLOCALDB);
         return;
     }
-    const QString file = Dialogs().SaveFileName(QStringLiteral("Firebird backup (*.fbk)"));
+    const QString file = Dialogs().SaveFileName(LanguageString.STR_BACKUP_FILTER);
     if (!file.isEmpty())
         DataModule_main().BackupDatabase(file + QStringLiteral(".fbk"), true);
 }
@@ -928,7 +928,7 @@ void TTarnovka::mnuDataRestoreClick()
         ShowText(LanguageString.STR_RESTORE_ONLYLOCALDB);
         return;
     }
-    const QString file = Dialogs().OpenFileName(QStringLiteral("Firebird backup (*.fbk)"));
+    const QString file = Dialogs().OpenFileName(LanguageString.STR_BACKUP_FILTER);
     if (file.isEmpty())
         return;
     ShowText(LanguageString.STR_RESTOREDB_INFO);

@@ -188,7 +188,7 @@ bool TProgram::Start(int minimumMs)
     QElapsedTimer started;
     started.start();
     if (Screen)
-        Screen->SetText(QStringLiteral("connecting with database..."));
+        Screen->SetText(LanguageString.STR_CONNECTING_DB);
     Settings.Database.Connected = false;
     DataModuleMain->ConnectRetries = 0;
     // A termination signal ends the connection attempts and any message they show; once

@@ -253,6 +253,8 @@ private slots:
         window->mnuDataRestoreClick();
         QCOMPARE(dialogs->questions, QStringList{LanguageString.STR_RESTOREDB_TEXT});
         QVERIFY(Settings.Database.Connected);
+        // The file choosers offer backups in the program's language.
+        QCOMPARE(dialogs->fileFilters, QStringList(3, QStringLiteral("Záloha databáze (*.fbk)")));
         // A remote database is refused at once.
         Settings.Database.Kind = QStringLiteral("Remote");
         dialogs->texts.clear();

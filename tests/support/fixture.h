@@ -120,8 +120,16 @@ public:
         choiceButtons << buttons;
         return choices.isEmpty() ? escapeButton : choices.takeFirst();
     }
-    QString SaveFileName(const QString &) override { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
-    QString OpenFileName(const QString &) override { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
+    QString SaveFileName(const QString &filter) override
+    {
+        fileFilters << filter;
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
+    QString OpenFileName(const QString &filter) override
+    {
+        fileFilters << filter;
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
     QString FolderName(const QString &, const QString &) override
     {
         return folderNames.isEmpty() ? QString() : folderNames.takeFirst();
@@ -145,7 +153,7 @@ public:
 
     void OpenUrl(const QString &address) override { opened << address; }
 
-    QStringList texts, errors, questions, fileNames, folderNames, opened;
+    QStringList texts, errors, questions, fileNames, fileFilters, folderNames, opened;
     QList<QColor> colors;
     QMap<int, QColor> customChanges;
     QList<TCustomColors> customSeen; // the custom colours each colour dialog started with
