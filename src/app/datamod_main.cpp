@@ -189,8 +189,7 @@ bool TDataModule_main::upgradeSchema()
         HashClearPasswords(IBDatabase1());
         return true;
     } catch (const ELormenError &error) {
-        AppendLog(error.message());
-        Dialogs().ShowError(LanguageString.STR_DB_UPGRADE_FAILED + QStringLiteral("\n\n") + error.message());
+        ShowFailure(LanguageString.STR_DB_UPGRADE_FAILED, error.message());
         IBDatabase1().close();
         return false;
     }

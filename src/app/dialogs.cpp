@@ -1,4 +1,6 @@
 #include "app/dialogs.h"
+#include "app/errorlog.h"
+#include "app/errors.h"
 #include "app/globalres.h"
 #include "app/termination.h"
 
@@ -60,11 +62,13 @@ void TDialogs::ShowText(const QString &text)
     box->exec();
 }
 
-void TDialogs::ShowError(const QString &text)
+void TDialogs::ShowError(const QString &text, const QString &details)
 {
     if (TerminationRequested())
         return;
     std::unique_ptr<QMessageBox> box(NewMessageBox(QMessageBox::Critical, QApplication::applicationName(), text, parentWindow()));
+    if (!details.isEmpty())
+        box->setDetailedText(details);
     box->exec();
 }
 
@@ -140,6 +144,16 @@ TDialogs &Dialogs()
 void SetDialogs(TDialogs *dialogs)
 {
     current = dialogs ? dialogs : &realDialogs;
+}
+
+void ShowFailure(const QString &text, const QString &details)
+{
+    try {
+        AppendLog(details.isEmpty() ? text : text + QStringLiteral(" (") + details.simplified() + QLatin1Char(')'));
+    } catch (const ELormenError &) {
+        // The box still tells it; a log that cannot be written is no reason to say less.
+    }
+    Dialogs().ShowError(text, details);
 }
 
 void ShowText(const QString &text)

@@ -17,7 +17,9 @@ class TDialogs
 public:
     virtual ~TDialogs() = default;
     virtual void ShowText(const QString &text);
-    virtual void ShowError(const QString &text);
+    // An error box with the language's text; `details` (the database's own words) under the
+    // box's details button when there are any.
+    virtual void ShowError(const QString &text, const QString &details = QString());
     virtual bool Ask(const QString &text, const QString &caption);
     // A question answered by one of the given buttons (left to right); returns the index of
     // the button chosen, `escapeButton` when the box is closed without a choice.
@@ -43,6 +45,10 @@ void SetDialogs(TDialogs *dialogs);
 
 // Shows the text in a message box with an OK button.
 void ShowText(const QString &text);
+
+// A failure told in the language's words, with what the database or the system said under the
+// error box's details and, with the time, in bug.log.
+void ShowFailure(const QString &text, const QString &details);
 
 class QMessageBox;
 // The message boxes the real dialogs show, their buttons in the chosen language.

@@ -474,7 +474,7 @@ QString ExportView(QTableView *view, const QString &title)
     progress.reset();
     if (!written) {
         if (!error.isEmpty())
-            Dialogs().ShowError(FormatTemplate(LanguageString.STR_EXPORT_FAILED, {fileName}) + QStringLiteral("\n\n") + error);
+            ShowFailure(FormatTemplate(LanguageString.STR_EXPORT_FAILED, {fileName}), error);
         return QString();
     }
     Dialogs().OpenUrl(QUrl::fromLocalFile(fileName).toString());

@@ -710,7 +710,7 @@ void TTarnovka::ConnectOpenDB()
         TDataModule_main::EnsureLocalDatabase(Settings.Database.Kind, Settings.Database.Path);
         opened = module.ConnectDatabase(Settings.Database.Path);
     } catch (const ELormenError &error) {
-        Dialogs().ShowError(LanguageString.STR_DB_CREATE_FAILED + QStringLiteral("\n\n") + error.message());
+        ShowFailure(LanguageString.STR_DB_CREATE_FAILED, error.message());
     }
     if (!opened) {
         Dialogs().ShowText(LanguageString.STR_DB_NOTCONNECT);

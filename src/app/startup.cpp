@@ -49,7 +49,7 @@ bool PrepareDatabaseEngine()
     QString error;
     if (PrepareFirebirdRoot(ProgramFile(QStringLiteral("firebird")), &error))
         return true;
-    Dialogs().ShowError(LanguageString.STR_FIREBIRD_FAILED + QStringLiteral("\n\n") + error);
+    ShowFailure(LanguageString.STR_FIREBIRD_FAILED, error);
     return false;
 }
 

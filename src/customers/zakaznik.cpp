@@ -683,7 +683,7 @@ void Tfrm_zakaznik::btnSaveClick()
             return;
         }
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(Texty.STR_ERROR + QStringLiteral("\n\n") + error.message());
+        ShowFailure(Texty.STR_ERROR, error.message());
         return;
     }
     if (!Settings.Database.RefreshByEvent)

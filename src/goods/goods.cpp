@@ -505,7 +505,7 @@ void Tfrm_goods::mnuGoodsDelClick()
     try {
         deleted = DataModule_zbozi().SmazZbozi(id);
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(STR_DEL_ZBOZI_ERR + QStringLiteral("\n\n") + error.message());
+        ShowFailure(STR_DEL_ZBOZI_ERR, error.message());
         return;
     }
     if (!deleted)

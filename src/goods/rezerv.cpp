@@ -270,7 +270,7 @@ void Tfrm_rezerv::btnSaveClick()
     try {
         saved = UlozRezervaci(rezervace, WriteTurnWaitSeconds);
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(Texty.STR_ERROR + QStringLiteral("\n\n") + error.message());
+        ShowFailure(Texty.STR_ERROR, error.message());
         return;
     }
     switch (saved.Vysledek) {

@@ -591,7 +591,7 @@ void Tfrm_knihaFakt::changeInvoice(const std::function<void()> &change)
     try {
         change();
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(STR_INVOICE_FAILED + QStringLiteral("\n\n") + error.message());
+        ShowFailure(STR_INVOICE_FAILED, error.message());
         return;
     }
     RunDatabaseWork([this] {

@@ -601,12 +601,12 @@ void Tfrm_vystavFakt::btnSaveClick()
             Dialogs().ShowText(STR_RENT_INVOICED);
             break;
         default:
-            Dialogs().ShowError(STR_SAVE_ERROR + QStringLiteral("\n\n") + error.message());
+            ShowFailure(STR_SAVE_ERROR, error.message());
             break;
         }
         return;
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(STR_SAVE_ERROR + QStringLiteral("\n\n") + error.message());
+        ShowFailure(STR_SAVE_ERROR, error.message());
         return;
     }
     m_rememberedNumber = row.CIS_FAKT;

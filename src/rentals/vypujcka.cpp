@@ -1387,7 +1387,7 @@ void Tfrm_vypujcka::UlozVypujcku(const TVypujckaUlozeni &data)
         ukazChybuUlozeni(error, booked);
         return;
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(Texty.STR_ERROR + QStringLiteral("\n\n") + error.message());
+        ShowFailure(Texty.STR_ERROR, error.message());
         return;
     }
     if (!Settings.Database.RefreshByEvent)
@@ -1610,7 +1610,7 @@ void Tfrm_vypujcka::ukazChybuUlozeni(const ERentSaveError &error, const QList<TU
     case ERentSaveError::Statement: {
         const QString what = error.Entry > 0 ? FormatTemplate(Texty.STR_ERROR_GOOD, {QString::number(error.Entry)})
                                              : Texty.STR_ERROR;
-        Dialogs().ShowError(what + QStringLiteral("\n\n") + error.message());
+        ShowFailure(what, error.message());
         break;
     }
     }

@@ -370,8 +370,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QVERIFY(!PrepareDatabaseEngine());
-        QCOMPARE(dialogs->errors,
-                 QStringList{LanguageString.STR_FIREBIRD_FAILED + QStringLiteral("\n\n") + env->home() + QStringLiteral("firebird")});
+        QCOMPARE(dialogs->errors, QStringList{LanguageString.STR_FIREBIRD_FAILED});
+        QCOMPARE(dialogs->errorDetails, QStringList{env->home() + QStringLiteral("firebird")});
     }
 
     void programStart_data()

@@ -655,8 +655,8 @@ private slots:
             editor->btnDeleteRezervClick();
         }
         QCOMPARE(dialogs->errors.size(), 1);
-        QVERIFY2(dialogs->errors.first().startsWith(QStringLiteral("not written\n\n")), qPrintable(dialogs->errors.first()));
-        QVERIFY2(dialogs->errors.first().contains(QStringLiteral("injected failure")), qPrintable(dialogs->errors.first()));
+        QCOMPARE(dialogs->errors.first(), QStringLiteral("not written"));
+        QVERIFY2(dialogs->errorDetails.first().contains(QStringLiteral("injected failure")), qPrintable(dialogs->errorDetails.first()));
         QCOMPARE(dump(), before);
         QCOMPARE(rezervace(Kolo), 2);
     }

@@ -433,7 +433,7 @@ private slots:
         form->FormActivate();
         form->btnSaveClick();
         QCOMPARE(dialogs->errors.size(), 1);
-        QVERIFY(dialogs->errors.first().contains(QStringLiteral("injected")));
+        QVERIFY(dialogs->errorDetails.first().contains(QStringLiteral("injected")));
         QCOMPARE(value(QStringLiteral("SELECT CIS_FAKT FROM RENT WHERE ID = 7")).toString(), QString());
         QCOMPARE(CountOf(env->connection(), QStringLiteral("INVOICE")), 0);
         QVERIFY(printed.isEmpty());

@@ -923,8 +923,8 @@ private slots:
         } else {
             form->btnSaveClick();
             QCOMPARE(dialogs->errors.size(), 1);
-            QVERIFY2(dialogs->errors[0].startsWith(QStringLiteral("rental not saved")), qPrintable(dialogs->errors[0]));
-            QVERIFY2(dialogs->errors[0].contains(QStringLiteral("injected failure")), qPrintable(dialogs->errors[0]));
+            QCOMPARE(dialogs->errors[0], QStringLiteral("rental not saved"));
+            QVERIFY2(dialogs->errorDetails[0].contains(QStringLiteral("injected failure")), qPrintable(dialogs->errorDetails[0]));
             QVERIFY(!saved());
         }
         QCOMPARE(dump(), before);

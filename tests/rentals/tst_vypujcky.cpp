@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QValueAxis>
+#include <QFile>
 #include <QtTest>
 
 #include <memory>
@@ -632,8 +633,14 @@ private slots:
         dialogs->errors.clear();
         form->mnuRentsDelClick();
         QCOMPARE(dialogs->errors.size(), 1);
-        QVERIFY2(dialogs->errors[0].startsWith(QStringLiteral("not deleted\n\n")), qPrintable(dialogs->errors[0]));
-        QVERIFY2(dialogs->errors[0].contains(QStringLiteral("Deleting is switched off")), qPrintable(dialogs->errors[0]));
+        QCOMPARE(dialogs->errors[0], QStringLiteral("not deleted"));
+        QVERIFY2(dialogs->errorDetails[0].contains(QStringLiteral("Deleting is switched off")), qPrintable(dialogs->errorDetails[0]));
+        // bug.log keeps both, on one line.
+        QFile log(env->home() + QStringLiteral("bug.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(QStringLiteral("\tnot deleted (")) && logged.contains(QStringLiteral("Deleting is switched off")),
+                 qPrintable(logged));
         module->RefreshData();
         QCOMPARE(evids(lend()), before);
         QVERIFY(ddl.exec(QStringLiteral("DROP TRIGGER T_NO_DELETE")));

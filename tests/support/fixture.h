@@ -105,7 +105,11 @@ public:
     ~TRecordingDialogs() override { SetDialogs(nullptr); }
 
     void ShowText(const QString &text) override { texts << text; }
-    void ShowError(const QString &text) override { errors << text; }
+    void ShowError(const QString &text, const QString &details) override
+    {
+        errors << text;
+        errorDetails << details;
+    }
     bool Ask(const QString &text, const QString &caption) override
     {
         questions << text;
@@ -153,7 +157,7 @@ public:
 
     void OpenUrl(const QString &address) override { opened << address; }
 
-    QStringList texts, errors, questions, fileNames, fileFilters, folderNames, opened;
+    QStringList texts, errors, errorDetails, questions, fileNames, fileFilters, folderNames, opened;
     QList<QColor> colors;
     QMap<int, QColor> customChanges;
     QList<TCustomColors> customSeen; // the custom colours each colour dialog started with

@@ -314,7 +314,7 @@ class TQuietDialogs : public TDialogs
 {
 public:
     void ShowText(const QString &text) override { Shown << text; }
-    void ShowError(const QString &text) override { Shown << text; }
+    void ShowError(const QString &text, const QString &) override { Shown << text; }
     bool Ask(const QString &, const QString &) override { return false; }
     int Choose(const QString &, const QString &, const QStringList &, int escapeButton) override { return escapeButton; }
     QStringList Shown;
