@@ -13,7 +13,7 @@ enum class TCodeList { GoodsType, GoodsState, CustomerType };
 // One row of a code list. BARVA: "-" for no colour, else a colour text (app/colortext.h).
 struct TCodeItem
 {
-    static constexpr int NameMax = 16;
+    static constexpr int NameMax = 32; // what TYP and STAV hold
     static constexpr int SlevaMax = 100;
 
     int ID = 0;

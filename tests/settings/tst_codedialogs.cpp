@@ -131,7 +131,7 @@ private slots:
         QVERIFY(dialog.btnOk->isEnabled());
         dialog.editTyp->clear();
         QVERIFY(!dialog.btnOk->isEnabled());
-        QCOMPARE(dialog.editTyp->maxLength(), 16);
+        QCOMPARE(dialog.editTyp->maxLength(), 32);
     }
 
     void newCodeStartsWithoutColour()

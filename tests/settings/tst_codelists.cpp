@@ -118,6 +118,24 @@ private slots:
 
     // Hostile texts as a goods type's name in its dialog: added under exactly the name the
     // dialog holds, or refused by the database with its message and nothing added.
+    // A name as long as the column holds is typed and stored whole ("Zahradní technika" has
+    // 17 characters); typing stops at the column's width.
+    void longNamesFitTheColumn()
+    {
+        for (const QString &name : {QStringLiteral("Zahradní technika"), QString(40, QChar(0x017D))}) {
+            Tfrm_editTypStavZbozi dialog;
+            dialog.Fill(TCodeItem());
+            dialog.editTyp->insert(name);
+            QCOMPARE(dialog.editTyp->text(), name.left(32));
+            const int id = codes->AddCode(TCodeList::GoodsType, dialog.Item());
+            QSqlQuery query(check());
+            QVERIFY(query.prepare(QStringLiteral("SELECT TYP FROM TYPE_GOOD WHERE ID = ?")));
+            query.addBindValue(id);
+            QVERIFY(query.exec() && query.next());
+            QCOMPARE(query.value(0).toString(), name.left(32));
+        }
+    }
+
     void hostileCodeNames()
     {
         int stored = 0, refused = 0;
