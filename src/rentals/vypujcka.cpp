@@ -533,8 +533,8 @@ void Tfrm_vypujcka::buildSlot(int n, QWidget *parent)
     s.editZalohaZbozi = amount(QStringLiteral("editZalohaZbozi"), QStringLiteral("Záloha"), s.lblZaloha);
     s.lblMena = newLabel(QStringLiteral("lblMena") + no, QStringLiteral("Kč"), g);
     s.lblPoznamky = newLabel(QStringLiteral("lblPoznamky") + no, QStringLiteral("Poznámky k tomuto zboží při vypůjčení:"), g);
+    // Typed here or in the longer edit behind "...".
     s.editPoznamkyZbozi = newEdit(QStringLiteral("editPoznamkyZbozi") + no, 256, g);
-    s.editPoznamkyZbozi->setReadOnly(true);
     s.btnPoznamkyZbozi = new QPushButton(QStringLiteral("..."), g);
     s.btnPoznamkyZbozi->setObjectName(QStringLiteral("btnPoznamkyZbozi") + no);
     s.btnPoznamkyZbozi->setMaximumWidth(40);
@@ -774,6 +774,8 @@ void Tfrm_vypujcka::FormActivate()
     if (Rezim != modeNew)
         nactiVypujcku();
 
+    for (TSlot &s : Slot)
+        s.editPoznamkyZbozi->setReadOnly(showMode);
     if (!showMode) {
         enableControls(upravitelnePrvky(), true);
     } else {

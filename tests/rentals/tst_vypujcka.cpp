@@ -865,6 +865,12 @@ private slots:
         QVERIFY(!slot(1).comboNazevZbozi->isEnabled());
         QVERIFY(slot(1).btnPoznamkyZbozi->isEnabled());
         QVERIFY(slot(1).btnFotoZbozi->isEnabled());
+        // The note is typed straight into its field, except where nothing may change.
+        const QString note = slot(1).editPoznamkyZbozi->text();
+        slot(1).editPoznamkyZbozi->setFocus();
+        slot(1).editPoznamkyZbozi->end(false);
+        QTest::keyClicks(slot(1).editPoznamkyZbozi, QStringLiteral(" + remen"));
+        QCOMPARE(slot(1).editPoznamkyZbozi->text(), editable ? note + QStringLiteral(" + remen") : note);
         QVERIFY(!form->comboJmeno->isEnabled());
         QVERIFY(form->comboRazeni->isHidden());
         QVERIFY(form->btnShowZakaznik->isHidden());
