@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -16,7 +17,7 @@ Tfrm_imagePreview::Tfrm_imagePreview(QWidget *parent)
       lblCesta(new QLabel(QStringLiteral("-"), grpFoto)),
       grpNahled(new QGroupBox(QStringLiteral("Náhled:"), this)),
       imageZbozi(new QLabel(grpNahled)),
-      btnStorno(new QPushButton(QStringLiteral("Storno"), this))
+      btnStorno(new QPushButton(QStringLiteral("Zavřít"), this))
 {
     setObjectName(QStringLiteral("frm_imagePreview"));
     setWindowTitle(QStringLiteral("Náhled fotografie"));
@@ -47,8 +48,20 @@ bool Tfrm_imagePreview::NactiFoto(const QString &path)
 {
     lblCesta->setText(path);
     m_picture = QPixmap(path);
+    if (!m_picture.isNull())
+        fitToPicture();
     scalePicture();
     return !m_picture.isNull();
+}
+
+void Tfrm_imagePreview::fitToPicture()
+{
+    // The window around the picture at its own size, as far as the screen has room.
+    layout()->activate();
+    const QSize frame = size() - imageZbozi->size();
+    const QSize room = screen() ? screen()->availableGeometry().size() * 9 / 10 : QSize(1024, 768);
+    resize((m_picture.size() + frame).expandedTo(minimumSizeHint()).boundedTo(room));
+    layout()->activate();
 }
 
 void Tfrm_imagePreview::scalePicture()
@@ -57,7 +70,12 @@ void Tfrm_imagePreview::scalePicture()
         imageZbozi->clear();
         return;
     }
-    imageZbozi->setPixmap(m_picture.scaled(imageZbozi->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Never larger than the picture itself; smaller only to fit the window.
+    const QSize room = imageZbozi->size();
+    if (m_picture.width() <= room.width() && m_picture.height() <= room.height())
+        imageZbozi->setPixmap(m_picture);
+    else
+        imageZbozi->setPixmap(m_picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void Tfrm_imagePreview::Jazyk(const QString &languageFile)
@@ -68,7 +86,7 @@ void Tfrm_imagePreview::Jazyk(const QString &languageFile)
     grpFoto->setTitle(file.Text(section, QStringLiteral("Foto")));
     lblCestaPopis->setText(file.Text(section, QStringLiteral("Cesta")));
     grpNahled->setTitle(file.Text(section, QStringLiteral("Nahled")));
-    btnStorno->setText(file.Text(QStringLiteral("CommonStrings"), QStringLiteral("btnStorno")));
+    btnStorno->setText(file.Text(section, QStringLiteral("btnZavrit")));
 }
 
 void Tfrm_imagePreview::showEvent(QShowEvent *event)

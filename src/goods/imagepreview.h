@@ -24,7 +24,7 @@ public:
     bool NactiFoto(const QString &path);
     const QPixmap &Foto() const { return m_picture; }
 
-    // Texts of section "frmFotoPreview" and the common "Storno".
+    // Texts of section "frmFotoPreview"; its button closes the window ("Zavřít").
     void Jazyk(const QString &languageFile);
 
 protected:
@@ -32,6 +32,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitToPicture();
     void scalePicture();
     QPixmap m_picture;
 };

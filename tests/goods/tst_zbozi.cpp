@@ -25,6 +25,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -475,6 +477,31 @@ private slots:
         QTest::newRow("PNG") << "png";
         QTest::newRow("BMP") << "bmp";
     }
+    // The large view opens at the picture's own size (a small one is not blown up), as far as
+    // the screen has room, and its button closes it.
+    void largeViewAtThePicturesSize()
+    {
+        QTemporaryDir dir;
+        const QString small = dir.filePath(QStringLiteral("malá.png")), large = dir.filePath(QStringLiteral("velká.png"));
+        QVERIFY(QImage(200, 100, QImage::Format_RGB32).save(small));
+        QVERIFY(QImage(3000, 2000, QImage::Format_RGB32).save(large));
+        Tfrm_imagePreview preview;
+        env->installLanguages();
+        preview.Jazyk(QStringLiteral("czech.ini"));
+        QCOMPARE(preview.btnStorno->text(), QStringLiteral("Zavřít"));
+        QVERIFY(preview.NactiFoto(small));
+        QCOMPARE(preview.imageZbozi->pixmap().size(), QSize(200, 100));
+
+        QVERIFY(preview.NactiFoto(large));
+        const QRect screen = preview.screen()->availableGeometry();
+        QVERIFY(preview.width() <= screen.width() && preview.height() <= screen.height());
+        QVERIFY(preview.width() > 560 || preview.height() > 480); // larger than the window used to be
+        const QSize shown = preview.imageZbozi->pixmap().size();
+        const QSize room = preview.imageZbozi->size();
+        QVERIFY2(shown.width() == room.width() || shown.height() == room.height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(shown.width()).arg(shown.height()).arg(room.width()).arg(room.height())));
+    }
+
     void pictureFormats()
     {
         QFETCH(QString, format);
