@@ -60,6 +60,7 @@ void TLanguageString::Load(const TLanguageFile &file)
     STR_AMOUNT_TOO_LARGE = file.Text(common, QStringLiteral("STR_AMOUNT_TOO_LARGE"), QString());
     STR_MISSING_TIME = file.Text(common, QStringLiteral("STR_MISSING_TIME"), QString());
     btnStorno = file.Text(common, QStringLiteral("btnStorno"), QString());
+    STR_EXPORT_NAME = file.Text(common, QStringLiteral("STR_EXPORT_NAME"), QString());
     STR_EXPORT_FILTER = file.Text(common, QStringLiteral("STR_EXPORT_FILTER"), QString());
     STR_EXPORT_PROGRESS = file.Text(common, QStringLiteral("STR_EXPORT_PROGRESS"), QString());
     STR_EXPORT_FAILED = file.Text(common, QStringLiteral("STR_EXPORT_FAILED"), QString());

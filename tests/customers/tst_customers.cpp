@@ -3,6 +3,7 @@
 // and e-mail, colours and marks, the status bar, the commands with the login guard, delete,
 // e-mail and web addresses, the filter panel with a box for every type, the charts, the export
 // of the grid and the main window's wiring.
+#include "exported.h"
 #include "fixture.h"
 
 #include "app/datamod_main.h"
@@ -32,7 +33,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -106,14 +106,6 @@ QList<int> run(const TSqlText &statement)
     TCustomersListModel model;
     model.Open(statement);
     return idsOf(&model);
-}
-
-QByteArray unzipped(const QString &archive, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    unzip.waitForFinished(60000);
-    return unzip.readAllStandardOutput();
 }
 } // namespace
 
@@ -216,6 +208,7 @@ private slots:
         dialogs->answers.clear();
         dialogs->opened.clear();
         dialogs->fileNames.clear();
+        dialogs->filterChoices.clear();
         makeForm();
     }
 
@@ -717,10 +710,11 @@ private slots:
         module->UnregisterListener();
         const QString file = env->home() + QStringLiteral("zákazníci.xlsx");
         dialogs->fileNames << file;
+        dialogs->filterChoices << int(TExportFormat::Xlsx);
         form->Export1Click();
         QVERIFY2(dialogs->opened == QStringList{QUrl::fromLocalFile(file).toString()},
                  qPrintable((dialogs->texts + dialogs->errors).join('\n')));
-        const QString sheet = QString::fromUtf8(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+        const QString sheet = QString::fromUtf8(Unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
         // Header: company, name, IČO, … (no mark column, no type); rows Hora, Chalupa, Žák.
         QVERIFY2(sheet.contains(QStringLiteral("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>Firma</t></is></c>"
                                                "<c r=\"B1\" s=\"1\" t=\"inlineStr\"><is><t>Jméno</t></is></c>"
@@ -733,6 +727,35 @@ private slots:
         QVERIFY(sheet.contains(QStringLiteral("<t>45274649</t>")));
         QVERIFY(sheet.contains(QStringLiteral("<v>4000</v>")));
         QVERIFY(!sheet.contains(QStringLiteral("<t>4000")));
+    }
+
+    // A name typed without an extension: the type chosen in the save dialog gives the format
+    // and the extension; the dialog proposes "export" in the language.
+    void exportInTheTypeChosen_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("document") << int(TExportFormat::Odt) << ".odt";
+        QTest::newRow("spreadsheet") << int(TExportFormat::Xlsx) << ".xlsx";
+        QTest::newRow("html") << int(TExportFormat::Html) << ".htm";
+        QTest::newRow("csv") << int(TExportFormat::Csv) << ".csv";
+        QTest::newRow("xml") << int(TExportFormat::Xml) << ".xml";
+    }
+
+    void exportInTheTypeChosen()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, extension);
+        module->UnregisterListener(); // as in exportOfTheVisibleGrid
+        const QString typed = env->home() + QStringLiteral("zákazníci");
+        dialogs->fileNames << typed;
+        dialogs->filterChoices << type;
+        form->Export1Click();
+        QCOMPARE(dialogs->opened, QStringList{QUrl::fromLocalFile(typed + extension).toString()});
+        QCOMPARE(ExportedFormat(typed + extension), type);
+        QVERIFY(!QFile::exists(typed));
+        QCOMPARE(QFileInfo(dialogs->proposals.last()).fileName(), QStringLiteral("export"));
+        QVERIFY(QFile::remove(typed + extension));
     }
 
     // ------------------------------------------------------------ the main window

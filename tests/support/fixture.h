@@ -120,7 +120,16 @@ public:
         choiceButtons << buttons;
         return choices.isEmpty() ? escapeButton : choices.takeFirst();
     }
-    QString SaveFileName(const QString &) override { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
+    // The name from `fileNames`, the filter entry at the index from `filterChoices` (the first
+    // entry, as the dialog opens, when none is given); `proposed` is recorded in `proposals`.
+    QString SaveFileName(const QString &filter, const QString &proposed, QString *chosenFilter) override
+    {
+        proposals << proposed;
+        const int choice = filterChoices.isEmpty() ? 0 : filterChoices.takeFirst();
+        if (chosenFilter)
+            *chosenFilter = filter.split(QStringLiteral(";;")).value(choice);
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
     QString OpenFileName(const QString &) override { return fileNames.isEmpty() ? QString() : fileNames.takeFirst(); }
     QString FolderName(const QString &, const QString &) override
     {
@@ -145,7 +154,8 @@ public:
 
     void OpenUrl(const QString &address) override { opened << address; }
 
-    QStringList texts, errors, questions, fileNames, folderNames, opened;
+    QStringList texts, errors, questions, fileNames, folderNames, opened, proposals;
+    QList<int> filterChoices;
     QList<QColor> colors;
     QMap<int, QColor> customChanges;
     QList<TCustomColors> customSeen; // the custom colours each colour dialog started with
