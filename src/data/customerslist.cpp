@@ -234,6 +234,10 @@ void TCustomersLists::Open(const TCustomersFilter &filter, const TCustomersSort 
     m_countStatement = {QStringLiteral("SELECT COUNT(*) ") + fromText, {}};
     appendFilter(m_countStatement, filter);
     m_unfiltered = filter.HiddenTypes.isEmpty() && !filter.OnlyRented && filter.Search.isEmpty();
+    // The customers change only with a reload, which counts them again; counted first, since
+    // a list without a filter takes this count as its own.
+    if (m_total < 0)
+        m_total = countOf({QStringLiteral("SELECT COUNT(*) ") + fromText, {}});
     if (filter.Search.isEmpty()) {
         IBCustomers->Open(CustomersKeySql(filter, sort, true));
         countFiltered();
@@ -253,9 +257,6 @@ void TCustomersLists::Open(const TCustomersFilter &filter, const TCustomersSort 
     }
     m_found = filter;
     m_fewFound = !filter.Search.isEmpty() && m_filtered <= SmallSearch;
-    // The customers change only with a reload, which counts them again.
-    if (m_total < 0)
-        m_total = countOf({QStringLiteral("SELECT COUNT(*) ") + fromText, {}});
     emit Reopened();
 }
 

@@ -38,6 +38,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -466,6 +467,44 @@ private slots:
         form->SetConnectedState(false);
         QVERIFY(form->StatusPanel0->text().isEmpty());
         QVERIFY(!form->mnuCustomers->isEnabled());
+    }
+
+    // More customers than the list reads at first: "row N of M" counts them all at the first
+    // showing and after every reload, with and without a filter.
+    void statusBarCountsAListLongerThanItsFirstRead()
+    {
+        const int extra = TPagedQueryModel::KeyChunk + 72;
+        const auto removeExtra = qScopeGuard([this] {
+            exec(QStringLiteral("DELETE FROM CUSTOMERS WHERE ID>=1000"));
+            module->RefreshData();
+        });
+        for (int i = 0; i < extra; ++i)
+            exec(QStringLiteral("INSERT INTO CUSTOMERS (ID, ID_TYP, AKT_PUJC, JMENO) VALUES (?, 1, 0, ?)"),
+                 {1000 + i, QStringLiteral("Zeman %1").arg(i, 3, 10, QLatin1Char('0'))});
+        module->RefreshData();
+        const QString all = QString::number(customers.size() - 1 + extra);
+        const auto status = [](int row, const QString &count) {
+            return FormatTemplate(LanguageString.STR_RECORD_NUM_OF, {QString::number(row), count});
+        };
+        makeForm();
+        QVERIFY(list()->canFetchMore());
+        QCOMPARE(form->StatusPanel1->text(), status(1, all));
+        form->gridCustomers->selectionModel()->setCurrentIndex(list()->index(20, list()->FieldColumn(QStringLiteral("JMENO"))),
+                                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(form->StatusPanel1->text(), status(21, all));
+        // A reload by another workstation's event or by F5.
+        module->RefreshData();
+        QCOMPARE(form->StatusPanel1->text(), status(21, all));
+        QCOMPARE(form->StatusPanel0->text(), QStringLiteral(" Zákazníků celkem: ") + all);
+        // A filter counts what it lets through; taken off, the whole list again.
+        panel->checkZakTyp(2)->click();
+        const QString shown = QString::number(customers.size() - 1 + extra - 2);
+        QCOMPARE(form->StatusPanel1->text().section(QLatin1Char(' '), -1), shown);
+        module->RefreshData();
+        QCOMPARE(form->StatusPanel1->text().section(QLatin1Char(' '), -1), shown);
+        panel->checkZakTyp(2)->click();
+        module->RefreshData();
+        QCOMPARE(form->StatusPanel1->text().section(QLatin1Char(' '), -1), all);
     }
 
     // ------------------------------------------------------------ commands
