@@ -95,20 +95,41 @@ TZbozi TDataModule_zbozi::ZboziNaRadku(int row) const
     return ZboziFromRecord(IBQZboziVyber->record(row), colId);
 }
 
-QList<TZbozi> TDataModule_zbozi::HledejZbozi(TPole field, const QString &text, int limit) const
+void AppendGoodsSearch(TSqlText &statement, const QString &alias, const QString &text)
 {
-    if (!SearchTextFits(text))
-        return {};
-    const QString column = field == TPole::Kod1 ? QStringLiteral("A.KOD1") : QStringLiteral("A.NAZEV");
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT FIRST (?) %1 FROM GOODS A JOIN TYPE_GOOD B ON A.ID_TYP=B.ID "
-                                                  "JOIN STATE_GOOD C ON A.ID_STAV=C.ID "
-                                                  "WHERE A.ID>0 AND %2 ORDER BY %3, A.ID")
-                                       .arg(ZboziColumns(QStringLiteral("A")), ContainsSearchText(column), column));
-    ExecQuery(query, {limit, text});
+    QStringList conditions;
+    for (const char *column : {"NAZEV", "KOD1", "KOD2"}) {
+        conditions << ContainsSearchText(alias + QLatin1Char('.') + QLatin1String(column));
+        statement.Values << text;
+    }
+    statement.Sql += QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+}
+
+namespace {
+// The goods a search statement in the TColumn order finds.
+QList<TZbozi> foundGoods(const TSqlText &statement)
+{
+    QSqlQuery query = PrepareQuery(statement.Sql);
+    ExecQuery(query, statement.Values);
     QList<TZbozi> found;
     while (query.next())
         found << ZboziFromRecord(query.record(), 0);
     return found;
+}
+} // namespace
+
+QList<TZbozi> TDataModule_zbozi::HledejZbozi(TPole field, const QString &text, int limit) const
+{
+    if (!SearchTextFits(text))
+        return {};
+    TSqlText statement{QStringLiteral("SELECT FIRST (?) %1 FROM GOODS A JOIN TYPE_GOOD B ON A.ID_TYP=B.ID "
+                                      "JOIN STATE_GOOD C ON A.ID_STAV=C.ID WHERE A.ID>0")
+                           .arg(ZboziColumns(QStringLiteral("A"))),
+                       {limit}};
+    AppendGoodsSearch(statement, QStringLiteral("A"), text);
+    statement.Sql += QStringLiteral("ORDER BY %1, A.ID").arg(field == TPole::Kod1 ? QStringLiteral("A.KOD1")
+                                                                                  : QStringLiteral("A.NAZEV"));
+    return foundGoods(statement);
 }
 
 bool TDataModule_zbozi::JeZboziVeVypujcce(int id) const
@@ -259,13 +280,9 @@ QList<TZbozi> TDataModule_zbozi::HledejVsechnoZbozi(const QString &text, int lim
 {
     if (!SearchTextFits(text))
         return {};
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT FIRST (?) %1 FROM GOODS A WHERE A.ID>0 AND (%2 OR %3) "
-                                                  "ORDER BY A.NAZEV, A.ID")
-                                       .arg(ZboziColumns(QStringLiteral("A")), ContainsSearchText(QStringLiteral("A.NAZEV")),
-                                            ContainsSearchText(QStringLiteral("A.KOD1"))));
-    ExecQuery(query, {limit, text, text});
-    QList<TZbozi> found;
-    while (query.next())
-        found << ZboziFromRecord(query.record(), 0);
-    return found;
+    TSqlText statement{QStringLiteral("SELECT FIRST (?) %1 FROM GOODS A WHERE A.ID>0").arg(ZboziColumns(QStringLiteral("A"))),
+                       {limit}};
+    AppendGoodsSearch(statement, QStringLiteral("A"), text);
+    statement.Sql += QStringLiteral("ORDER BY A.NAZEV, A.ID");
+    return foundGoods(statement);
 }

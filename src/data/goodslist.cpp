@@ -2,6 +2,7 @@
 #include "app/amount.h"
 #include "app/colortext.h"
 #include "app/searchtext.h"
+#include "data/datmod_znozi.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -54,12 +55,7 @@ void appendFilter(TSqlText &statement, const TGoodsFilter &filter)
         statement.Sql += QStringLiteral(" AND 1=0 ");
         return;
     }
-    QStringList conditions;
-    for (const char *column : {"A.NAZEV", "A.KOD1", "A.KOD2"}) {
-        conditions << ContainsSearchText(QLatin1String(column));
-        statement.Values << filter.Search;
-    }
-    statement.Sql += QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+    AppendGoodsSearch(statement, QStringLiteral("A"), filter.Search);
 }
 
 TSqlText countSql(const TGoodsFilter &filter)
