@@ -331,7 +331,7 @@ QList<TGoodsChartItem> GoodsTopTen(TGoodsChart chart, const TGoodsFilter *filter
     } else {
         statement.Sql = QStringLiteral("SELECT FIRST 10 A.ID, A.NAZEV, %1 FROM GOODS A WHERE A.ID>0 ").arg(value);
     }
-    statement.Sql += QStringLiteral("ORDER BY 3 DESC, A.NAZEV, A.ID");
+    statement.Sql += QStringLiteral("ORDER BY 3 DESC, A.ID");
     QSqlQuery query = PrepareQuery(statement.Sql);
     ExecQuery(query, statement.Values);
     QList<TGoodsChartItem> items;

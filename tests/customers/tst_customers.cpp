@@ -732,6 +732,59 @@ private slots:
         QCOMPARE(firstBar(form->DBChart2), QStringLiteral("Chalupa Ondřej"));
     }
 
+    // The largest first, equal values by ID ascending, customers without a value last; also
+    // where the tenth bar falls among twelve equal customers.
+    void chartsOrderEqualValuesById_data()
+    {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<QVariant>("extraValue"); // of twelve more customers of type 2, IDs 50 to 61
+        QTest::addColumn<bool>("hideType1");
+        QTest::addColumn<QList<int>>("expected");
+        const auto from50 = [](int count) {
+            QList<int> ids;
+            for (int id = 50; id < 50 + count; ++id)
+                ids << id;
+            return ids;
+        };
+        QTest::newRow("rentals") << int(TCustomersChart::PocetPronajmu) << QVariant(4) << false
+                                 << (QList<int>{Chalupa, Sarka, Cermak} + from50(7));
+        QTest::newRow("money") << int(TCustomersChart::Vydelano) << QVariant(200.0) << false
+                               << (QList<int>{Hora, Cermak, ONeill, Chalupa} + from50(6));
+        QTest::newRow("money, type 1 hidden") << int(TCustomersChart::Vydelano) << QVariant(200.0) << true
+                                              << (QList<int>{Cermak, Chalupa} + from50(8));
+        QTest::newRow("no value: last") << int(TCustomersChart::PocetPronajmu) << QVariant(QMetaType::fromType<int>())
+                                        << false
+                                        << (QList<int>{Chalupa, Sarka, Cermak, ONeill, Hora, Zak, Cibulka, Bezetypu} + from50(2));
+        QTest::newRow("few, equal ones by ID") << int(TCustomersChart::PocetPronajmu) << QVariant() << false
+                                               << QList<int>{Chalupa, Sarka, Cermak, ONeill, Hora, Zak, Cibulka, Bezetypu};
+    }
+
+    void chartsOrderEqualValuesById()
+    {
+        QFETCH(int, chart);
+        QFETCH(QVariant, extraValue);
+        QFETCH(bool, hideType1);
+        QFETCH(QList<int>, expected);
+        const auto removeExtra = qScopeGuard([this] {
+            exec(QStringLiteral("DELETE FROM CUSTOMERS WHERE ID BETWEEN 50 AND 61"));
+            module->RefreshData();
+        });
+        const QString column = chart == int(TCustomersChart::PocetPronajmu) ? QStringLiteral("POCET_PRONAJMU")
+                                                                             : QStringLiteral("VYDELANO");
+        if (extraValue.isValid())
+            for (int id = 50; id <= 61; ++id)
+                exec(QStringLiteral("INSERT INTO CUSTOMERS (ID, ID_TYP, JMENO, %1) VALUES (?, 2, ?, ?)").arg(column),
+                     {id, QStringLiteral("Stejný %1").arg(id), extraValue});
+        module->RefreshData();
+        TCustomersFilter filter;
+        if (hideType1)
+            filter.HiddenTypes = {1};
+        QList<int> ids;
+        for (const TCustomersChartItem &item : CustomersTopTen(TCustomersChart(chart), hideType1 ? &filter : nullptr))
+            ids << item.Id;
+        QCOMPARE(ids, expected);
+    }
+
     // ------------------------------------------------------------ export
 
     void exportOfTheVisibleGrid()

@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBox>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -740,6 +741,30 @@ private slots:
         QCOMPARE(form->DBChart1->chart()->title(), QStringLiteral("10 nejpůjčovanějších zboží"));
         // At most ten bars.
         QCOMPARE(GoodsTopTen(TGoodsChart::PocetPujc, nullptr).size(), items.size());
+    }
+
+    // The largest first, equal values by ID ascending (not by name), also where the tenth
+    // bar falls among equal ones.
+    void chartsOrderEqualValuesById()
+    {
+        const auto removeExtra = qScopeGuard([this] {
+            exec(QStringLiteral("DELETE FROM GOODS WHERE ID BETWEEN 200 AND 205"));
+            module->RefreshData();
+        });
+        // Names falling as the IDs rise.
+        const QStringList names = {"Žalud", "Vesta", "Pila", "Kolo", "Drát", "Auto"};
+        for (int i = 0; i < names.size(); ++i)
+            exec(QStringLiteral("INSERT INTO GOODS (ID, ID_TYP, ID_STAV, NAZEV, POCET_PUJC, VYDELANO) VALUES (?, 1, 1, ?, 4, 300)"),
+                 {200 + i, names.at(i)});
+        module->RefreshData();
+        const auto ids = [](TGoodsChart chart) {
+            QList<int> found;
+            for (const TGoodsChartItem &item : GoodsTopTen(chart, nullptr))
+                found << item.Id;
+            return found;
+        };
+        QCOMPARE(ids(TGoodsChart::PocetPujc), (QList<int>{Hever, Zebrik, Cirkularka, 200, 201, 202, 203, 204, 205, Vrtacka}));
+        QCOMPARE(ids(TGoodsChart::Vydelano), (QList<int>{Chladnicka, Cirkularka, Vrtacka, Hever, 200, 201, 202, 203, 204, 205}));
     }
 
     // ------------------------------------------------------------ the control reminder
