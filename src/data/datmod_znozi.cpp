@@ -142,16 +142,16 @@ bool TDataModule_zbozi::JeZboziVeVypujcce(int id) const
 
 bool TDataModule_zbozi::SmazZbozi(int id)
 {
-    // Asked again right before deleting: a rental saved meanwhile keeps its item.
-    if (JeZboziVeVypujcce(id))
-        return false;
-    TWorkTransaction work(DataModule_main());
-    QSqlQuery reservations = PrepareQuery(QStringLiteral("DELETE FROM RESERVE WHERE ID_ZBOZI=?"));
-    ExecQuery(reservations, {id});
-    QSqlQuery item = PrepareQuery(QStringLiteral("DELETE FROM GOODS WHERE ID=?"));
-    ExecQuery(item, {id});
-    work.Commit();
-    return true;
+    TDataModule_main &main = DataModule_main();
+    return WriteInTurn(main, WriteTurnWaitSeconds, [&] {
+        // Asked in the writing transaction, whose snapshot sees a rental another workstation
+        // saved a moment ago: such a rental keeps its item.
+        if (JeZboziVeVypujcce(id))
+            return false;
+        ExecWrite(main.IBDatabase1(), QStringLiteral("DELETE FROM RESERVE WHERE ID_ZBOZI=?"), {id});
+        ExecWrite(main.IBDatabase1(), QStringLiteral("DELETE FROM GOODS WHERE ID=?"), {id});
+        return true;
+    });
 }
 
 // --- the goods item editor

@@ -91,8 +91,10 @@ public:
 
     // Whether any rental slot, out or returned, holds the item.
     bool JeZboziVeVypujcce(int id) const;
-    // Deletes the item and its reservations in one transaction. Refuses (false, nothing
-    // deleted) when a rental slot holds the item (asked right before deleting). Throws EDatabaseError with nothing changed.
+    // Deletes the item and its reservations in one writing transaction (WriteInTurn). Refuses
+    // (false, nothing deleted) when a rental slot holds the item, asked in that transaction:
+    // a rental another workstation saved since the shared snapshot began counts. Throws
+    // EDatabaseError with nothing changed.
     bool SmazZbozi(int id);
 
     // --- the goods item editor
