@@ -130,7 +130,8 @@ bool LanguageFileServes(const QString &path)
 
 TLanguageFile::TLanguageFile(const QString &fileName)
 {
-    const QString path = LanguageFilePath(fileName);
+    // No name (a first start's settings name no language yet) names no file.
+    const QString path = fileName.isEmpty() ? QString() : LanguageFilePath(fileName);
     m_ini = std::make_unique<TIniFile>(LanguageFileServes(path) ? path : QString());
 }
 

@@ -20,8 +20,8 @@ QString LanguageFileFault(const QString &path);
 // run.
 bool LanguageFileServes(const QString &path);
 
-// A language file "lng/<name>" opened for one window's Jazyk: absent keys and a missing
-// file give empty texts, and so does a file that cannot serve (LanguageFileServes).
+// A language file "lng/<name>" opened for one window's Jazyk: absent keys, an empty name and
+// a missing file give empty texts, and so does a file that cannot serve (LanguageFileServes).
 class TLanguageFile
 {
 public:
