@@ -493,6 +493,10 @@ QString ExportView(QTableView *view, const QString &title)
     // The type chosen in the dialog decides the format and the extension.
     const TExportFormat format = ExportFormatOfFilter(chosenFilter).value_or(TExportFormat::Odt);
     const QString fileName = ExportFileName(typed, format);
+    // The dialog asked before overwriting the name typed; a name completed here is asked now.
+    if (fileName != typed && QFileInfo::exists(fileName)
+        && !Dialogs().Ask(FormatTemplate(LanguageString.STR_EXPORT_OVERWRITE, {fileName}), title))
+        return QString();
 
     QProgressDialog progress(LanguageString.STR_EXPORT_PROGRESS, LanguageString.btnStorno, 0, 0, view->window());
     progress.setWindowModality(Qt::WindowModal);

@@ -54,6 +54,7 @@ bool ExportGrid(QAbstractItemModel *model, const QList<TExportColumn> &columns, 
 // in the program's language proposed in the folder of the run's last export; the type chosen
 // there decides the format and the extension), writes the grid's visible columns with a
 // progress dialog that keeps the window responsive and can stop it, then hands the file to
-// the desktop's program for its type. A failure is shown with STR_EXPORT_FAILED. Returns the
-// file written (empty when none was).
+// the desktop's program for its type. An existing file the completed name names is replaced
+// only when the user agrees (STR_EXPORT_OVERWRITE). A failure is shown with STR_EXPORT_FAILED.
+// Returns the file written (empty when none was).
 QString ExportView(QTableView *view, const QString &title);

@@ -62,6 +62,7 @@ void TLanguageString::Load(const TLanguageFile &file)
     btnStorno = file.Text(common, QStringLiteral("btnStorno"), QString());
     STR_EXPORT_NAME = file.Text(common, QStringLiteral("STR_EXPORT_NAME"), QString());
     STR_EXPORT_FILTER = file.Text(common, QStringLiteral("STR_EXPORT_FILTER"), QString());
+    STR_EXPORT_OVERWRITE = file.Text(common, QStringLiteral("STR_EXPORT_OVERWRITE"), QString());
     STR_EXPORT_PROGRESS = file.Text(common, QStringLiteral("STR_EXPORT_PROGRESS"), QString());
     STR_EXPORT_FAILED = file.Text(common, QStringLiteral("STR_EXPORT_FAILED"), QString());
     STR_EXPORT_RELOADED = file.Text(common, QStringLiteral("STR_EXPORT_RELOADED"), QString());

@@ -7,6 +7,7 @@
 #include "app/globalres.h"
 #include "app/gridexport.h"
 #include "app/language.h"
+#include "rentals/rentcalc.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -385,6 +386,7 @@ private slots:
 
     void nameWithoutExtensionBecomesADocument()
     {
+        QFile::remove(fileNamed(QStringLiteral("export.odt"))); // written by documentHoldsTheTable
         dialogs->fileNames << fileNamed(QStringLiteral("export"));
         QCOMPARE(ExportView(view.get(), QStringLiteral("X")), fileNamed(QStringLiteral("export.odt")));
         QVERIFY(QFile::exists(fileNamed(QStringLiteral("export.odt"))));
@@ -422,6 +424,36 @@ private slots:
         const QStringList entries = ExportFileFilter().split(QStringLiteral(";;"));
         QCOMPARE(entries.size(), 5);
         QCOMPARE(int(ExportFormatOfFilter(entries.at(type)).value_or(TExportFormat(-1))), type);
+    }
+
+    // The dialog asks before replacing the name typed; the name completed with the type's
+    // extension is asked about here: No leaves the file as it was.
+    void completedNameOfAnExistingFileAsksFirst()
+    {
+        const QString existing = fileNamed(QStringLiteral("stávající.csv"));
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        dialogs->questions.clear();
+        dialogs->answers = {false};
+        dialogs->fileNames << fileNamed(QStringLiteral("stávající"));
+        dialogs->filterChoices << int(TExportFormat::Csv);
+        QVERIFY(ExportView(view.get(), QStringLiteral("X")).isEmpty());
+        QCOMPARE(dialogs->questions, QStringList{FormatTemplate(LanguageString.STR_EXPORT_OVERWRITE, {existing})});
+        QVERIFY(!LanguageString.STR_EXPORT_OVERWRITE.isEmpty());
+        QVERIFY(dialogs->opened.isEmpty());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        old.close();
+        // Yes replaces it; a name typed in full was asked about by the dialog itself.
+        dialogs->answers = {true};
+        dialogs->fileNames << fileNamed(QStringLiteral("stávající")) << existing;
+        dialogs->filterChoices << int(TExportFormat::Csv) << int(TExportFormat::Csv);
+        QCOMPARE(ExportView(view.get(), QStringLiteral("X")), existing);
+        QCOMPARE(ExportView(view.get(), QStringLiteral("X")), existing);
+        QCOMPARE(dialogs->questions.size(), 2);
+        QCOMPARE(ExportedFormat(existing), int(TExportFormat::Csv));
     }
 
     // The dialog proposes "export" in the program's language in the folder of the last export.

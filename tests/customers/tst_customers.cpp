@@ -840,6 +840,7 @@ private slots:
         QFETCH(QString, extension);
         module->UnregisterListener(); // as in exportOfTheVisibleGrid
         const QString typed = env->home() + QStringLiteral("zákazníci");
+        QFile::remove(typed + extension); // a file of an earlier test would be asked about
         dialogs->fileNames << typed;
         dialogs->filterChoices << type;
         form->Export1Click();
