@@ -99,9 +99,9 @@ int TDialogs::Choose(const QString &text, const QString &caption, const QStringL
     return chosen >= 0 ? chosen : escapeButton;
 }
 
-QString TDialogs::SaveFileName(const QString &filter)
+QString TDialogs::SaveFileName(const QString &filter, const QString &proposed, QString *chosenFilter)
 {
-    return QFileDialog::getSaveFileName(parentWindow(), QString(), QString(), filter);
+    return QFileDialog::getSaveFileName(parentWindow(), QString(), proposed, filter, chosenFilter);
 }
 
 QString TDialogs::OpenFileName(const QString &filter)

@@ -24,7 +24,11 @@ public:
     // A question answered by one of the given buttons (left to right); returns the index of
     // the button chosen, `escapeButton` when the box is closed without a choice.
     virtual int Choose(const QString &text, const QString &caption, const QStringList &buttons, int escapeButton);
-    virtual QString SaveFileName(const QString &filter);
+    // The save dialog with the entries of `filter`, opened at `proposed` (a folder and a file
+    // name; empty: where the dialog likes). Returns the file chosen or typed (empty when
+    // cancelled) and, in `chosenFilter`, the entry of `filter` chosen.
+    virtual QString SaveFileName(const QString &filter, const QString &proposed = QString(),
+                                 QString *chosenFilter = nullptr);
     virtual QString OpenFileName(const QString &filter);
     // A folder chosen starting at `start`; empty when cancelled.
     virtual QString FolderName(const QString &caption, const QString &start);

@@ -14,7 +14,9 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -358,20 +360,44 @@ QString ExportFileFilter()
                : LanguageString.STR_EXPORT_FILTER;
 }
 
+namespace {
+// The file name extensions of each format; a name the program completes gets the first.
+const std::pair<TExportFormat, QStringList> formatExtensions[] = {
+    {TExportFormat::Odt, {QStringLiteral("odt")}},
+    {TExportFormat::Xlsx, {QStringLiteral("xlsx")}},
+    {TExportFormat::Html, {QStringLiteral("htm"), QStringLiteral("html")}},
+    {TExportFormat::Csv, {QStringLiteral("csv"), QStringLiteral("txt")}},
+    {TExportFormat::Xml, {QStringLiteral("xml")}},
+};
+
+// The folder of this run's last export; empty before the first.
+QString lastExportFolder;
+} // namespace
+
 std::optional<TExportFormat> ExportFormatOf(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("odt"))
-        return TExportFormat::Odt;
-    if (suffix == QLatin1String("xlsx"))
-        return TExportFormat::Xlsx;
-    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
-        return TExportFormat::Html;
-    if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt"))
-        return TExportFormat::Csv;
-    if (suffix == QLatin1String("xml"))
-        return TExportFormat::Xml;
+    for (const auto &[format, extensions] : formatExtensions)
+        if (extensions.contains(suffix))
+            return format;
     return std::nullopt;
+}
+
+std::optional<TExportFormat> ExportFormatOfFilter(const QString &entry)
+{
+    static const QRegularExpression firstPattern(QStringLiteral("\\*(\\.\\w+)"));
+    const QRegularExpressionMatch pattern = firstPattern.match(entry);
+    return pattern.hasMatch() ? ExportFormatOf(QStringLiteral("export") + pattern.captured(1)) : std::nullopt;
+}
+
+QString ExportFileName(const QString &typed, TExportFormat format)
+{
+    if (ExportFormatOf(typed) == format)
+        return typed;
+    for (const auto &[known, extensions] : formatExtensions)
+        if (known == format)
+            return typed + QLatin1Char('.') + extensions.first();
+    return typed;
 }
 
 // Writes the rows; false when stopped or failed (with the reason in `error`).
@@ -452,13 +478,25 @@ QString ExportView(QTableView *view, const QString &title)
 {
     if (!view || !view->model())
         return QString();
-    QString fileName = Dialogs().SaveFileName(ExportFileFilter());
-    if (fileName.isEmpty())
+    // Proposed: "export" in the program's language, in the folder of the last export (at
+    // first the user's documents, else the home folder).
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !lastExportFolder.isEmpty()                         ? lastExportFolder
+                           : !documents.isEmpty() && QFileInfo(documents).isDir() ? documents
+                                                                                : QDir::homePath();
+    const QString name = LanguageString.STR_EXPORT_NAME.isEmpty() ? QStringLiteral("export") : LanguageString.STR_EXPORT_NAME;
+    QString chosenFilter;
+    const QString typed = Dialogs().SaveFileName(ExportFileFilter(), QDir(folder).filePath(name), &chosenFilter);
+    if (typed.isEmpty())
         return QString();
-    // A name without a known extension gets the first format's.
-    if (!ExportFormatOf(fileName))
-        fileName += QStringLiteral(".odt");
-    const TExportFormat format = *ExportFormatOf(fileName);
+    lastExportFolder = QFileInfo(typed).absolutePath();
+    // The type chosen in the dialog decides the format and the extension.
+    const TExportFormat format = ExportFormatOfFilter(chosenFilter).value_or(TExportFormat::Odt);
+    const QString fileName = ExportFileName(typed, format);
+    // The dialog asked before overwriting the name typed; a name completed here is asked now.
+    if (fileName != typed && QFileInfo::exists(fileName)
+        && !Dialogs().Ask(FormatTemplate(LanguageString.STR_EXPORT_OVERWRITE, {fileName}), title))
+        return QString();
 
     QProgressDialog progress(LanguageString.STR_EXPORT_PROGRESS, LanguageString.btnStorno, 0, 0, view->window());
     progress.setWindowModality(Qt::WindowModal);

@@ -31,6 +31,12 @@ QString ExportFileFilter();
 // The format a file name's extension asks for (".odt", ".xlsx", ".htm"/".html",
 // ".csv"/".txt", ".xml", any letter case); nullopt for any other name.
 std::optional<TExportFormat> ExportFormatOf(const QString &fileName);
+// The format an entry of the save dialog's filter stands for: that of its first pattern
+// ("Sešit Excel (*.xlsx)": XLSX); nullopt for an entry without a known one.
+std::optional<TExportFormat> ExportFormatOfFilter(const QString &entry);
+// The file a typed name exports to in `format`: the name itself when it ends in one of the
+// format's extensions, else the name with the format's first extension added.
+QString ExportFileName(const QString &typed, TExportFormat format);
 
 // Called now and then while an export runs with the rows written and the rows in all (0 while
 // the rows are still being fetched); returning false stops the export.
@@ -44,8 +50,11 @@ using TExportProgress = std::function<bool(int done, int total)>;
 bool ExportGrid(QAbstractItemModel *model, const QList<TExportColumn> &columns, const QString &fileName,
                 TExportFormat format, const QString &title, const TExportProgress &progress, QString *error);
 
-// The export command of a list window: asks for the file (through the dialog seam), writes the
-// grid's visible columns with a progress dialog that keeps the window responsive and can stop
-// it, then hands the file to the desktop's program for its type. A failure is shown with
-// STR_EXPORT_FAILED. Returns the file written (empty when none was).
+// The export command of a list window: asks for the file through the dialog seam ("export"
+// in the program's language proposed in the folder of the run's last export; the type chosen
+// there decides the format and the extension), writes the grid's visible columns with a
+// progress dialog that keeps the window responsive and can stop it, then hands the file to
+// the desktop's program for its type. An existing file the completed name names is replaced
+// only when the user agrees (STR_EXPORT_OVERWRITE). A failure is shown with STR_EXPORT_FAILED.
+// Returns the file written (empty when none was).
 QString ExportView(QTableView *view, const QString &title);

@@ -61,7 +61,9 @@ void TLanguageString::Load(const TLanguageFile &file)
     STR_AMOUNT_TOO_LARGE = file.Text(common, QStringLiteral("STR_AMOUNT_TOO_LARGE"), QString());
     STR_MISSING_TIME = file.Text(common, QStringLiteral("STR_MISSING_TIME"), QString());
     btnStorno = file.Text(common, QStringLiteral("btnStorno"), QString());
+    STR_EXPORT_NAME = file.Text(common, QStringLiteral("STR_EXPORT_NAME"), QString());
     STR_EXPORT_FILTER = file.Text(common, QStringLiteral("STR_EXPORT_FILTER"), QString());
+    STR_EXPORT_OVERWRITE = file.Text(common, QStringLiteral("STR_EXPORT_OVERWRITE"), QString());
     STR_EXPORT_PROGRESS = file.Text(common, QStringLiteral("STR_EXPORT_PROGRESS"), QString());
     STR_EXPORT_FAILED = file.Text(common, QStringLiteral("STR_EXPORT_FAILED"), QString());
     STR_EXPORT_RELOADED = file.Text(common, QStringLiteral("STR_EXPORT_RELOADED"), QString());
@@ -130,7 +132,8 @@ bool LanguageFileServes(const QString &path)
 
 TLanguageFile::TLanguageFile(const QString &fileName)
 {
-    const QString path = LanguageFilePath(fileName);
+    // No name (a first start's settings name no language yet) names no file.
+    const QString path = fileName.isEmpty() ? QString() : LanguageFilePath(fileName);
     m_ini = std::make_unique<TIniFile>(LanguageFileServes(path) ? path : QString());
 }
 

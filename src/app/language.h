@@ -20,8 +20,8 @@ QString LanguageFileFault(const QString &path);
 // run.
 bool LanguageFileServes(const QString &path);
 
-// A language file "lng/<name>" opened for one window's Jazyk: absent keys and a missing
-// file give empty texts, and so does a file that cannot serve (LanguageFileServes).
+// A language file "lng/<name>" opened for one window's Jazyk: absent keys, an empty name and
+// a missing file give empty texts, and so does a file that cannot serve (LanguageFileServes).
 class TLanguageFile
 {
 public:
@@ -66,7 +66,8 @@ struct TLanguageString
     QString btnStorno;
     QString STR_DB_BUSY; // a write that kept clashing with other workstations
     // The export of a list grid: the save dialog's filter, the progress text, the failure.
-    QString STR_EXPORT_FILTER, STR_EXPORT_PROGRESS, STR_EXPORT_FAILED, STR_EXPORT_RELOADED;
+    QString STR_EXPORT_NAME, STR_EXPORT_FILTER, STR_EXPORT_OVERWRITE, STR_EXPORT_PROGRESS, STR_EXPORT_FAILED,
+        STR_EXPORT_RELOADED;
     // Printed documents: the footer's page text ("%1" page, "%2" pages) and saving as PDF.
     QString STR_PAGE_OF, STR_SAVE_PDF, STR_SAVE_PDF_FAILED;
     QString STR_MANUAL_CUSTOMER;

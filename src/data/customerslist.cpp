@@ -234,6 +234,10 @@ void TCustomersLists::Open(const TCustomersFilter &filter, const TCustomersSort 
     m_countStatement = {QStringLiteral("SELECT COUNT(*) ") + fromText, {}};
     appendFilter(m_countStatement, filter);
     m_unfiltered = filter.HiddenTypes.isEmpty() && !filter.OnlyRented && filter.Search.isEmpty();
+    // The customers change only with a reload, which counts them again; counted first, since
+    // a list without a filter takes this count as its own.
+    if (m_total < 0)
+        m_total = countOf({QStringLiteral("SELECT COUNT(*) ") + fromText, {}});
     if (filter.Search.isEmpty()) {
         IBCustomers->Open(CustomersKeySql(filter, sort, true));
         countFiltered();
@@ -253,9 +257,6 @@ void TCustomersLists::Open(const TCustomersFilter &filter, const TCustomersSort 
     }
     m_found = filter;
     m_fewFound = !filter.Search.isEmpty() && m_filtered <= SmallSearch;
-    // The customers change only with a reload, which counts them again.
-    if (m_total < 0)
-        m_total = countOf({QStringLiteral("SELECT COUNT(*) ") + fromText, {}});
     emit Reopened();
 }
 
@@ -290,26 +291,70 @@ void TCustomersLists::CloseQueries()
 
 // --- charts
 
+namespace {
+// A chart's bar with the value as the database gave it (null: none).
+struct TRankedCustomer
+{
+    TCustomersChartItem Item;
+    QVariant Value;
+};
+
+// The largest first, equal ones by ID; a customer without a value last.
+bool rankedBefore(const TRankedCustomer &a, const TRankedCustomer &b)
+{
+    if (a.Value.isNull() != b.Value.isNull())
+        return b.Value.isNull();
+    if (a.Item.Value != b.Item.Value)
+        return a.Item.Value > b.Item.Value;
+    return a.Item.Id < b.Item.Id;
+}
+} // namespace
+
 QList<TCustomersChartItem> CustomersTopTen(TCustomersChart chart, const TCustomersFilter *filter)
 {
-    // Walks the column's descending (column, ID) index and stops after ten; a customer without
-    // a value comes last.
     const QString value = chart == TCustomersChart::PocetPronajmu ? QStringLiteral("A.POCET_PRONAJMU")
                                                                   : QStringLiteral("A.VYDELANO");
-    TSqlText statement{QStringLiteral("SELECT FIRST 10 A.ID, COALESCE(A.JMENO, '') || ' ' || COALESCE(A.FIRMA, ''), %1 ")
-                           .arg(value),
-                       {}};
-    if (filter) {
-        statement.Sql += fromText;
-        appendFilter(statement, *filter);
-    } else {
-        statement.Sql += QStringLiteral("FROM CUSTOMERS A WHERE A.ID+0>0 ");
+    // At most ten customers that also meet `condition` (with `bound` for its parameter), in
+    // `order`: without a search each order below walks one of the column's (column, ID)
+    // indexes and stops after ten, instead of sorting every customer.
+    const auto read = [&](const QString &condition, const QVariant &bound, const QString &order) {
+        TSqlText statement{QStringLiteral("SELECT FIRST 10 A.ID, COALESCE(A.JMENO, '') || ' ' || COALESCE(A.FIRMA, ''), %1 ")
+                               .arg(value),
+                           {}};
+        if (filter) {
+            statement.Sql += fromText;
+            appendFilter(statement, *filter);
+        } else {
+            statement.Sql += QStringLiteral("FROM CUSTOMERS A WHERE A.ID+0>0 ");
+        }
+        statement.Sql += condition + QStringLiteral(" ORDER BY ") + order;
+        if (bound.isValid())
+            statement.Values << bound;
+        QSqlQuery query = PrepareQuery(statement.Sql);
+        ExecQuery(query, statement.Values);
+        QList<TRankedCustomer> found;
+        while (query.next())
+            found.append({{query.value(0).toInt(), query.value(1).toString().trimmed(), query.value(2).toDouble()},
+                          query.value(2)});
+        return found;
+    };
+    // The descending index gives the ten largest, but of equal values the highest IDs first:
+    // those equal to the tenth are read again up the ascending index, from the lowest ID.
+    QList<TRankedCustomer> top = read(QString(), QVariant(), value + QStringLiteral(" DESC, A.ID DESC"));
+    if (top.size() == 10) {
+        const TRankedCustomer tenth = top.last();
+        const auto equalToTenth = [&tenth](const TRankedCustomer &ranked) {
+            return ranked.Value.isNull() == tenth.Value.isNull() && ranked.Item.Value == tenth.Item.Value;
+        };
+        top.erase(std::remove_if(top.begin(), top.end(), equalToTenth), top.end());
+        const QList<TRankedCustomer> equal =
+            tenth.Value.isNull() ? read(QStringLiteral(" AND %1 IS NULL").arg(value), QVariant(), value + QStringLiteral(", A.ID"))
+                                 : read(QStringLiteral(" AND %1=?").arg(value), tenth.Value, value + QStringLiteral(", A.ID"));
+        top += equal.mid(0, 10 - top.size());
     }
-    statement.Sql += QStringLiteral("ORDER BY %1 DESC, A.ID DESC").arg(value);
-    QSqlQuery query = PrepareQuery(statement.Sql);
-    ExecQuery(query, statement.Values);
+    std::sort(top.begin(), top.end(), rankedBefore);
     QList<TCustomersChartItem> items;
-    while (query.next())
-        items.append({query.value(0).toInt(), query.value(1).toString().trimmed(), query.value(2).toDouble()});
+    for (const TRankedCustomer &ranked : top)
+        items.append(ranked.Item);
     return items;
 }

@@ -127,5 +127,6 @@ using TCustomersChartItem = TTopTenItem; // Name: name, a space, company
 enum class TCustomersChart { PocetPronajmu, Vydelano };
 
 // The ten customers with most rentals or who brought most money, the largest first (of equal
-// ones the newest first): all customers, or only those `filter` lets through when it is given.
+// ones the lowest ID first, customers without a value last): all customers, or only those
+// `filter` lets through when it is given.
 QList<TCustomersChartItem> CustomersTopTen(TCustomersChart chart, const TCustomersFilter *filter);

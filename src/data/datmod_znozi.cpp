@@ -95,20 +95,41 @@ TZbozi TDataModule_zbozi::ZboziNaRadku(int row) const
     return ZboziFromRecord(IBQZboziVyber->record(row), colId);
 }
 
-QList<TZbozi> TDataModule_zbozi::HledejZbozi(TPole field, const QString &text, int limit) const
+void AppendGoodsSearch(TSqlText &statement, const QString &alias, const QString &text)
 {
-    if (!SearchTextFits(text))
-        return {};
-    const QString column = field == TPole::Kod1 ? QStringLiteral("A.KOD1") : QStringLiteral("A.NAZEV");
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT FIRST (?) %1 FROM GOODS A JOIN TYPE_GOOD B ON A.ID_TYP=B.ID "
-                                                  "JOIN STATE_GOOD C ON A.ID_STAV=C.ID "
-                                                  "WHERE A.ID>0 AND %2 ORDER BY %3, A.ID")
-                                       .arg(ZboziColumns(QStringLiteral("A")), ContainsSearchText(column), column));
-    ExecQuery(query, {limit, text});
+    QStringList conditions;
+    for (const char *column : {"NAZEV", "KOD1", "KOD2"}) {
+        conditions << ContainsSearchText(alias + QLatin1Char('.') + QLatin1String(column));
+        statement.Values << text;
+    }
+    statement.Sql += QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+}
+
+namespace {
+// The goods a search statement in the TColumn order finds.
+QList<TZbozi> foundGoods(const TSqlText &statement)
+{
+    QSqlQuery query = PrepareQuery(statement.Sql);
+    ExecQuery(query, statement.Values);
     QList<TZbozi> found;
     while (query.next())
         found << ZboziFromRecord(query.record(), 0);
     return found;
+}
+} // namespace
+
+QList<TZbozi> TDataModule_zbozi::HledejZbozi(TPole field, const QString &text, int limit) const
+{
+    if (!SearchTextFits(text))
+        return {};
+    TSqlText statement{QStringLiteral("SELECT FIRST (?) %1 FROM GOODS A JOIN TYPE_GOOD B ON A.ID_TYP=B.ID "
+                                      "JOIN STATE_GOOD C ON A.ID_STAV=C.ID WHERE A.ID>0")
+                           .arg(ZboziColumns(QStringLiteral("A"))),
+                       {limit}};
+    AppendGoodsSearch(statement, QStringLiteral("A"), text);
+    statement.Sql += QStringLiteral("ORDER BY %1, A.ID").arg(field == TPole::Kod1 ? QStringLiteral("A.KOD1")
+                                                                                  : QStringLiteral("A.NAZEV"));
+    return foundGoods(statement);
 }
 
 bool TDataModule_zbozi::JeZboziVeVypujcce(int id) const
@@ -121,16 +142,16 @@ bool TDataModule_zbozi::JeZboziVeVypujcce(int id) const
 
 bool TDataModule_zbozi::SmazZbozi(int id)
 {
-    // Asked again right before deleting: a rental saved meanwhile keeps its item.
-    if (JeZboziVeVypujcce(id))
-        return false;
-    TWorkTransaction work(DataModule_main());
-    QSqlQuery reservations = PrepareQuery(QStringLiteral("DELETE FROM RESERVE WHERE ID_ZBOZI=?"));
-    ExecQuery(reservations, {id});
-    QSqlQuery item = PrepareQuery(QStringLiteral("DELETE FROM GOODS WHERE ID=?"));
-    ExecQuery(item, {id});
-    work.Commit();
-    return true;
+    TDataModule_main &main = DataModule_main();
+    return WriteInTurn(main, WriteTurnWaitSeconds, [&] {
+        // Asked in the writing transaction, whose snapshot sees a rental another workstation
+        // saved a moment ago: such a rental keeps its item.
+        if (JeZboziVeVypujcce(id))
+            return false;
+        ExecWrite(main.IBDatabase1(), QStringLiteral("DELETE FROM RESERVE WHERE ID_ZBOZI=?"), {id});
+        ExecWrite(main.IBDatabase1(), QStringLiteral("DELETE FROM GOODS WHERE ID=?"), {id});
+        return true;
+    });
 }
 
 // --- the goods item editor
@@ -259,13 +280,9 @@ QList<TZbozi> TDataModule_zbozi::HledejVsechnoZbozi(const QString &text, int lim
 {
     if (!SearchTextFits(text))
         return {};
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT FIRST (?) %1 FROM GOODS A WHERE A.ID>0 AND (%2 OR %3) "
-                                                  "ORDER BY A.NAZEV, A.ID")
-                                       .arg(ZboziColumns(QStringLiteral("A")), ContainsSearchText(QStringLiteral("A.NAZEV")),
-                                            ContainsSearchText(QStringLiteral("A.KOD1"))));
-    ExecQuery(query, {limit, text, text});
-    QList<TZbozi> found;
-    while (query.next())
-        found << ZboziFromRecord(query.record(), 0);
-    return found;
+    TSqlText statement{QStringLiteral("SELECT FIRST (?) %1 FROM GOODS A WHERE A.ID>0").arg(ZboziColumns(QStringLiteral("A"))),
+                       {limit}};
+    AppendGoodsSearch(statement, QStringLiteral("A"), text);
+    statement.Sql += QStringLiteral("ORDER BY A.NAZEV, A.ID");
+    return foundGoods(statement);
 }

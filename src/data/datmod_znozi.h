@@ -2,6 +2,7 @@
 // The goods data module: the goods list of the rental editor's slots.
 #include "app/datamod_main.h"
 #include "app/globalres.h"
+#include "app/pagedmodel.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -80,9 +81,9 @@ public:
     void OpenZboziVyber();
     // The item on row `row` of IBQZboziVyber; a cleared record when there is none.
     TZbozi ZboziNaRadku(int row) const;
-    // Items (with a type and a state) whose name or code contains `text`, letter case and
-    // diacritics ignored, in the order of that field, at most `limit` of them. A text no
-    // stored value can contain (too long, characters the database cannot hold) finds none.
+    // Items (with a type and a state) that `text` finds (AppendGoodsSearch), in the order of
+    // the field, at most `limit` of them. A text no stored value can contain (too long,
+    // characters the database cannot hold) finds none.
     QList<TZbozi> HledejZbozi(TPole field, const QString &text, int limit) const;
 
     void OpenQueries() override;
@@ -90,8 +91,10 @@ public:
 
     // Whether any rental slot, out or returned, holds the item.
     bool JeZboziVeVypujcce(int id) const;
-    // Deletes the item and its reservations in one transaction. Refuses (false, nothing
-    // deleted) when a rental slot holds the item (asked right before deleting). Throws EDatabaseError with nothing changed.
+    // Deletes the item and its reservations in one writing transaction (WriteInTurn). Refuses
+    // (false, nothing deleted) when a rental slot holds the item, asked in that transaction:
+    // a rental another workstation saved since the shared snapshot began counts. Throws
+    // EDatabaseError with nothing changed.
     bool SmazZbozi(int id);
 
     // --- the goods item editor
@@ -115,8 +118,8 @@ public:
     // ID: the ID and the name (empty names read "-"). Fetched as shown; opened on demand.
     QSqlQueryModel *IBQZboziAll;
     void OpenZboziAll();
-    // Items of IBQZboziAll whose name or first code contains `text`, letter case and
-    // diacritics ignored, by name, at most `limit` of them.
+    // Items of IBQZboziAll that `text` finds (AppendGoodsSearch), by name, at most `limit`
+    // of them.
     QList<TZbozi> HledejVsechnoZbozi(const QString &text, int limit) const;
 
 private:
@@ -132,3 +135,8 @@ void SetDataModule_zbozi(TDataModule_zbozi *module);
 TZbozi ZboziFromRecord(const QSqlRecord &record, int first);
 // The select list of that order for the goods table aliased `alias`.
 QString ZboziColumns(const QString &alias);
+// How a typed or scanned text finds goods wherever they are looked up: appends
+// " AND (…)" where the name or either code (KOD1, KOD2) of the goods table aliased `alias`
+// contains the text, letter case and diacritics ignored, with the text bound for each. Only
+// for a text that SearchTextFits.
+void AppendGoodsSearch(TSqlText &statement, const QString &alias, const QString &text);

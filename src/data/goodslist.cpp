@@ -2,6 +2,7 @@
 #include "app/amount.h"
 #include "app/colortext.h"
 #include "app/searchtext.h"
+#include "data/datmod_znozi.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -54,12 +55,7 @@ void appendFilter(TSqlText &statement, const TGoodsFilter &filter)
         statement.Sql += QStringLiteral(" AND 1=0 ");
         return;
     }
-    QStringList conditions;
-    for (const char *column : {"A.NAZEV", "A.KOD1", "A.KOD2"}) {
-        conditions << ContainsSearchText(QLatin1String(column));
-        statement.Values << filter.Search;
-    }
-    statement.Sql += QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+    AppendGoodsSearch(statement, QStringLiteral("A"), filter.Search);
 }
 
 TSqlText countSql(const TGoodsFilter &filter)
@@ -335,7 +331,7 @@ QList<TGoodsChartItem> GoodsTopTen(TGoodsChart chart, const TGoodsFilter *filter
     } else {
         statement.Sql = QStringLiteral("SELECT FIRST 10 A.ID, A.NAZEV, %1 FROM GOODS A WHERE A.ID>0 ").arg(value);
     }
-    statement.Sql += QStringLiteral("ORDER BY 3 DESC, A.NAZEV, A.ID");
+    statement.Sql += QStringLiteral("ORDER BY 3 DESC, A.ID");
     QSqlQuery query = PrepareQuery(statement.Sql);
     ExecQuery(query, statement.Values);
     QList<TGoodsChartItem> items;

@@ -125,8 +125,9 @@ using TGoodsChartItem = TTopTenItem; // Name: the item's name
 
 enum class TGoodsChart { PocetPujc, Vydelano };
 
-// The ten items rented most often or that earned most, the largest first: all items, or
-// only those `filter` lets through when it is given.
+// The ten items rented most often or that earned most, the largest first (of equal ones the
+// lowest ID first; no value counts as 0): all items, or only those `filter` lets through when
+// it is given.
 QList<TGoodsChartItem> GoodsTopTen(TGoodsChart chart, const TGoodsFilter *filter);
 
 // An item with a control date.

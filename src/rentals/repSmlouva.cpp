@@ -203,14 +203,18 @@ TReport Treport_smlouva::Build(const TRentContract &c, const TLessor &lessor, co
     party(89, Pronajimatel, PronajimatelInfo, lessorParty, true);
     party(190, Vypujcitel, VypujcitelInfo, borrower, false);
 
-    // The representative.
+    // The representative. The editor stores its card date with every rental: without a
+    // representative it stays unprinted.
     {
         const double y = 290;
-        field(0, y, col2 - 10, Zastoupeny, c.Text("ZAS_JMENO"), 80, bold);
-        field(col2, y, col3 - col2 - 10, CisloOP, c.Text("ZAS_CISLOOP"), 80, normal);
-        field(col2, y + line, col3 - col2 - 10, VydalOP, c.Text("ZAS_VYSTAVOP"), 80, normal);
-        field(col3, y, W - col3, RodneCis, c.Text("ZAS_RODNEC"), 80, normal);
-        field(col3, y + line, W - col3, DenVydaniOP, dateText(c.DateTime("ZAS_DENVYDANIOP")), 80, normal);
+        const QString name = c.Text("ZAS_JMENO"), card = c.Text("ZAS_CISLOOP"), issuer = c.Text("ZAS_VYSTAVOP"),
+                      personal = c.Text("ZAS_RODNEC");
+        const bool entered = !(name + card + issuer + personal).trimmed().isEmpty();
+        field(0, y, col2 - 10, Zastoupeny, name, 80, bold);
+        field(col2, y, col3 - col2 - 10, CisloOP, card, 80, normal);
+        field(col2, y + line, col3 - col2 - 10, VydalOP, issuer, 80, normal);
+        field(col3, y, W - col3, RodneCis, personal, 80, normal);
+        field(col3, y + line, W - col3, DenVydaniOP, entered ? dateText(c.DateTime("ZAS_DENVYDANIOP")) : QString(), 80, normal);
     }
 
     // The rental period.

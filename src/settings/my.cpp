@@ -271,6 +271,11 @@ QString Tfrm_my::text(const char *key) const
     return TLanguageFile(m_language).Text(section, QLatin1String(key));
 }
 
+QString Tfrm_my::minOneRecordText() const
+{
+    return TLanguageFile(m_language).Text(QStringLiteral("CommonStrings"), QStringLiteral("STR_MINONERECORD"));
+}
+
 void Tfrm_my::Jazyk(const QString &languageFile)
 {
     m_language = languageFile;
@@ -495,7 +500,7 @@ void Tfrm_my::btnSmazSmlouvuClick()
     if (!chosen)
         return;
     if (m_texts.size() < 2) {
-        Dialogs().ShowText(text("STR_MINONERECORD"));
+        Dialogs().ShowText(minOneRecordText());
         return;
     }
     if (!Dialogs().Ask(text("STR_DEL_TEXTSMLOUVY_TEXT"), text("STR_DEL_TEXTSMLOUVY_CAPT")))
@@ -509,7 +514,7 @@ void Tfrm_my::btnSmazSmlouvuClick()
         return;
     }
     if (result == TDataModule_my::TDeleteResult::LastOne)
-        Dialogs().ShowText(text("STR_MINONERECORD"));
+        Dialogs().ShowText(minOneRecordText());
     RunDatabaseWork([this] { ZobrazTypySmlouv(); });
 }
 

@@ -100,6 +100,8 @@ protected:
 private:
     void showLogo();
     QString text(const char *key) const;
+    // The shared "at least one must stay" message (section "CommonStrings").
+    QString minOneRecordText() const;
     int runEditor(const QString &mode, const TTextSmlouv &template_);
 
     TDataModule_main &m_main;

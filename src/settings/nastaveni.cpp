@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -864,6 +865,13 @@ std::unique_ptr<TCodeDialog> codeDialog(TCodeList list, QWidget *parent)
 
 void Tfrm_nastaveni::addCode(TCodeList list)
 {
+    // While the dialog is open the list's "Přidat", and for the goods lists also "Upravit",
+    // stay disabled.
+    const QList<QWidget *> held = list == TCodeList::GoodsType    ? QList<QWidget *>{btnAddTypeGoods, btnEditTypeGoods}
+                                  : list == TCodeList::GoodsState ? QList<QWidget *>{btnAddStateGoods, btnEditStateGoods}
+                                                                  : QList<QWidget *>{btnAddTypeCust};
+    DisableControls(held);
+    const auto enableAgain = qScopeGuard([&held] { EnableControls(held); });
     auto dialog = codeDialog(list, this);
     dialog->Fill(TCodeItem());
     if (RunModal(*dialog) != QDialog::Accepted)

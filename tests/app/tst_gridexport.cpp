@@ -1,16 +1,19 @@
 // The export of a list grid, read back by real readers: the spreadsheet and the word-processor
 // document unpacked and their XML read, the CSV and the XML parsed, the HTML loaded. Only the
 // columns the grid shows, in their on-screen order; Czech text intact; numbers as numbers.
+#include "exported.h"
 #include "fixture.h"
 
 #include "app/globalres.h"
 #include "app/gridexport.h"
 #include "app/language.h"
+#include "rentals/rentcalc.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
-#include <QProcess>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextDocument>
@@ -28,15 +31,6 @@ struct TTable
     QSet<QString> Numbers; // "row,column" of cells stored as numbers (dates included in XLSX)
 };
 
-QByteArray unzipped(const QString &archive, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    if (!unzip.waitForFinished(60000) || unzip.exitCode() != 0)
-        return QByteArray();
-    return unzip.readAllStandardOutput();
-}
-
 // "B12" gives column 1.
 int columnOf(const QString &reference)
 {
@@ -53,12 +47,12 @@ TTable readXlsx(const QString &file, QMap<int, double> *widths = nullptr)
 {
     TTable table;
     QStringList shared;
-    QXmlStreamReader strings(unzipped(file, QStringLiteral("xl/sharedStrings.xml")));
+    QXmlStreamReader strings(Unzipped(file, QStringLiteral("xl/sharedStrings.xml")));
     while (!strings.atEnd())
         if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == QLatin1String("t"))
             shared << strings.readElementText();
 
-    QXmlStreamReader sheet(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QXmlStreamReader sheet(Unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
     int row = -1, column = -1;
     QString type;
     while (!sheet.atEnd()) {
@@ -93,7 +87,7 @@ TTable readXlsx(const QString &file, QMap<int, double> *widths = nullptr)
 TTable readOdt(const QString &file)
 {
     TTable table;
-    QXmlStreamReader xml(unzipped(file, QStringLiteral("content.xml")));
+    QXmlStreamReader xml(Unzipped(file, QStringLiteral("content.xml")));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -247,6 +241,8 @@ private slots:
     {
         makeGrid();
         dialogs->fileNames.clear();
+        dialogs->filterChoices.clear();
+        dialogs->proposals.clear();
         dialogs->opened.clear();
         dialogs->errors.clear();
     }
@@ -292,6 +288,7 @@ private slots:
     {
         const QString file = fileNamed(QStringLiteral("zákazníci.xlsx"));
         dialogs->fileNames << file;
+        dialogs->filterChoices << int(TExportFormat::Xlsx);
         QCOMPARE(ExportView(view.get(), QStringLiteral("Zákazníci")), file);
         QMap<int, double> widths;
         TTable table = readXlsx(file, &widths);
@@ -324,7 +321,7 @@ private slots:
         QCOMPARE(table.Rows.at(1).at(0).toDouble(), 46380.0);
         QCOMPARE(table.Rows.at(2).at(0).toDouble(), 36526.0 + 12.5 / 24);
         QVERIFY(table.Numbers.contains(QStringLiteral("1,0")));
-        const QByteArray styles = unzipped(file, QStringLiteral("xl/styles.xml"));
+        const QByteArray styles = Unzipped(file, QStringLiteral("xl/styles.xml"));
         QVERIFY(styles.contains("dd.mm.yyyy"));
     }
 
@@ -338,13 +335,14 @@ private slots:
         QCOMPARE(table.Rows.at(0), expected.at(0));
         QCOMPARE(table.Rows.at(1), expected.at(1));
         QCOMPARE(table.Rows.at(3).at(2), QStringLiteral("7"));
-        QVERIFY(unzipped(file, QStringLiteral("mimetype")).startsWith("application/vnd.oasis.opendocument.text"));
+        QVERIFY(Unzipped(file, QStringLiteral("mimetype")).startsWith("application/vnd.oasis.opendocument.text"));
     }
 
     void csvForCzechSpreadsheets()
     {
         const QString file = fileNamed(QStringLiteral("export.csv"));
         dialogs->fileNames << file;
+        dialogs->filterChoices << int(TExportFormat::Csv);
         QCOMPARE(ExportView(view.get(), QStringLiteral("Zákazníci")), file);
         bool bom = false;
         const TTable table = readCsv(file, &bom);
@@ -359,6 +357,7 @@ private slots:
     {
         const QString file = fileNamed(QStringLiteral("export.xml"));
         dialogs->fileNames << file;
+        dialogs->filterChoices << int(TExportFormat::Xml);
         QCOMPARE(ExportView(view.get(), QStringLiteral("Zákazníci")), file);
         QString title;
         const TTable table = readXml(file, &title);
@@ -372,6 +371,7 @@ private slots:
     {
         const QString file = fileNamed(QStringLiteral("export.htm"));
         dialogs->fileNames << file;
+        dialogs->filterChoices << int(TExportFormat::Html);
         QCOMPARE(ExportView(view.get(), QStringLiteral("Zákazníci")), file);
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));
@@ -386,9 +386,97 @@ private slots:
 
     void nameWithoutExtensionBecomesADocument()
     {
+        QFile::remove(fileNamed(QStringLiteral("export.odt"))); // written by documentHoldsTheTable
         dialogs->fileNames << fileNamed(QStringLiteral("export"));
         QCOMPARE(ExportView(view.get(), QStringLiteral("X")), fileNamed(QStringLiteral("export.odt")));
         QVERIFY(QFile::exists(fileNamed(QStringLiteral("export.odt"))));
+    }
+
+    // The type chosen in the save dialog decides the format and the extension, whatever the
+    // name typed. The dialog's entries are in the order of TExportFormat.
+    void typeChosenDecidesFormatAndExtension_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("document") << int(TExportFormat::Odt) << "seznam" << "seznam.odt";
+        QTest::newRow("spreadsheet") << int(TExportFormat::Xlsx) << "seznam" << "seznam.xlsx";
+        QTest::newRow("html") << int(TExportFormat::Html) << "seznam" << "seznam.htm";
+        QTest::newRow("csv") << int(TExportFormat::Csv) << "seznam" << "seznam.csv";
+        QTest::newRow("xml") << int(TExportFormat::Xml) << "seznam" << "seznam.xml";
+        QTest::newRow("the type's second extension kept") << int(TExportFormat::Html) << "seznam.HTML" << "seznam.HTML";
+        QTest::newRow("csv as txt") << int(TExportFormat::Csv) << "seznam.txt" << "seznam.txt";
+        QTest::newRow("another type's extension") << int(TExportFormat::Xlsx) << "seznam.csv" << "seznam.csv.xlsx";
+        QTest::newRow("a dot in the name") << int(TExportFormat::Xml) << "seznam 1.5" << "seznam 1.5.xml";
+    }
+
+    void typeChosenDecidesFormatAndExtension()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        dialogs->fileNames << fileNamed(typed);
+        dialogs->filterChoices << type;
+        QCOMPARE(ExportView(view.get(), QStringLiteral("Zákazníci")), fileNamed(written));
+        QCOMPARE(ExportedFormat(fileNamed(written)), type);
+        QVERIFY(QFile::remove(fileNamed(written)));
+        // Every entry of the language's filter names its format.
+        const QStringList entries = ExportFileFilter().split(QStringLiteral(";;"));
+        QCOMPARE(entries.size(), 5);
+        QCOMPARE(int(ExportFormatOfFilter(entries.at(type)).value_or(TExportFormat(-1))), type);
+    }
+
+    // The dialog asks before replacing the name typed; the name completed with the type's
+    // extension is asked about here: No leaves the file as it was.
+    void completedNameOfAnExistingFileAsksFirst()
+    {
+        const QString existing = fileNamed(QStringLiteral("stávající.csv"));
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        dialogs->questions.clear();
+        dialogs->answers = {false};
+        dialogs->fileNames << fileNamed(QStringLiteral("stávající"));
+        dialogs->filterChoices << int(TExportFormat::Csv);
+        QVERIFY(ExportView(view.get(), QStringLiteral("X")).isEmpty());
+        QCOMPARE(dialogs->questions, QStringList{FormatTemplate(LanguageString.STR_EXPORT_OVERWRITE, {existing})});
+        QVERIFY(!LanguageString.STR_EXPORT_OVERWRITE.isEmpty());
+        QVERIFY(dialogs->opened.isEmpty());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        old.close();
+        // Yes replaces it; a name typed in full was asked about by the dialog itself.
+        dialogs->answers = {true};
+        dialogs->fileNames << fileNamed(QStringLiteral("stávající")) << existing;
+        dialogs->filterChoices << int(TExportFormat::Csv) << int(TExportFormat::Csv);
+        QCOMPARE(ExportView(view.get(), QStringLiteral("X")), existing);
+        QCOMPARE(ExportView(view.get(), QStringLiteral("X")), existing);
+        QCOMPARE(dialogs->questions.size(), 2);
+        QCOMPARE(ExportedFormat(existing), int(TExportFormat::Csv));
+    }
+
+    // The dialog proposes "export" in the program's language in the folder of the last export.
+    void proposedNameInTheLastFolder()
+    {
+        QVERIFY(QDir(env->home()).mkpath(QStringLiteral("první")));
+        QVERIFY(QDir(env->home()).mkpath(QStringLiteral("druhá")));
+        dialogs->fileNames << fileNamed(QStringLiteral("první/a"));
+        dialogs->filterChoices << int(TExportFormat::Csv);
+        QVERIFY(!ExportView(view.get(), QStringLiteral("X")).isEmpty());
+        QCOMPARE(QFileInfo(dialogs->proposals.first()).fileName(), LanguageString.STR_EXPORT_NAME);
+        QVERIFY(!LanguageString.STR_EXPORT_NAME.isEmpty());
+        dialogs->fileNames << fileNamed(QStringLiteral("druhá/b"));
+        QVERIFY(!ExportView(view.get(), QStringLiteral("X")).isEmpty());
+        // Cancelled: the folder stays the last one used.
+        QVERIFY(ExportView(view.get(), QStringLiteral("X")).isEmpty());
+        const QString name = LanguageString.STR_EXPORT_NAME;
+        LanguageString.STR_EXPORT_NAME = QStringLiteral("přehled");
+        QVERIFY(ExportView(view.get(), QStringLiteral("X")).isEmpty());
+        LanguageString.STR_EXPORT_NAME = name;
+        QCOMPARE(dialogs->proposals.mid(1),
+                 (QStringList{fileNamed(QStringLiteral("první/") + name), fileNamed(QStringLiteral("druhá/") + name),
+                              fileNamed(QStringLiteral("druhá/přehled"))}));
     }
 
     void reloadDuringTheExportStopsIt()
@@ -417,6 +505,7 @@ private slots:
         QVERIFY(!QFile::exists(file));
         // A directory that does not exist: a message, nothing opened.
         dialogs->fileNames << fileNamed(QStringLiteral("missing/dir/export.csv"));
+        dialogs->filterChoices << int(TExportFormat::Csv);
         QVERIFY(ExportView(view.get(), QStringLiteral("X")).isEmpty());
         QCOMPARE(dialogs->errors.size(), 1);
         QVERIFY(dialogs->opened.isEmpty());

@@ -418,6 +418,20 @@ private slots:
         }
     }
 
+    // A first start in a program directory without a settings file leaves the error log empty.
+    void firstStartLogsNothing()
+    {
+        QVERIFY(!QFile::exists(settingsFile()));
+        TProgram program({QStringLiteral("lormen")});
+        program.Create();
+        QVERIFY(program.Start(0));
+        QVERIFY(Settings.Database.Connected);
+        QCOMPARE(Settings.Language, QStringLiteral("czech.ini"));
+        QFile log(env->home() + QStringLiteral("bug.log"));
+        if (log.open(QIODevice::ReadOnly))
+            QVERIFY2(log.size() == 0, log.readAll().constData());
+    }
+
     // The start runs the updater with the jobs the settings switch on; an update it started
     // ends the program before its main loop. The goods reminder counts the downloaded messages.
     void programStartUpdater_data()

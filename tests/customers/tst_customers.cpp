@@ -3,6 +3,7 @@
 // and e-mail, colours and marks, the status bar, the commands with the login guard, delete,
 // e-mail and web addresses, the filter panel with a box for every type, the charts, the export
 // of the grid and the main window's wiring.
+#include "exported.h"
 #include "fixture.h"
 
 #include "app/datamod_main.h"
@@ -32,12 +33,12 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -106,14 +107,6 @@ QList<int> run(const TSqlText &statement)
     TCustomersListModel model;
     model.Open(statement);
     return idsOf(&model);
-}
-
-QByteArray unzipped(const QString &archive, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    unzip.waitForFinished(60000);
-    return unzip.readAllStandardOutput();
 }
 } // namespace
 
@@ -216,6 +209,7 @@ private slots:
         dialogs->answers.clear();
         dialogs->opened.clear();
         dialogs->fileNames.clear();
+        dialogs->filterChoices.clear();
         makeForm();
     }
 
@@ -475,6 +469,44 @@ private slots:
         QVERIFY(!form->mnuCustomers->isEnabled());
     }
 
+    // More customers than the list reads at first: "row N of M" counts them all at the first
+    // showing and after every reload, with and without a filter.
+    void statusBarCountsAListLongerThanItsFirstRead()
+    {
+        const int extra = TPagedQueryModel::KeyChunk + 72;
+        const auto removeExtra = qScopeGuard([this] {
+            exec(QStringLiteral("DELETE FROM CUSTOMERS WHERE ID>=1000"));
+            module->RefreshData();
+        });
+        for (int i = 0; i < extra; ++i)
+            exec(QStringLiteral("INSERT INTO CUSTOMERS (ID, ID_TYP, AKT_PUJC, JMENO) VALUES (?, 1, 0, ?)"),
+                 {1000 + i, QStringLiteral("Zeman %1").arg(i, 3, 10, QLatin1Char('0'))});
+        module->RefreshData();
+        const QString all = QString::number(customers.size() - 1 + extra);
+        const auto status = [](int row, const QString &count) {
+            return FormatTemplate(LanguageString.STR_RECORD_NUM_OF, {QString::number(row), count});
+        };
+        makeForm();
+        QVERIFY(list()->canFetchMore());
+        QCOMPARE(form->StatusPanel1->text(), status(1, all));
+        form->gridCustomers->selectionModel()->setCurrentIndex(list()->index(20, list()->FieldColumn(QStringLiteral("JMENO"))),
+                                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(form->StatusPanel1->text(), status(21, all));
+        // A reload by another workstation's event or by F5.
+        module->RefreshData();
+        QCOMPARE(form->StatusPanel1->text(), status(21, all));
+        QCOMPARE(form->StatusPanel0->text(), QStringLiteral(" Zákazníků celkem: ") + all);
+        // A filter counts what it lets through; taken off, the whole list again.
+        panel->checkZakTyp(2)->click();
+        const QString shown = QString::number(customers.size() - 1 + extra - 2);
+        QCOMPARE(form->StatusPanel1->text().section(QLatin1Char(' '), -1), shown);
+        module->RefreshData();
+        QCOMPARE(form->StatusPanel1->text().section(QLatin1Char(' '), -1), shown);
+        panel->checkZakTyp(2)->click();
+        module->RefreshData();
+        QCOMPARE(form->StatusPanel1->text().section(QLatin1Char(' '), -1), all);
+    }
+
     // ------------------------------------------------------------ commands
 
     void editorOpensInItsMode()
@@ -700,6 +732,59 @@ private slots:
         QCOMPARE(firstBar(form->DBChart2), QStringLiteral("Chalupa Ondřej"));
     }
 
+    // The largest first, equal values by ID ascending, customers without a value last; also
+    // where the tenth bar falls among twelve equal customers.
+    void chartsOrderEqualValuesById_data()
+    {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<QVariant>("extraValue"); // of twelve more customers of type 2, IDs 50 to 61
+        QTest::addColumn<bool>("hideType1");
+        QTest::addColumn<QList<int>>("expected");
+        const auto from50 = [](int count) {
+            QList<int> ids;
+            for (int id = 50; id < 50 + count; ++id)
+                ids << id;
+            return ids;
+        };
+        QTest::newRow("rentals") << int(TCustomersChart::PocetPronajmu) << QVariant(4) << false
+                                 << (QList<int>{Chalupa, Sarka, Cermak} + from50(7));
+        QTest::newRow("money") << int(TCustomersChart::Vydelano) << QVariant(200.0) << false
+                               << (QList<int>{Hora, Cermak, ONeill, Chalupa} + from50(6));
+        QTest::newRow("money, type 1 hidden") << int(TCustomersChart::Vydelano) << QVariant(200.0) << true
+                                              << (QList<int>{Cermak, Chalupa} + from50(8));
+        QTest::newRow("no value: last") << int(TCustomersChart::PocetPronajmu) << QVariant(QMetaType::fromType<int>())
+                                        << false
+                                        << (QList<int>{Chalupa, Sarka, Cermak, ONeill, Hora, Zak, Cibulka, Bezetypu} + from50(2));
+        QTest::newRow("few, equal ones by ID") << int(TCustomersChart::PocetPronajmu) << QVariant() << false
+                                               << QList<int>{Chalupa, Sarka, Cermak, ONeill, Hora, Zak, Cibulka, Bezetypu};
+    }
+
+    void chartsOrderEqualValuesById()
+    {
+        QFETCH(int, chart);
+        QFETCH(QVariant, extraValue);
+        QFETCH(bool, hideType1);
+        QFETCH(QList<int>, expected);
+        const auto removeExtra = qScopeGuard([this] {
+            exec(QStringLiteral("DELETE FROM CUSTOMERS WHERE ID BETWEEN 50 AND 61"));
+            module->RefreshData();
+        });
+        const QString column = chart == int(TCustomersChart::PocetPronajmu) ? QStringLiteral("POCET_PRONAJMU")
+                                                                             : QStringLiteral("VYDELANO");
+        if (extraValue.isValid())
+            for (int id = 50; id <= 61; ++id)
+                exec(QStringLiteral("INSERT INTO CUSTOMERS (ID, ID_TYP, JMENO, %1) VALUES (?, 2, ?, ?)").arg(column),
+                     {id, QStringLiteral("Stejný %1").arg(id), extraValue});
+        module->RefreshData();
+        TCustomersFilter filter;
+        if (hideType1)
+            filter.HiddenTypes = {1};
+        QList<int> ids;
+        for (const TCustomersChartItem &item : CustomersTopTen(TCustomersChart(chart), hideType1 ? &filter : nullptr))
+            ids << item.Id;
+        QCOMPARE(ids, expected);
+    }
+
     // ------------------------------------------------------------ export
 
     void exportOfTheVisibleGrid()
@@ -717,10 +802,11 @@ private slots:
         module->UnregisterListener();
         const QString file = env->home() + QStringLiteral("zákazníci.xlsx");
         dialogs->fileNames << file;
+        dialogs->filterChoices << int(TExportFormat::Xlsx);
         form->Export1Click();
         QVERIFY2(dialogs->opened == QStringList{QUrl::fromLocalFile(file).toString()},
                  qPrintable((dialogs->texts + dialogs->errors).join('\n')));
-        const QString sheet = QString::fromUtf8(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+        const QString sheet = QString::fromUtf8(Unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
         // Header: company, name, IČO, … (no mark column, no type); rows Hora, Chalupa, Žák.
         QVERIFY2(sheet.contains(QStringLiteral("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>Firma</t></is></c>"
                                                "<c r=\"B1\" s=\"1\" t=\"inlineStr\"><is><t>Jméno</t></is></c>"
@@ -733,6 +819,36 @@ private slots:
         QVERIFY(sheet.contains(QStringLiteral("<t>45274649</t>")));
         QVERIFY(sheet.contains(QStringLiteral("<v>4000</v>")));
         QVERIFY(!sheet.contains(QStringLiteral("<t>4000")));
+    }
+
+    // A name typed without an extension: the type chosen in the save dialog gives the format
+    // and the extension; the dialog proposes "export" in the language.
+    void exportInTheTypeChosen_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("document") << int(TExportFormat::Odt) << ".odt";
+        QTest::newRow("spreadsheet") << int(TExportFormat::Xlsx) << ".xlsx";
+        QTest::newRow("html") << int(TExportFormat::Html) << ".htm";
+        QTest::newRow("csv") << int(TExportFormat::Csv) << ".csv";
+        QTest::newRow("xml") << int(TExportFormat::Xml) << ".xml";
+    }
+
+    void exportInTheTypeChosen()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, extension);
+        module->UnregisterListener(); // as in exportOfTheVisibleGrid
+        const QString typed = env->home() + QStringLiteral("zákazníci");
+        QFile::remove(typed + extension); // a file of an earlier test would be asked about
+        dialogs->fileNames << typed;
+        dialogs->filterChoices << type;
+        form->Export1Click();
+        QCOMPARE(dialogs->opened, QStringList{QUrl::fromLocalFile(typed + extension).toString()});
+        QCOMPARE(ExportedFormat(typed + extension), type);
+        QVERIFY(!QFile::exists(typed));
+        QCOMPARE(QFileInfo(dialogs->proposals.last()).fileName(), QStringLiteral("export"));
+        QVERIFY(QFile::remove(typed + extension));
     }
 
     // ------------------------------------------------------------ the main window

@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBox>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -586,6 +587,48 @@ private slots:
         QVERIFY(!DataModule_zbozi().JeZboziVeVypujcce(Cerpadlo));
     }
 
+    // Another workstation saved a rental holding the item after this one's snapshot began: the
+    // delete still refuses with the clear text, never with a database error, and deletes nothing.
+    void deleteRefusedForARentalSavedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("out"); // the rental saved is out now: its save marked the item
+        QTest::newRow("returned rental") << false;
+        QTest::newRow("rental out now") << true;
+    }
+
+    void deleteRefusedForARentalSavedMeanwhile()
+    {
+        QFETCH(bool, out);
+        const int id = out ? 66 : 65;
+        const auto removeRows = qScopeGuard([this, id] {
+            for (const char *table : {"RENT", "RENT_GOOD", "RESERVE", "GOODS"})
+                exec(QStringLiteral("DELETE FROM %1 WHERE ID=?").arg(QLatin1String(table)), {id});
+            module->RefreshData();
+        });
+        exec(QStringLiteral("INSERT INTO GOODS (ID, ID_TYP, ID_STAV, NAZEV, REZERVACE) VALUES (?, 1, 1, 'Právě půjčené', 1)"),
+             {id});
+        exec(QStringLiteral("INSERT INTO RESERVE (ID, OD_CAS, DO_CAS, ID_ZBOZI) VALUES (?, ?, ?, ?)"),
+             {id, today(5), today(6), id});
+        module->RefreshData();
+        form->ViewGoods();
+        selectItem(id);
+        // No event reloads this workstation in between: its snapshot stays older than the rental.
+        module->UnregisterListener();
+        QSqlDatabase other = env->connection(QStringLiteral("other workstation"));
+        ExecChecked(other, QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI) VALUES (?, ?)"), {id, id});
+        ExecChecked(other, QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, ID_ZBOZI1) VALUES (?, ?, ?, ?)"),
+                    {id, id, out ? 1 : 0, id});
+        if (out)
+            ExecChecked(other, QStringLiteral("UPDATE GOODS SET PUJCENI=1 WHERE ID=?"), {id});
+        QVERIFY(!DataModule_zbozi().JeZboziVeVypujcce(id)); // the old snapshot does not see it
+        dialogs->answers = {true};
+        form->mnuGoodsDelClick();
+        QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
+        QCOMPARE(dialogs->texts, QStringList{form->STR_NODEL1});
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM GOODS WHERE ID=?"), {id}), 1);
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM RESERVE WHERE ID_ZBOZI=?"), {id}), 1);
+    }
+
     // The item's delete fails after its reservations were deleted: both stay.
     void failedDeleteLeavesTheReservations()
     {
@@ -740,6 +783,30 @@ private slots:
         QCOMPARE(form->DBChart1->chart()->title(), QStringLiteral("10 nejpůjčovanějších zboží"));
         // At most ten bars.
         QCOMPARE(GoodsTopTen(TGoodsChart::PocetPujc, nullptr).size(), items.size());
+    }
+
+    // The largest first, equal values by ID ascending (not by name), also where the tenth
+    // bar falls among equal ones.
+    void chartsOrderEqualValuesById()
+    {
+        const auto removeExtra = qScopeGuard([this] {
+            exec(QStringLiteral("DELETE FROM GOODS WHERE ID BETWEEN 200 AND 205"));
+            module->RefreshData();
+        });
+        // Names falling as the IDs rise.
+        const QStringList names = {"Žalud", "Vesta", "Pila", "Kolo", "Drát", "Auto"};
+        for (int i = 0; i < names.size(); ++i)
+            exec(QStringLiteral("INSERT INTO GOODS (ID, ID_TYP, ID_STAV, NAZEV, POCET_PUJC, VYDELANO) VALUES (?, 1, 1, ?, 4, 300)"),
+                 {200 + i, names.at(i)});
+        module->RefreshData();
+        const auto ids = [](TGoodsChart chart) {
+            QList<int> found;
+            for (const TGoodsChartItem &item : GoodsTopTen(chart, nullptr))
+                found << item.Id;
+            return found;
+        };
+        QCOMPARE(ids(TGoodsChart::PocetPujc), (QList<int>{Hever, Zebrik, Cirkularka, 200, 201, 202, 203, 204, 205, Vrtacka}));
+        QCOMPARE(ids(TGoodsChart::Vydelano), (QList<int>{Chladnicka, Cirkularka, Vrtacka, Hever, 200, 201, 202, 203, 204, 205}));
     }
 
     // ------------------------------------------------------------ the control reminder

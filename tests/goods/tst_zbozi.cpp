@@ -671,6 +671,12 @@ private slots:
         // Found by typing (no diacritics, or by code) and chosen from the hits.
         form->hledatPorovnani->Search(QStringLiteral("sarka"));
         QCOMPARE(form->hledatPorovnani->Hits()->rowCount(), 1);
+        // A barcode in the second code finds its item as the first code does.
+        exec(QStringLiteral("UPDATE GOODS SET KOD2='8594001234567' WHERE ID=?"), {Helma});
+        module->RefreshData();
+        form->hledatPorovnani->Search(QStringLiteral("8594001234567"));
+        QCOMPARE(form->hledatPorovnani->Hits()->rowCount(), 1);
+        QCOMPARE(form->hledatPorovnani->Hits()->item(0, 0)->text(), QStringLiteral("Helma"));
         form->hledatPorovnani->Search(QStringLiteral("h-1"));
         QCOMPARE(form->hledatPorovnani->Hits()->rowCount(), 1);
         form->hledatPorovnani->Choose(0);

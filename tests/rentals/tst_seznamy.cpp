@@ -115,10 +115,11 @@ class TestSeznamy : public QObject
         exec(customer, {quotedCustomer, QStringLiteral("Pat O'Neill"), QStringLiteral("\"Uvozovky\"; -- spol."),
                         QStringLiteral("9'9"), QStringLiteral("")});
 
-        const QString item = QStringLiteral("INSERT INTO GOODS (ID, ID_TYP, ID_STAV, NAZEV, KOD1) VALUES (?, 1, 1, ?, ?)");
+        // The second code holds a barcode.
+        const QString item = QStringLiteral("INSERT INTO GOODS (ID, ID_TYP, ID_STAV, NAZEV, KOD1, KOD2) VALUES (?, 1, 1, ?, ?, ?)");
         const int m = czechGoods.size();
         for (int i = 0; i < m; ++i)
-            exec(item, {i + 1, czechGoods[(i * 4) % m], QStringLiteral("Č-%1").arg(i + 1)});
+            exec(item, {i + 1, czechGoods[(i * 4) % m], QStringLiteral("Č-%1").arg(i + 1), QStringLiteral("859400%1").arg(1000 + i)});
     }
 
     void open()
@@ -349,6 +350,11 @@ private slots:
         QTest::newRow("goods name without diacritics") << "comboNazevZbozi2" << "uhlova" << QStringList{"Úhlová bruska"};
         QTest::newRow("goods name, Ch") << "comboNazevZbozi2" << "CHLAD" << QStringList{"Chladnička"};
         QTest::newRow("goods code without diacritics") << "comboKod1Zbozi3" << "c-1" << QStringList{"Č-1"};
+        // A code scanned or typed finds its item in both lists of a slot, whichever code holds it.
+        QTest::newRow("barcode of the second code, code list") << "comboKod1Zbozi3" << "8594001003" << QStringList{"Č-4"};
+        QTest::newRow("barcode of the second code, name list") << "comboNazevZbozi2" << "8594001003" << QStringList{"Hoblík"};
+        QTest::newRow("first code, name list") << "comboNazevZbozi2" << "č-4" << QStringList{"Hoblík"};
+        QTest::newRow("name, code list") << "comboKod1Zbozi3" << "hoblik" << QStringList{"Č-4"};
     }
     void accentBlindSearch()
     {

@@ -314,6 +314,33 @@ private slots:
         QCOMPARE(text.count(QRegularExpression(QStringLiteral("Název: +-( |$)"), QRegularExpression::MultilineOption)), 14);
     }
 
+    // The editor stores the representative's card date with every rental: it is printed only
+    // with a representative.
+    void representativeCardDateOnlyWithARepresentative_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("no representative") << "" << "" << false;
+        QTest::newRow("blanks only") << "  " << " " << false;
+        QTest::newRow("a name") << "Karel Zástupce" << "" << true;
+        QTest::newRow("only a card number") << "" << "OP999" << true;
+    }
+
+    void representativeCardDateOnlyWithARepresentative()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, card);
+        QFETCH(bool, printed);
+        lessor(QStringLiteral("Půjčovna"), QString());
+        typedInRental();
+        ExecChecked(db(), QStringLiteral("UPDATE RENT SET ZAS_JMENO=?, ZAS_CISLOOP=?, ZAS_DENVYDANIOP=? WHERE ID=2"),
+                    {name, card, QDateTime(QDate(2015, 3, 3), QTime(0, 0))});
+        const QString text = printDetail(2, 4712, QStringLiteral("smlouva-zastupce.pdf"));
+        QVERIFY2(text.contains(QStringLiteral("Olga Jednorázová")), "nothing printed");
+        QCOMPARE(text.contains(QStringLiteral("03.03.2015")), printed);
+    }
+
     // Where the borrower's address comes from.
     void borrowerAddress_data()
     {

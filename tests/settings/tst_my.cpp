@@ -438,8 +438,12 @@ private slots:
         form->btnSmazSmlouvu->click();
         QCOMPARE(templates(), QStringList({first}));
         QCOMPARE(dialogs->questions.size(), 0);
-        QCOMPARE(dialogs->texts,
-                 QStringList({TLanguageFile(Settings.Language).Text(QStringLiteral("frmOurCompany"), QStringLiteral("STR_MINONERECORD"))}));
+        // The shared text of "CommonStrings"; the window's own section has none.
+        const TLanguageFile language(Settings.Language);
+        QVERIFY(language.Text(QStringLiteral("frmOurCompany"), QStringLiteral("STR_MINONERECORD")).isEmpty());
+        const QString minOneRecord = language.Text(QStringLiteral("CommonStrings"), QStringLiteral("STR_MINONERECORD"));
+        QVERIFY(!minOneRecord.isEmpty());
+        QCOMPARE(dialogs->texts, QStringList({minOneRecord}));
     }
 
     // The window's list says two, but another workstation deleted one meanwhile: the delete
@@ -454,7 +458,9 @@ private slots:
         dialogs->answers << true;
         form->btnSmazSmlouvu->click();
         QCOMPARE(CountOf(check(), QStringLiteral("TEXT_CONTRACT")), 1);
-        QCOMPARE(dialogs->texts.size(), 1);
+        QCOMPARE(dialogs->texts, QStringList{TLanguageFile(Settings.Language).Text(QStringLiteral("CommonStrings"),
+                                                                                    QStringLiteral("STR_MINONERECORD"))});
+        QVERIFY(!dialogs->texts.first().isEmpty());
         QCOMPARE(form->comboPopisSmlouvy->count(), 1);
     }
 

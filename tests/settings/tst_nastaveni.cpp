@@ -6,6 +6,7 @@
 #include "fixture.h"
 
 #include "app/autostart.h"
+#include "app/codedialog.h"
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
@@ -472,6 +473,43 @@ private slots:
         QCOMPARE(form->CodeItems(TCodeList::GoodsType).size(), 3);
         QCOMPARE(form->CodeItems(TCodeList::GoodsType)[2].Nazev, QStringLiteral("Lodě"));
         QCOMPARE(form->CodeItems(TCodeList::GoodsType)[2].ID, 3);
+    }
+
+    // While the dialog that adds a code is open, the list's "Přidat" (for the goods lists also
+    // "Upravit") is disabled; afterwards the buttons are enabled again, saved or cancelled.
+    void addButtonsDisabledWhileTheDialogIsOpen_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QList<bool>>("enabledInside"); // add, edit, delete
+        QTest::newRow("goods type, cancelled") << int(TCodeList::GoodsType) << false << QList<bool>{false, false, true};
+        QTest::newRow("goods state, saved") << int(TCodeList::GoodsState) << true << QList<bool>{false, false, true};
+        QTest::newRow("customer type, cancelled") << int(TCodeList::CustomerType) << false << QList<bool>{false, true, true};
+        QTest::newRow("customer type, saved") << int(TCodeList::CustomerType) << true << QList<bool>{false, true, true};
+    }
+
+    void addButtonsDisabledWhileTheDialogIsOpen()
+    {
+        QFETCH(int, list);
+        QFETCH(bool, saved);
+        QFETCH(QList<bool>, enabledInside);
+        const QList<QPushButton *> buttons =
+            list == int(TCodeList::GoodsType)    ? QList<QPushButton *>{form->btnAddTypeGoods, form->btnEditTypeGoods, form->btnDelTypeGoods}
+            : list == int(TCodeList::GoodsState) ? QList<QPushButton *>{form->btnAddStateGoods, form->btnEditStateGoods, form->btnDelStateGoods}
+                                                 : QList<QPushButton *>{form->btnAddTypeCust, form->btnEditTypeCust, form->btnDelTypeCust};
+        const int before = form->CodeItems(TCodeList(list)).size();
+        QList<bool> seen;
+        form->RunModal = [&](QDialog &dialog) {
+            for (QPushButton *button : buttons)
+                seen << button->isEnabled();
+            dynamic_cast<TCodeDialog &>(dialog).editTyp->setText(QStringLiteral("Nový"));
+            return int(saved ? QDialog::Accepted : QDialog::Rejected);
+        };
+        buttons.first()->click();
+        QCOMPARE(seen, enabledInside);
+        for (QPushButton *button : buttons)
+            QVERIFY(button->isEnabled());
+        QCOMPARE(form->CodeItems(TCodeList(list)).size(), before + (saved ? 1 : 0));
     }
 
     void codeDeleteRefused()

@@ -124,9 +124,16 @@ public:
         choiceButtons << buttons;
         return choices.isEmpty() ? escapeButton : choices.takeFirst();
     }
-    QString SaveFileName(const QString &filter) override
+    // The name from `fileNames`, the filter entry at the index from `filterChoices` (the first
+    // entry, as the dialog opens, when none is given); the filter is recorded in `fileFilters`,
+    // `proposed` in `proposals`.
+    QString SaveFileName(const QString &filter, const QString &proposed, QString *chosenFilter) override
     {
         fileFilters << filter;
+        proposals << proposed;
+        const int choice = filterChoices.isEmpty() ? 0 : filterChoices.takeFirst();
+        if (chosenFilter)
+            *chosenFilter = filter.split(QStringLiteral(";;")).value(choice);
         return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
     }
     QString OpenFileName(const QString &filter) override
@@ -157,7 +164,8 @@ public:
 
     void OpenUrl(const QString &address) override { opened << address; }
 
-    QStringList texts, errors, errorDetails, questions, fileNames, fileFilters, folderNames, opened;
+    QStringList texts, errors, errorDetails, questions, fileNames, fileFilters, folderNames, opened, proposals;
+    QList<int> filterChoices;
     QList<QColor> colors;
     QMap<int, QColor> customChanges;
     QList<TCustomColors> customSeen; // the custom colours each colour dialog started with
