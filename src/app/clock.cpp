@@ -41,10 +41,3 @@ bool IsMissingWallTime(const QDate &date, const QTime &time)
     const QDateTime local(date, time);
     return !local.isValid() || local.date() != date || local.time() != time;
 }
-
-QDateTime WallTime(const QDate &date, const QTime &time)
-{
-    if (IsMissingWallTime(date, time))
-        return QDateTime();
-    return QDateTime(date, time);
-}

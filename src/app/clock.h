@@ -24,7 +24,3 @@ qint64 WallSecsTo(const QDateTime &from, const QDateTime &until);
 // True for a date and time that the local clock skips (the hour lost when it moves forward in
 // spring): no moment has this wall-clock reading.
 bool IsMissingWallTime(const QDate &date, const QTime &time);
-
-// The moment for a date and time of day on the wall clock. A reading the clock skips gives an
-// invalid value (check IsMissingWallTime first); the hour that occurs twice keeps its reading.
-QDateTime WallTime(const QDate &date, const QTime &time);

@@ -272,7 +272,8 @@ private slots:
         QFETCH(QTime, time);
         QFETCH(bool, missing);
         QCOMPARE(IsMissingWallTime(date, time), missing);
-        const QDateTime moment = WallTime(date, time);
+        // A reading the clock skips is no moment; the hour that occurs twice keeps its reading.
+        const QDateTime moment(date, time);
         QCOMPARE(moment.isValid(), !missing);
         if (!missing) {
             QCOMPARE(moment.date(), date);
