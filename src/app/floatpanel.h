@@ -4,7 +4,8 @@
 class TIniFile;
 
 // A small always-on-top tool window floating beside the main window (the filter panels
-// and the events panel).
+// and the events panel). While a modal dialog is open the panel steps aside, so it never
+// covers the dialog's buttons, and comes back when the dialog closes.
 class TFloatingPanel : public QWidget
 {
     Q_OBJECT
@@ -15,13 +16,17 @@ public:
     virtual void Jazyk(const QString &languageFile) { Q_UNUSED(languageFile); }
     // Adds the panel's own filter settings to the settings file being saved.
     virtual void WriteChecks(TIniFile &ini) const { Q_UNUSED(ini); }
-    // Whether the panel is showing.
-    bool Showing() const { return isVisible(); }
+    // Whether the panel is showing (a panel stepped aside for a dialog counts as showing).
+    bool Showing() const { return isVisible() || m_steppedAside; }
 
 signals:
     // The panel was closed, by the user or by the program.
     void Closed();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_steppedAside = false;
 };

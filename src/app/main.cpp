@@ -510,8 +510,15 @@ void TTarnovka::FormShow()
         RunDatabaseWork([&] { loggedIn = AutoLogin(); });
         Prihlas->setEnabled(!loggedIn);
         Odhlas->setEnabled(loggedIn);
+        // The login window opens over the main window once that is on screen, not before it.
         if (Settings.User.Id == 0 && Settings.Users.ViewLogScreen)
-            ShowLoginDialog();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (Settings.User.Id == 0 && isVisible())
+                        ShowLoginDialog();
+                },
+                Qt::QueuedConnection);
     }
     ShowTitle();
     if (m_firstShow) {

@@ -180,6 +180,7 @@ void ReadSettingsFile(TSettings &s, const QString &path)
     s.Users.AutoLoginId = ReadIntegerIn(ini, "UsersSettings", "AutoLoginId", def.Users.AutoLoginId, 0, INT_MAX);
     s.Users.RequireLogin = ini.ReadBoolF("UsersSettings", "RequireLogin");
     s.Users.ViewLogScreen = ini.ReadBoolT("UsersSettings", "ViewLogScreen");
+    s.Users.LastUserName = ini.ReadString("UsersSettings", "LastUser", QString());
 
     s.ToolbarVisible = ini.ReadBoolF("ToolBar1", "Visible");
     s.EventsPanel = ReadPanel(ini, "panelEvents");
@@ -235,6 +236,7 @@ void WriteSettingsFile(const TSettings &s, const QString &path)
     ini.WriteString("UsersSettings", "AutoLoginName", s.Users.AutoLoginName);
     ini.WriteInteger("UsersSettings", "AutoLoginId", s.Users.AutoLoginId);
     ini.WriteBool("UsersSettings", "ViewLogScreen", s.Users.ViewLogScreen);
+    ini.WriteString("UsersSettings", "LastUser", s.Users.LastUserName);
     ini.WriteBool("UsersSettings", "RequireLogin", s.Users.RequireLogin);
 
     ini.WriteString("Database", "Cesta", s.Database.Path);

@@ -62,6 +62,8 @@ struct TUserSettings
 {
     QString AutoLoginName;
     int AutoLoginId = 0;
+    // Who logged in last through the login window: preselected there next time.
+    QString LastUserName;
     bool ViewLogScreen = false;
     bool RequireLogin = true;
 };

@@ -229,6 +229,8 @@ bool TProgram::Start(int minimumMs)
             DataModuleMain->RefreshData();
         Settings.TrayState = QStringLiteral("hide");
     }
+    // The login window the main window asked for comes before the update check.
+    QCoreApplication::processEvents();
     if (TerminationRequested())
         return false;
     // The update check and message download asked for by the settings; an update that was

@@ -132,7 +132,11 @@ void Tfrm_login::FormActivate()
         RunDatabaseWork([this] { m_users = DataModule_user().Users(); });
     for (const TUserRow &user : std::as_const(m_users))
         comboUser->addItem(user.Jmeno);
-    comboUser->setCurrentIndex(m_users.isEmpty() ? -1 : 0);
+    // The user who logged in here last is offered first; otherwise the first user.
+    int last = 0;
+    while (last < m_users.size() && m_users.at(last).Jmeno != Settings.Users.LastUserName)
+        ++last;
+    comboUser->setCurrentIndex(m_users.isEmpty() ? -1 : last < m_users.size() ? last : 0);
     editPass->clear();
     editPass->setFocus();
 }
@@ -156,6 +160,7 @@ void Tfrm_login::btnLoginClick()
         Logout();
         return;
     }
+    Settings.Users.LastUserName = user.Jmeno;
     Dialogs().ShowText(STR_PASS_OK);
     if (OnLoginState)
         OnLoginState(true);

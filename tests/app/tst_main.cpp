@@ -12,9 +12,12 @@
 #include "app/startup.h"
 #include "app/dbcreate.h"
 #include "data/datmod_user.h"
+#include "users/login.h"
 #include "goods/goods.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QSqlQuery>
 #include <QToolBar>
 #include <QtTest>
@@ -195,6 +199,41 @@ private slots:
         window->btnMinimalizedClick();
         window->N11Click();
         QCOMPARE(events->geometry().topLeft(), moved);
+    }
+
+    // A panel never covers a modal dialog: it steps aside while one is open and comes back
+    // after, unless it was closed meanwhile; saving the settings meanwhile keeps it as shown.
+    void panelsStepAsideForModalDialogs()
+    {
+        makeWindow();
+        Settings.EventsPanel = {true, 300, 50};
+        window->show();
+        QVERIFY(events->isVisible());
+
+        bool hiddenDuringDialog = false, showingDuringDialog = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            hiddenDuringDialog = !events->isVisible();
+            showingDuringDialog = events->Showing();
+            window->SaveSettings();
+            QApplication::activeModalWidget()->close();
+        });
+        QDialog dialog(window.get());
+        dialog.exec();
+        QVERIFY(hiddenDuringDialog);
+        QVERIFY(showingDuringDialog);
+        QVERIFY(TIniFile(settingsFile()).ReadBoolT("panelEvents", "Visible"));
+        QVERIFY(events->isVisible());
+        QCOMPARE(events->geometry().topLeft(), QPoint(300, 50));
+
+        // Closed by the program while the dialog was open: it stays closed.
+        QTimer::singleShot(0, window.get(), [&] {
+            events->close();
+            QApplication::activeModalWidget()->close();
+        });
+        QDialog second(window.get());
+        second.exec();
+        QVERIFY(!events->isVisible());
+        QVERIFY(!window->mnuWindowsViewEvents->isChecked());
     }
 
     void disconnectedFirstShowLeavesPanelsHidden()
@@ -416,6 +455,32 @@ private slots:
             QCOMPARE(program.PanelEvents->isVisible(), panelEvents);
             QCOMPARE(program.PanelEvents->geometry().topLeft(), QPoint(321, 123));
         }
+    }
+
+    // The login window asked for at start-up opens over the main window already on screen,
+    // before the update check; logging in there keeps the version in the title.
+    void loginWindowAtStart()
+    {
+        env->writeSettings("[UsersSettings]\nViewLogScreen=True\n[Update]\nAutoDownloadMessages=True\n");
+        TProgram program({QStringLiteral("lormen")});
+        program.Create();
+        QStringList order;
+        program.Tarnovka->LoginDialog = [&] {
+            const QWindow *shown = program.Tarnovka->windowHandle();
+            order << (shown && shown->isVisible() ? QStringLiteral("login over window") : QStringLiteral("login alone"));
+            LogIn(1, QStringLiteral("admin"));
+            program.Tarnovka->ShowTitle();
+        };
+        program.Tarnovka->UpdaterDialog = [&](bool, bool) {
+            order << QStringLiteral("updater");
+            return false;
+        };
+        QVERIFY(program.Start(0));
+        QCoreApplication::processEvents();
+        QCOMPARE(order, (QStringList{"login over window", "updater"}));
+        QVERIFY2(program.Tarnovka->windowTitle().startsWith(QStringLiteral("Lormen 1.0 [admin]")),
+                 qPrintable(program.Tarnovka->windowTitle()));
+        Settings.User = {};
     }
 
     // A first start in a program directory without a settings file leaves the error log empty.
@@ -674,6 +739,7 @@ private slots:
         Settings.Users.AutoLoginId = id;
         Settings.Users.ViewLogScreen = viewLogScreen;
         window->show();
+        QCoreApplication::processEvents();
         QCOMPARE(window->windowTitle(), title);
         QCOMPARE(loginWindows, windows);
         const bool in = Settings.User.Id > 0;

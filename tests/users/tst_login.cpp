@@ -236,6 +236,34 @@ private slots:
         QCOMPARE(numLogin(5), 1);
     }
 
+    // The user who logged in last is offered next time (by exact name); one who is gone or a
+    // wrong password leaves the first user offered.
+    void lastUserOfferedNextTime()
+    {
+        connectModule();
+        {
+            Tfrm_login dialog;
+            dialog.show();
+            dialog.comboUser->setCurrentIndex(2);
+            dialog.editPass->setText("jine");
+            dialog.btnLoginClick();
+        }
+        QCOMPARE(Settings.Users.LastUserName, QStringLiteral("eva"));
+        {
+            Tfrm_login dialog;
+            dialog.show();
+            QCOMPARE(dialog.comboUser->currentText(), QStringLiteral("eva"));
+            dialog.comboUser->setCurrentIndex(3);
+            dialog.editPass->setText("wrong");
+            dialog.btnLoginClick();
+        }
+        QCOMPARE(Settings.Users.LastUserName, QStringLiteral("eva"));
+        deleteUser(4);
+        Tfrm_login dialog;
+        dialog.show();
+        QCOMPARE(dialog.comboUser->currentIndex(), 0);
+    }
+
     void noUsersLogsNobodyIn()
     {
         deleteUser(1);
