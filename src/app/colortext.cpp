@@ -2,6 +2,8 @@
 #include "app/inifile.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPixmap>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -106,4 +108,14 @@ bool WriteCustomColors(const QString &file, const TCustomColors &colors)
                      .arg(toBgr(colors[i].value_or(QColor(Qt::white))), 6, 16, QLatin1Char('0'));
     lines.flush();
     return output.commit();
+}
+
+QIcon ColorSwatch(const QColor &color, int size)
+{
+    QPixmap swatch(size, size);
+    swatch.fill(color);
+    QPainter painter(&swatch);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, size - 1, size - 1);
+    return QIcon(swatch);
 }

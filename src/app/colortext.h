@@ -3,6 +3,7 @@
 // "clRed", or a number ("$" and eight hexadecimal digits, or decimal) holding 00, blue,
 // green and red from the highest byte to the lowest.
 #include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <array>
@@ -15,6 +16,8 @@ std::optional<QColor> ColorFromText(const QString &text);
 // and eight upper-case hexadecimal digits ("$00C0B0A0"). ColorFromText reads it back.
 // An invalid colour gives an empty text.
 QString ColorToText(const QColor &color);
+// A small framed square filled with the colour, shown beside a colour's text.
+QIcon ColorSwatch(const QColor &color, int size = 14);
 
 // The sixteen custom colours of the colour dialog, kept in "barvy.txt" beside the program:
 // lines "ColorA=0000ff" to "ColorP=…", the colour as lower-case hexadecimal digits (at least

@@ -86,6 +86,12 @@ QString TitleText()
     return title;
 }
 
+QString PaymentFormName(int id, const QString &stored)
+{
+    const bool named = id >= 1 && id <= 3 && !LanguageString.STR_PAYMENT_FORM[id - 1].isEmpty();
+    return named ? LanguageString.STR_PAYMENT_FORM[id - 1] : stored;
+}
+
 bool CommitWork()
 {
     return DataModule_main().CommitWork();

@@ -31,6 +31,9 @@ bool MissingTimeRefused(const QDate &date, const QTime &time);
 
 // The main window's title: the caption text, the version, and the logged-in user in brackets.
 QString TitleText();
+// A payment form's name in the program's language; the stored name for a form the language
+// file does not name.
+QString PaymentFormName(int id, const QString &stored);
 
 // Commits the shared transaction; true when a transaction is still active afterwards.
 bool CommitWork();

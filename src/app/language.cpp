@@ -60,6 +60,8 @@ void TLanguageString::Load(const TLanguageFile &file)
     STR_WRONG_AMOUNT = file.Text(common, QStringLiteral("STR_WRONG_AMOUNT"), QString());
     STR_AMOUNT_TOO_LARGE = file.Text(common, QStringLiteral("STR_AMOUNT_TOO_LARGE"), QString());
     STR_MISSING_TIME = file.Text(common, QStringLiteral("STR_MISSING_TIME"), QString());
+    for (int form = 0; form < 3; ++form)
+        STR_PAYMENT_FORM[form] = file.Text(common, QStringLiteral("STR_PAYMENT_FORM%1").arg(form + 1), QString());
     btnStorno = file.Text(common, QStringLiteral("btnStorno"), QString());
     STR_EXPORT_NAME = file.Text(common, QStringLiteral("STR_EXPORT_NAME"), QString());
     STR_EXPORT_FILTER = file.Text(common, QStringLiteral("STR_EXPORT_FILTER"), QString());

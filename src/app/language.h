@@ -61,6 +61,7 @@ struct TLanguageString
     QString btnYes, btnNo, btnOk;
     QString STR_WRONG_AMOUNT, STR_AMOUNT_TOO_LARGE;
     QString STR_MISSING_TIME; // a date and time the clock skips in spring ("%s" the reading)
+    QString STR_PAYMENT_FORM[3]; // the payment forms 1 (cash), 2 (transfer), 3 (cash on delivery)
     QString STR_RESTORE_IN_USE, STR_RESTORE_FOREIGN, STR_RESTORE_TIMEOUT, STR_RESTORE_CANCELLED;
     QString STR_FIREBIRD_FAILED, STR_APP_ERROR;
     QString btnStorno;

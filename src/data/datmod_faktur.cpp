@@ -66,7 +66,7 @@ TInvoiceRow invoiceFrom(const QSqlQuery &q)
     row.STORNO = v("STORNO").toInt();
     row.FORMA = v("FORMA").toInt();
     if (r.indexOf(QLatin1String("FORMA_UHRADY")) >= 0)
-        row.FORMA_UHRADY = v("FORMA_UHRADY").toString();
+        row.FORMA_UHRADY = PaymentFormName(row.FORMA, v("FORMA_UHRADY").toString());
     return row;
 }
 
@@ -145,11 +145,11 @@ TLessor TDataModule_faktura::ReadLessor() const
 
 QStringList TDataModule_faktura::PaymentForms() const
 {
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT FORMA FROM INVOICE_FORM ORDER BY ID"), db());
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT ID, FORMA FROM INVOICE_FORM ORDER BY ID"), db());
     ExecQuery(query);
     QStringList forms;
     while (query.next())
-        forms << query.value(0).toString();
+        forms << PaymentFormName(query.value(0).toInt(), query.value(1).toString());
     return forms;
 }
 
@@ -505,6 +505,8 @@ QVariant TInvoiceListModel::data(const QModelIndex &item, int role) const
         return AmountText(value.toDouble());
     if (value.metaType().id() == QMetaType::QDateTime)
         return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+    if (field == QLatin1String("FORMA_UHRADY"))
+        return PaymentFormName(Value(item.row(), QStringLiteral("FORMA")).toInt(), value.toString());
     return value;
 }
 

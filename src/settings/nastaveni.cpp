@@ -846,6 +846,8 @@ void Tfrm_nastaveni::fillGrid(TCodeList list)
                 cell->setBackground(*color);
             codes->setItem(row, column, cell);
         }
+        if (color)
+            codes->item(row, cells.size() - 1)->setIcon(ColorSwatch(*color));
         codes->item(row, 0)->setData(Qt::UserRole, QVariant::fromValue(item));
     }
     if (codes->rowCount() > 0)

@@ -200,6 +200,37 @@ private slots:
         QCOMPARE(book->valCelkCenaSDph->text(), QStringLiteral("100"));
     }
 
+    // Payment forms are named in the program's language wherever they show: the book's filter
+    // and column, the invoice window's choice and an invoice read for printing.
+    void paymentFormsInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("forms");
+        QTest::newRow("czech") << "czech.ini" << QStringList{"Hotově", "Převodem", "Dobírkou"};
+        QTest::newRow("english") << "english.ini" << QStringList{"Cash", "Bank transfer", "Cash on delivery"};
+    }
+    void paymentFormsInTheProgramsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, forms);
+        LanguageString.Load(TLanguageFile(language));
+        book->Jazyk(language);
+        book->FormyUhrady();
+        QStringList offered;
+        for (int i = 1; i < book->comboForma->count(); ++i)
+            offered << book->comboForma->itemText(i);
+        QCOMPARE(offered, forms);
+        QCOMPARE(DataModule_faktura().PaymentForms(), forms);
+
+        book->ViewInvoices();
+        TInvoiceListModel *model = DataModule_faktura().IBQKnihaFaktur();
+        const int column = model->FieldColumn(QStringLiteral("FORMA_UHRADY"));
+        const int row = listedNumbers().indexOf(2);
+        QCOMPARE(model->index(row, column).data().toString(), forms[1]);
+        QCOMPARE(DataModule_faktura().ReadInvoice(2)->FORMA_UHRADY, forms[1]);
+        LanguageString = TLanguageString();
+    }
+
     // Title clicks: the same column toggles descending, another sorts ascending.
     void sorting()
     {

@@ -450,6 +450,10 @@ private slots:
         QCOMPARE(types[3].Barva, QStringLiteral("clRed"));
         QCOMPARE(form->gridZboziTypy->item(3, 1)->background().color(), QColor(Qt::red));
         QCOMPARE(form->gridZboziTypy->item(0, 1)->background().style(), Qt::NoBrush);
+        // Beside the colour's text a swatch of it; none for a row without a colour.
+        const QImage swatch = form->gridZboziTypy->item(3, 1)->icon().pixmap(14, 14).toImage();
+        QCOMPARE(swatch.pixelColor(7, 7), QColor(Qt::red));
+        QVERIFY(form->gridZboziTypy->item(0, 1)->icon().isNull());
 
         // A customer type edited: discount capped, colour cleared.
         form->gridTypyZakazniku->setCurrentCell(1, 0);
