@@ -551,6 +551,11 @@ int TDataModule_main::DeleteOldBackups(int keep, const QString &directory, const
     return deleted;
 }
 
+void ShowFailure(const QString &text, const EDatabaseError &error)
+{
+    ShowFailure(error.UserText.isEmpty() ? text : error.UserText, error.message());
+}
+
 bool RunDatabaseWork(const std::function<void()> &work)
 {
     try {

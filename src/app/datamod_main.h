@@ -20,8 +20,16 @@
 class EDatabaseError : public ELormenError
 {
 public:
-    explicit EDatabaseError(const QString &message) : ELormenError(message) {}
+    // `message` is the database's own text; `userText`, when given, is what the user is told
+    // instead of the window's general text (a write other workstations kept clashing with).
+    explicit EDatabaseError(const QString &message, const QString &userText = QString())
+        : ELormenError(message), UserText(userText) {}
+    QString UserText;
 };
+
+// Tells a refused database work: the error's own text for the user when it has one, else
+// `text`; the database's text as the details and in bug.log.
+void ShowFailure(const QString &text, const EDatabaseError &error);
 
 // The groups of standing queries that a reload reopens.
 enum class TDataGroup { Customers, Goods, Rents, Users, Invoices };

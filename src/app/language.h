@@ -66,6 +66,7 @@ struct TLanguageString
     QString STR_FIREBIRD_FAILED, STR_APP_ERROR;
     QString btnStorno;
     QString STR_DB_BUSY; // a write that kept clashing with other workstations
+    QString STR_SAVE_FAILED; // a change the database refused (its text goes to the details)
     // The export of a list grid: the save dialog's filter, the progress text, the failure.
     QString STR_EXPORT_NAME, STR_EXPORT_FILTER, STR_EXPORT_OVERWRITE, STR_EXPORT_PROGRESS, STR_EXPORT_FAILED,
         STR_EXPORT_RELOADED;

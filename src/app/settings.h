@@ -62,10 +62,10 @@ struct TUserSettings
 {
     QString AutoLoginName;
     int AutoLoginId = 0;
-    // Who logged in last through the login window: preselected there next time.
-    QString LastUserName;
     bool ViewLogScreen = false;
     bool RequireLogin = true;
+    // Who logged in last through the login window: preselected there next time.
+    QString LastUserName;
 };
 
 struct TUpdateSW

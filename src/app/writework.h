@@ -22,7 +22,7 @@ public:
 };
 
 // Other workstations kept writing the same rows through every attempt; the message is the
-// language file's STR_DB_BUSY with the database's text.
+// database's text, the text for the user the language file's STR_DB_BUSY.
 class EWriteBusy : public EDatabaseError
 {
 public:
@@ -80,7 +80,7 @@ auto WriteInTurn(TDataModule_main &main, int turnWaitSeconds, Write write)
             }
         } catch (const EWriteConflict &conflict) {
             if (attempt >= TWriteRetry::MinAttempts && retrying.hasExpired(TWriteRetry::MaxRetryMs))
-                throw EWriteBusy(LanguageString.STR_DB_BUSY + QStringLiteral("\n\n") + conflict.message());
+                throw EWriteBusy(conflict.message(), LanguageString.STR_DB_BUSY);
             // Waits of random length keep two workstations that clashed from meeting again
             // in the same steps.
             QThread::msleep(QRandomGenerator::global()->bounded(TWriteRetry::WaitLimitMs(attempt) + 1));

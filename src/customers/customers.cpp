@@ -478,7 +478,7 @@ void Tfrm_customers::mnuCustomersDelClick()
     try {
         DeleteCustomer(id);
     } catch (const EDatabaseError &error) {
-        ShowFailure(STR_DEL_ZAK_ERR, error.message());
+        ShowFailure(STR_DEL_ZAK_ERR, error);
     }
 }
 

@@ -683,7 +683,7 @@ void Tfrm_zakaznik::btnSaveClick()
             return;
         }
     } catch (const EDatabaseError &error) {
-        ShowFailure(Texty.STR_ERROR, error.message());
+        ShowFailure(Texty.STR_ERROR, error);
         return;
     }
     if (!Settings.Database.RefreshByEvent)

@@ -208,7 +208,7 @@ auto TDataModule_faktura::writeInTransaction(Write write)
     try {
         return WriteInTurn(m_main, WriteTurnWaitSeconds, write);
     } catch (const EWriteBusy &busy) {
-        throw EInvoiceSaveError(EInvoiceSaveError::Busy, busy.message());
+        throw EInvoiceSaveError(EInvoiceSaveError::Busy, busy.message(), busy.UserText);
     }
 }
 

@@ -77,7 +77,8 @@ public:
         RentInvoiced, // the rental got an invoice meanwhile, or is gone
         Busy          // other workstations kept writing the same rows through every attempt
     };
-    EInvoiceSaveError(TKind kind, const QString &message) : EDatabaseError(message), Kind(kind) {}
+    EInvoiceSaveError(TKind kind, const QString &message, const QString &userText = QString())
+        : EDatabaseError(message, userText), Kind(kind) {}
     TKind Kind;
 };
 

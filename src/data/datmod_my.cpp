@@ -121,7 +121,7 @@ void TDataModule_my::UpdateLessor(const TLessor &lessor)
             return;
         } catch (const EWriteConflict &conflict) {
             if (attempt >= TWriteRetry::MinAttempts)
-                throw EDatabaseError(LanguageString.STR_DB_BUSY + QStringLiteral("\n\n") + conflict.message());
+                throw EDatabaseError(conflict.message(), LanguageString.STR_DB_BUSY);
         }
     }
 }

@@ -237,7 +237,7 @@ auto TDataModule_vypujcka::writeInTransaction(Write write)
             return write();
         });
     } catch (const EWriteBusy &busy) {
-        throw ERentSaveError(ERentSaveError::Busy, 0, busy.message());
+        throw ERentSaveError(ERentSaveError::Busy, 0, busy.message(), busy.UserText);
     }
 }
 
@@ -403,6 +403,6 @@ void TDataModule_vypujcka::DeleteReservation(int reservationId)
     try {
         ::DeleteReservation(reservationId, WriteTurnWaitSeconds);
     } catch (const EWriteBusy &busy) {
-        throw ERentSaveError(ERentSaveError::Busy, 0, busy.message());
+        throw ERentSaveError(ERentSaveError::Busy, 0, busy.message(), busy.UserText);
     }
 }

@@ -60,10 +60,10 @@ public:
         RentChanged, // the rental or its customer was changed or deleted meanwhile elsewhere
         EvidUsed,    // another workstation has just saved a rental with the same evidence number
         Busy         // other workstations kept writing the same rows through every attempt;
-                     // the message is the language file's STR_DB_BUSY with the database's text
+                     // the text for the user is the language file's STR_DB_BUSY
     };
-    ERentSaveError(TKind kind, int entry, const QString &message)
-        : EDatabaseError(message), Kind(kind), Entry(entry) {}
+    ERentSaveError(TKind kind, int entry, const QString &message, const QString &userText = QString())
+        : EDatabaseError(message, userText), Kind(kind), Entry(entry) {}
     TKind Kind;
     int Entry; // the booked goods entry (1 to 15) whose statements failed, 0 for the rest
 };

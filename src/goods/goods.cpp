@@ -505,7 +505,7 @@ void Tfrm_goods::mnuGoodsDelClick()
     try {
         deleted = DataModule_zbozi().SmazZbozi(id);
     } catch (const EDatabaseError &error) {
-        ShowFailure(STR_DEL_ZBOZI_ERR, error.message());
+        ShowFailure(STR_DEL_ZBOZI_ERR, error);
         return;
     }
     if (!deleted)

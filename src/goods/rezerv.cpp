@@ -270,7 +270,7 @@ void Tfrm_rezerv::btnSaveClick()
     try {
         saved = UlozRezervaci(rezervace, WriteTurnWaitSeconds);
     } catch (const EDatabaseError &error) {
-        ShowFailure(Texty.STR_ERROR, error.message());
+        ShowFailure(Texty.STR_ERROR, error);
         return;
     }
     switch (saved.Vysledek) {

@@ -834,7 +834,7 @@ void Tfrm_good::btnSaveClick()
             return;
         }
     } catch (const EDatabaseError &error) {
-        ShowFailure(Texty.STR_ERROR, error.message());
+        ShowFailure(Texty.STR_ERROR, error);
         return;
     }
     if (!Settings.Database.RefreshByEvent)
@@ -911,7 +911,7 @@ void Tfrm_good::btnDeleteRezervClick()
     try {
         DeleteReservation(id, DataModule_zbozi().WriteTurnWaitSeconds);
     } catch (const EDatabaseError &error) {
-        ShowFailure(Texty.STR_ERROR, error.message());
+        ShowFailure(Texty.STR_ERROR, error);
         return;
     }
     if (!Settings.Database.RefreshByEvent)

@@ -591,7 +591,7 @@ void Tfrm_knihaFakt::changeInvoice(const std::function<void()> &change)
     try {
         change();
     } catch (const EDatabaseError &error) {
-        ShowFailure(STR_INVOICE_FAILED, error.message());
+        ShowFailure(STR_INVOICE_FAILED, error);
         return;
     }
     RunDatabaseWork([this] {

@@ -242,7 +242,7 @@ void Treport_faktura::AfterPreview()
         try {
             DataModule_faktura().DeleteInvoice(IdFakt);
         } catch (const EDatabaseError &error) {
-            Dialogs().ShowError(error.message());
+            ShowFailure(LanguageString.STR_SAVE_FAILED, error);
         }
         return;
     }

@@ -601,12 +601,12 @@ void Tfrm_vystavFakt::btnSaveClick()
             Dialogs().ShowText(STR_RENT_INVOICED);
             break;
         default:
-            ShowFailure(STR_SAVE_ERROR, error.message());
+            ShowFailure(STR_SAVE_ERROR, error);
             break;
         }
         return;
     } catch (const EDatabaseError &error) {
-        ShowFailure(STR_SAVE_ERROR, error.message());
+        ShowFailure(STR_SAVE_ERROR, error);
         return;
     }
     m_rememberedNumber = row.CIS_FAKT;

@@ -100,7 +100,7 @@ void Tfrm_TextSmlouvy::btnSaveClick()
             m_savedId = m_data.InsertTextContract(popis, text);
         }
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(error.message());
+        ShowFailure(LanguageString.STR_SAVE_FAILED, error);
         return;
     }
     accept();

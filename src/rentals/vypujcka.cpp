@@ -1389,7 +1389,7 @@ void Tfrm_vypujcka::UlozVypujcku(const TVypujckaUlozeni &data)
         ukazChybuUlozeni(error, booked);
         return;
     } catch (const EDatabaseError &error) {
-        ShowFailure(Texty.STR_ERROR, error.message());
+        ShowFailure(Texty.STR_ERROR, error);
         return;
     }
     if (!Settings.Database.RefreshByEvent)
@@ -1601,7 +1601,7 @@ void Tfrm_vypujcka::ukazChybuUlozeni(const ERentSaveError &error, const QList<TU
         Dialogs().ShowError(Texty.STR_RENT_CHANGED);
         break;
     case ERentSaveError::Busy:
-        Dialogs().ShowError(error.message());
+        ShowFailure(Texty.STR_ERROR, error);
         break;
     case ERentSaveError::EvidUsed:
         Dialogs().ShowText(FormatTemplate(Texty.STR_NUMBER_ISUSED, {editCislo->text()}));
@@ -1612,7 +1612,7 @@ void Tfrm_vypujcka::ukazChybuUlozeni(const ERentSaveError &error, const QList<TU
     case ERentSaveError::Statement: {
         const QString what = error.Entry > 0 ? FormatTemplate(Texty.STR_ERROR_GOOD, {QString::number(error.Entry)})
                                              : Texty.STR_ERROR;
-        ShowFailure(what, error.message());
+        ShowFailure(what, error);
         break;
     }
     }

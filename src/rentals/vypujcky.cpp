@@ -545,7 +545,7 @@ void Tfrm_vypujcky::mnuRentsDelClick()
     try {
         DataModule_vypujcka().DeleteRent(id);
     } catch (const EDatabaseError &error) {
-        ShowFailure(STR_DEL_VYP_ERR, error.message());
+        ShowFailure(STR_DEL_VYP_ERR, error);
         return;
     }
     if (index == 1)

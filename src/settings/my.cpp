@@ -510,7 +510,7 @@ void Tfrm_my::btnSmazSmlouvuClick()
     try {
         result = m_data->DeleteTextContract(id);
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(error.message());
+        ShowFailure(LanguageString.STR_SAVE_FAILED, error);
         return;
     }
     if (result == TDataModule_my::TDeleteResult::LastOne)
@@ -560,7 +560,7 @@ void Tfrm_my::btnSaveClick()
     try {
         m_data->UpdateLessor(lessor);
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(error.message());
+        ShowFailure(LanguageString.STR_SAVE_FAILED, error);
         return;
     }
 

@@ -884,7 +884,7 @@ void Tfrm_nastaveni::addCode(TCodeList list)
         fillGrid(list);
         grid(list)->setCurrentCell(id - 1, 0);
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(error.message());
+        ShowFailure(LanguageString.STR_SAVE_FAILED, error);
         return;
     }
     if (CodeListChanged)
@@ -904,7 +904,7 @@ void Tfrm_nastaveni::editCode(TCodeList list)
         m_codes->EditCode(list, dialog->Item());
         fillGrid(list);
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(error.message());
+        ShowFailure(LanguageString.STR_SAVE_FAILED, error);
         return;
     }
     if (CodeListChanged)
@@ -952,7 +952,7 @@ void Tfrm_nastaveni::deleteCode(TCodeList list)
         }
         fillGrid(list);
     } catch (const EDatabaseError &error) {
-        Dialogs().ShowError(error.message());
+        ShowFailure(LanguageString.STR_SAVE_FAILED, error);
         return;
     }
     if (CodeListChanged)

@@ -382,7 +382,7 @@ void Tfrm_editUser::btnNewUserClick()
     } catch (const EDatabaseError &error) {
         // Refused by the database (a character it cannot hold, a name too long, a lost
         // connection): told, and what was typed stays for another try.
-        Dialogs().ShowError(error.message());
+        ShowFailure(LanguageString.STR_SAVE_FAILED, error);
         return;
     }
     if (taken || id == 0) {

@@ -1126,7 +1126,8 @@ private slots:
         QVERIFY(!saved());
         QVERIFY(dialogs->texts.isEmpty());
         QCOMPARE(dialogs->errors.size(), 1);
-        QVERIFY2(dialogs->errors.first().startsWith(QStringLiteral("busy elsewhere\n\n")), qPrintable(dialogs->errors.first()));
+        QCOMPARE(dialogs->errors.first(), QStringLiteral("busy elsewhere"));
+        QVERIFY(!dialogs->errorDetails.first().isEmpty());
         QVERIFY(!dialogs->errors.first().startsWith(form->Texty.STR_ERROR));
         QCOMPARE(count(QStringLiteral("RENT")), rentsBefore);
         QCOMPARE(row(QStringLiteral("CUSTOMERS"), Novak).value("AKT_PUJC").toInt(), -1);

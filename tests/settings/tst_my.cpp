@@ -198,10 +198,14 @@ private slots:
     // A character the database cannot hold: told, nothing written, the window stays open.
     void characterTheDatabaseCannotHold()
     {
+        LanguageString.STR_SAVE_FAILED = QStringLiteral("refused, nothing changed");
         form->editFirma->setText(QStringLiteral("Жуков"));
         form->editDPH->setText(QStringLiteral("10"));
         QVERIFY(!save());
-        QCOMPARE(dialogs->errors.size(), 1);
+        // The box says it in the language's words; the database's own text is the detail.
+        QCOMPARE(dialogs->errors, QStringList{QStringLiteral("refused, nothing changed")});
+        QVERIFY2(dialogs->errorDetails.first().contains(QStringLiteral("transliterate")),
+                 qPrintable(dialogs->errorDetails.first()));
         QCOMPARE(RowOf(check(), QStringLiteral("LORMEN"), 1).value(QStringLiteral("NAZEV")).toString(),
                  QStringLiteral("Moje půjčovna"));
         QCOMPARE(Settings.VatRate, 19);

@@ -599,6 +599,7 @@ private slots:
         main->ConnectOpenDB();
         QVERIFY(Settings.Database.Connected);
         main->show();
+        QCoreApplication::processEvents(); // the login window comes once the window is up
         QCOMPARE(Settings.User.Id, loggedInId);
         QCOMPARE(windows, loginWindows);
         QCOMPARE(main->Odhlas->isEnabled(), loggedInId > 0);
