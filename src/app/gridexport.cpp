@@ -369,9 +369,6 @@ const std::pair<TExportFormat, QStringList> formatExtensions[] = {
     {TExportFormat::Csv, {QStringLiteral("csv"), QStringLiteral("txt")}},
     {TExportFormat::Xml, {QStringLiteral("xml")}},
 };
-
-// The folder of this run's last export; empty before the first.
-QString lastExportFolder;
 } // namespace
 
 std::optional<TExportFormat> ExportFormatOf(const QString &fileName)
@@ -478,10 +475,11 @@ QString ExportView(QTableView *view, const QString &title)
 {
     if (!view || !view->model())
         return QString();
-    // Proposed: "export" in the program's language, in the folder of the last export (at
-    // first the user's documents, else the home folder).
+    // Proposed: "export" in the program's language, in the folder of the last export, kept
+    // from run to run (at first, or when it is gone, the user's documents, else the home folder).
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = !lastExportFolder.isEmpty()                         ? lastExportFolder
+    const QString last = Settings.ExportFolder;
+    const QString folder = !last.isEmpty() && QFileInfo(last).isDir()               ? last
                            : !documents.isEmpty() && QFileInfo(documents).isDir() ? documents
                                                                                 : QDir::homePath();
     const QString name = LanguageString.STR_EXPORT_NAME.isEmpty() ? QStringLiteral("export") : LanguageString.STR_EXPORT_NAME;
@@ -489,7 +487,7 @@ QString ExportView(QTableView *view, const QString &title)
     const QString typed = Dialogs().SaveFileName(ExportFileFilter(), QDir(folder).filePath(name), &chosenFilter);
     if (typed.isEmpty())
         return QString();
-    lastExportFolder = QFileInfo(typed).absolutePath();
+    Settings.ExportFolder = QFileInfo(typed).absolutePath();
     // The type chosen in the dialog decides the format and the extension.
     const TExportFormat format = ExportFormatOfFilter(chosenFilter).value_or(TExportFormat::Odt);
     const QString fileName = ExportFileName(typed, format);

@@ -143,6 +143,7 @@ void ReadSettingsFile(TSettings &s, const QString &path)
     s.MainForm = ReadWindowPlacement(ini, "MainForm");
 
     s.Language = ini.ReadString("Application", "language", QString());
+    s.ExportFolder = ini.ReadString("Application", "ExportFolder", QString());
     s.Messages = ini.ReadInteger("Application", "Messages", def.Messages);
     s.Version = ini.ReadString("Application", "Version", def.Version);
     s.AutoRun = ini.ReadBoolF("Application", "AutoRun");
@@ -219,6 +220,7 @@ void WriteSettingsFile(const TSettings &s, const QString &path)
     ini.WriteBool("Application", "AutoRun", s.AutoRun);
     ini.WriteBool("Application", "PanelEvents", s.PanelEvents);
     ini.WriteString("Application", "Version", s.Version);
+    ini.WriteString("Application", "ExportFolder", s.ExportFolder);
     ini.WriteInteger("Application", "Messages", s.Messages);
     ini.WriteString("Application", "language", s.Language);
 

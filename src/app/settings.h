@@ -111,6 +111,7 @@ struct TSettings
     TCenSazba Tariffs;
     int DefaultTextContract = 1;
     QString Language;
+    QString ExportFolder; // the folder of the last export of a list
     QString TrayState = QStringLiteral("show"); // "show", "hide" or "no"; not stored
     QString Currency = QStringLiteral("Kč");
     int DueDays = 30;

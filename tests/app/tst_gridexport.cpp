@@ -477,6 +477,17 @@ private slots:
         QCOMPARE(dialogs->proposals.mid(1),
                  (QStringList{fileNamed(QStringLiteral("první/") + name), fileNamed(QStringLiteral("druhá/") + name),
                               fileNamed(QStringLiteral("druhá/přehled"))}));
+
+        // Kept for the next run through the settings file; a folder gone since is not proposed.
+        WriteSettingsFile(Settings, env->settingsFile());
+        Settings = TSettings();
+        ReadSettingsFile(Settings, env->settingsFile());
+        dialogs->proposals.clear();
+        QVERIFY(ExportView(view.get(), QStringLiteral("X")).isEmpty());
+        QCOMPARE(dialogs->proposals, QStringList{fileNamed(QStringLiteral("druhá/") + name)});
+        QVERIFY(QDir(fileNamed(QStringLiteral("druhá"))).removeRecursively());
+        QVERIFY(ExportView(view.get(), QStringLiteral("X")).isEmpty());
+        QVERIFY(!dialogs->proposals.last().contains(QStringLiteral("druhá")));
     }
 
     void reloadDuringTheExportStopsIt()
