@@ -27,6 +27,7 @@ Tfrm_imagePreview::Tfrm_imagePreview(QWidget *parent)
     imageZbozi->setAlignment(Qt::AlignCenter);
     imageZbozi->setMinimumSize(320, 240);
     imageZbozi->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    imageZbozi->installEventFilter(this);
 
     auto *path = new QHBoxLayout(grpFoto);
     path->addWidget(lblCestaPopis);
@@ -96,8 +97,9 @@ void Tfrm_imagePreview::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void Tfrm_imagePreview::resizeEvent(QResizeEvent *event)
+bool Tfrm_imagePreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    scalePicture();
+    if (watched == imageZbozi && event->type() == QEvent::Resize)
+        scalePicture();
+    return QDialog::eventFilter(watched, event);
 }

@@ -29,7 +29,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    // The picture is scaled again whenever its place changes size.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fitToPicture();

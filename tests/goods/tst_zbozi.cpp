@@ -500,6 +500,16 @@ private slots:
         const QSize room = preview.imageZbozi->size();
         QVERIFY2(shown.width() == room.width() || shown.height() == room.height(),
                  qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(shown.width()).arg(shown.height()).arg(room.width()).arg(room.height())));
+
+        // Once on screen, a picture that fits is shown at its own size, not at the size its
+        // place had before the window was laid out.
+        const QString medium = dir.filePath(QStringLiteral("střední.png"));
+        QVERIFY(QImage(screen.width() / 2, screen.height() / 2, QImage::Format_RGB32).save(medium));
+        Tfrm_imagePreview onScreen;
+        QVERIFY(onScreen.NactiFoto(medium));
+        onScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&onScreen));
+        QCOMPARE(onScreen.imageZbozi->pixmap().size(), QSize(screen.width() / 2, screen.height() / 2));
     }
 
     void pictureFormats()
