@@ -439,7 +439,8 @@ void TDataModule_main::reopenAfterRestore()
     RefreshData();
 }
 
-bool TDataModule_main::RestoreDatabase(const QString &file, const std::function<bool()> &cancelled)
+bool TDataModule_main::RestoreDatabase(const QString &file, const std::function<bool()> &cancelled,
+                                       const std::function<void()> &ended)
 {
     const QString gbak = GbakPath();
     if (Settings.Database.Kind == QLatin1String("Remote") || !QFileInfo::exists(file) || gbak.isEmpty())
@@ -452,6 +453,8 @@ bool TDataModule_main::RestoreDatabase(const QString &file, const std::function<
 
     const auto refuse = [&](const QString &text, const QString &detail) {
         QFile::remove(restored);
+        if (ended)
+            ended();
         Dialogs().ShowText(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail);
         AppendLog(text + ' ' + file + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail.simplified() + ')'));
         if (wasConnected)
@@ -497,6 +500,8 @@ bool TDataModule_main::RestoreDatabase(const QString &file, const std::function<
         return refuse(LanguageString.STR_RESTORE_FAILED, database);
     }
 
+    if (ended)
+        ended();
     Dialogs().ShowText(LanguageString.STR_WAS_RESTORE);
     AppendLog(LanguageString.STR_WAS_RESTORE + ' ' + file);
     if (wasConnected)

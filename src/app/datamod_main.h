@@ -124,7 +124,10 @@ public:
     // is asked while gbak runs (the progress dialog's cancel button). While it runs the program
     // is disconnected without a word (nothing reads the file being replaced); a program that
     // was connected connects again afterwards, to the restored or the unchanged database.
-    bool RestoreDatabase(const QString &file, const std::function<bool()> &cancelled = {});
+    // `ended` is called when the work is over, before the result is told (the progress
+    // dialog closes first).
+    bool RestoreDatabase(const QString &file, const std::function<bool()> &cancelled = {},
+                         const std::function<void()> &ended = {});
     // How long a restore may take before gbak is stopped; tests shorten it.
     int RestoreTimeLimitMs = 30 * 60 * 1000;
     static QString GbakPath();

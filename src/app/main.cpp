@@ -947,7 +947,8 @@ void TTarnovka::mnuDataRestoreClick()
     progress.setMinimumDuration(0);
     progress.show();
     const bool wasConnected = Settings.Database.Connected;
-    const bool restored = DataModule_main().RestoreDatabase(file, [&progress] { return progress.wasCanceled(); });
+    const bool restored = DataModule_main().RestoreDatabase(
+        file, [&progress] { return progress.wasCanceled(); }, [&progress] { progress.close(); });
     progress.close();
     if (Settings.Database.Connected) {
         SetConnectedState(true);

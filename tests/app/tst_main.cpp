@@ -386,12 +386,27 @@ private slots:
         QVERIFY(!Settings.Database.Connected);
         QVERIFY(!QFileInfo::exists(other + QStringLiteral("TARN07.GDB")));
 
-        // Restoring from the backup puts the database back and connects to it.
-        dialogs->texts.clear();
+        // Restoring from the backup puts the database back and connects to it; the progress
+        // window is gone by the time the result is told.
+        struct TWatchingDialogs : TRecordingDialogs
+        {
+            QStringList progressShown;
+            void ShowText(const QString &text) override
+            {
+                const auto *progress = QApplication::activeModalWidget();
+                if (qobject_cast<const QProgressDialog *>(progress) && progress->isVisible())
+                    progressShown << text;
+                TRecordingDialogs::ShowText(text);
+            }
+        };
+        dialogs.reset();
+        auto *watching = new TWatchingDialogs;
+        dialogs.reset(watching);
         dialogs->fileNames << backup;
         dialogs->answers << true;
         window->mnuDataRestoreClick();
         QCOMPARE(dialogs->texts, (QStringList{LanguageString.STR_RESTOREDB_INFO, LanguageString.STR_WAS_RESTORE}));
+        QCOMPARE(watching->progressShown, QStringList());
         QVERIFY(QFileInfo::exists(other + QStringLiteral("TARN07.GDB")));
         QVERIFY(Settings.Database.Connected);
         QCOMPARE(window->StatusPanel[0]->text(), LanguageString.STR_CONNECT_DB_ON + ' ' + other + QStringLiteral("TARN07.GDB"));
