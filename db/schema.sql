@@ -938,5 +938,13 @@ WHERE JMENO = 'admin' AND HESLO = 'admin';
 -- (the widest text a UTF-8 connection still reads whole).
 ALTER TABLE TEXT_CONTRACT ALTER COLUMN TEXT TYPE VARCHAR(8000);
 
+-- Step 8: each invoice keeps the VAT rate it was issued with (whole percent, 0 when the lessor
+-- was not a VAT payer).
+ALTER TABLE INVOICE ADD SAZBA_DPH SMALLINT DEFAULT 0;
+
+-- Step 9: invoices issued before get the rate their stored amounts imply, to a whole percent.
+UPDATE INVOICE SET SAZBA_DPH = CASE WHEN CENA_BEZ_DPH > 0 AND CENA_S_DPH > CENA_BEZ_DPH
+  THEN CAST(ROUND((CENA_S_DPH / CENA_BEZ_DPH - 1) * 100, 0) AS INTEGER) ELSE 0 END;
+
 -- End of steps: a new database records that it has them all.
-INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 7);
+INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 9);

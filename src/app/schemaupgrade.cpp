@@ -13,6 +13,11 @@ constexpr int upgradeWaitSeconds = 600;
 
 bool exists(TFbConnection &db, const TCreatedObject &object)
 {
+    if (!object.Owner.isEmpty())
+        return db.Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                             .arg(object.Catalogue, object.NameColumn, object.OwnerColumn),
+                         {object.Name, object.Owner})
+               > 0;
     return db.Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(object.Catalogue, object.NameColumn),
                      {object.Name})
            > 0;
@@ -151,6 +156,12 @@ TCreatedObject CreatedObject(const QString &statement)
         QStringLiteral("^\\s*CREATE\\s+(?:(?:UNIQUE|ASC|ASCENDING|DESC|DESCENDING|GLOBAL\\s+TEMPORARY)\\s+)*"
                        "(TABLE|INDEX|PROCEDURE|TRIGGER|VIEW|GENERATOR|SEQUENCE|EXCEPTION)\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression addColumn(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto added = addColumn.match(statement);
+    if (added.hasMatch() && added.captured(2).toUpper() != QLatin1String("CONSTRAINT"))
+        return {added.captured(2).toUpper(), QStringLiteral("RDB$RELATION_FIELDS"), QStringLiteral("RDB$FIELD_NAME"),
+                added.captured(1).toUpper(), QStringLiteral("RDB$RELATION_NAME")};
     const auto match = create.match(statement);
     if (!match.hasMatch())
         return {};

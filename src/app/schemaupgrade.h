@@ -38,6 +38,8 @@ struct TCreatedObject
     QString Name;
     QString Catalogue;    // RDB$RELATIONS, RDB$INDICES, …
     QString NameColumn;   // RDB$RELATION_NAME, RDB$INDEX_NAME, …
+    QString Owner;        // the table of a column added by ALTER TABLE … ADD, else empty
+    QString OwnerColumn;  // RDB$RELATION_NAME for such a column
 };
 TCreatedObject CreatedObject(const QString &statement);
 

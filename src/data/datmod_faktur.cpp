@@ -62,6 +62,7 @@ TInvoiceRow invoiceFrom(const QSqlQuery &q)
     row.TEXT = v("TEXT").toString();
     row.CENA_S_DPH = v("CENA_S_DPH").toDouble();
     row.CENA_BEZ_DPH = v("CENA_BEZ_DPH").toDouble();
+    row.SAZBA_DPH = v("SAZBA_DPH").toInt();
     row.UCET = v("UCET").toString();
     row.STORNO = v("STORNO").toInt();
     row.FORMA = v("FORMA").toInt();
@@ -230,12 +231,12 @@ int TDataModule_faktura::InsertInvoice(const TInvoiceRow &row, int userId)
         execWrite(db(),
                   QStringLiteral("INSERT INTO INVOICE (ID, FORMA, STORNO, CIS_FAKT, ID_VYP, USER_VYSTAV, USER_EDIT, SLEVA, "
                                  "JMENO, NAZEV, ICO, DIC, ULICE, CISLO, MESTO, PSC, DAT_VYSTAV, DAT_UZP, DAT_SPLAT, TEXT, "
-                                 "UCET, CENA_S_DPH, CENA_BEZ_DPH) "
-                                 "VALUES (?, ?, 0, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                 "UCET, CENA_S_DPH, CENA_BEZ_DPH, SAZBA_DPH) "
+                                 "VALUES (?, ?, 0, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {id, row.FORMA, row.CIS_FAKT, qMax(0, row.ID_VYP), userId, row.SLEVA, row.JMENO, row.NAZEV, row.ICO,
                    row.DIC, row.ULICE, row.CISLO, row.MESTO, row.PSC, dateValue(row.DAT_VYSTAV),
                    dateValue(row.DAT_UZP), dateValue(row.DAT_SPLAT), row.TEXT, row.UCET, row.CENA_S_DPH,
-                   row.CENA_BEZ_DPH});
+                   row.CENA_BEZ_DPH, row.SAZBA_DPH});
         return id;
     });
 }
@@ -249,11 +250,12 @@ void TDataModule_faktura::UpdateInvoice(const TInvoiceRow &row, int userId)
         execWrite(db(),
                   QStringLiteral("UPDATE INVOICE SET CIS_FAKT = ?, FORMA = ?, USER_EDIT = ?, SLEVA = ?, JMENO = ?, "
                                  "NAZEV = ?, ICO = ?, DIC = ?, ULICE = ?, CISLO = ?, MESTO = ?, PSC = ?, DAT_VYSTAV = ?, "
-                                 "DAT_UZP = ?, DAT_SPLAT = ?, TEXT = ?, UCET = ?, CENA_S_DPH = ?, CENA_BEZ_DPH = ? "
-                                 "WHERE ID = ?"),
+                                 "DAT_UZP = ?, DAT_SPLAT = ?, TEXT = ?, UCET = ?, CENA_S_DPH = ?, CENA_BEZ_DPH = ?, "
+                                 "SAZBA_DPH = ? WHERE ID = ?"),
                   {row.CIS_FAKT, row.FORMA, userId, row.SLEVA, row.JMENO, row.NAZEV, row.ICO, row.DIC, row.ULICE,
                    row.CISLO, row.MESTO, row.PSC, dateValue(row.DAT_VYSTAV), dateValue(row.DAT_UZP),
-                   dateValue(row.DAT_SPLAT), row.TEXT, row.UCET, row.CENA_S_DPH, row.CENA_BEZ_DPH, row.ID});
+                   dateValue(row.DAT_SPLAT), row.TEXT, row.UCET, row.CENA_S_DPH, row.CENA_BEZ_DPH, row.SAZBA_DPH,
+                   row.ID});
         // The rental shows the number of its invoice.
         if (stored->ID_VYP > 0 && stored->CIS_FAKT != row.CIS_FAKT)
             execWrite(db(), QStringLiteral("UPDATE RENT SET CIS_FAKT = ? WHERE ID = ? AND CIS_FAKT = ?"),

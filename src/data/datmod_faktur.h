@@ -29,6 +29,7 @@ struct TInvoiceRow
     QDate DAT_VYSTAV, DAT_UZP, DAT_SPLAT;
     QString TEXT;
     double CENA_S_DPH = 0, CENA_BEZ_DPH = 0;
+    int SAZBA_DPH = 0; // the VAT rate in whole percent the invoice was issued with (0: no VAT)
     QString UCET;
     int STORNO = 0;
     int FORMA = 1;

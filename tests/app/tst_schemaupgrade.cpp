@@ -259,7 +259,9 @@ private slots:
         // Statements that are run every time.
         QTest::newRow("create or alter") << "CREATE OR ALTER TRIGGER T1 FOR RENT AS BEGIN END" << "" << "";
         QTest::newRow("insert") << "INSERT INTO RENT_SORT SELECT * FROM RENT" << "" << "";
-        QTest::newRow("alter table") << "ALTER TABLE RENT ADD X INTEGER" << "" << "";
+        QTest::newRow("altered column") << "ALTER TABLE RENT ALTER COLUMN X TYPE VARCHAR(9)" << "" << "";
+        // A column added is looked up in its table.
+        QTest::newRow("added column") << "alter table RENT add X integer" << "X" << "RDB$RELATION_FIELDS";
     }
     void createdObjects()
     {
@@ -269,6 +271,7 @@ private slots:
         const TCreatedObject object = CreatedObject(statement);
         QCOMPARE(object.Name, name);
         QCOMPARE(object.Catalogue, catalogue);
+        QCOMPARE(object.Owner, catalogue == QLatin1String("RDB$RELATION_FIELDS") ? QStringLiteral("RENT") : QString());
     }
 
     void newDatabaseIsAtTheLastStep()
@@ -337,6 +340,26 @@ private slots:
         QVERIFY(c.exec(QStringLiteral("UPDATE INVOICE SET UCET = ? WHERE ID = 101"),
                        {QStringLiteral("CZ65 0800 0000 1920 0014 5399")}).isActive());
         QCOMPARE(upgrade(), 0);
+    }
+
+    // Invoices issued before keep the VAT rate their amounts imply, to a whole percent; one
+    // without VAT (or without amounts) gets 0.
+    void invoiceRatesFromTheirAmounts()
+    {
+        makeOldDatabase();
+        {
+            TConnection c(env->databaseFile());
+            const QString insert = QStringLiteral("INSERT INTO INVOICE (ID, CIS_FAKT, CENA_S_DPH, CENA_BEZ_DPH) VALUES (?, ?, ?, ?)");
+            c.exec(insert, {101, 1, 1190.0, 1000.0});
+            c.exec(insert, {102, 2, 1210.0, 1000.0});
+            c.exec(insert, {103, 3, 100.0, 83.0}); // rounded amounts: 20.48 %
+            c.exec(insert, {104, 4, 500.0, 500.0});
+            c.exec(insert, {105, 5, 0.0, 0.0});
+        }
+        QCOMPARE(upgrade(), latestStep());
+        TConnection c(env->databaseFile());
+        QCOMPARE(c.rows("SELECT ID, SAZBA_DPH FROM INVOICE WHERE ID > 100 ORDER BY ID"),
+                 QStringList({"101|19", "102|21", "103|20", "104|0", "105|0"}));
     }
 
     // A contract text longer than the first builds' 1024 characters fits once the database is
