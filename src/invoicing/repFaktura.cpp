@@ -16,7 +16,6 @@ TInvoicePrintSettings CurrentInvoicePrintSettings()
 {
     TInvoicePrintSettings s;
     s.VatPayer = Settings.VatPayer;
-    s.VatRate = Settings.VatRate;
     s.Currency = Settings.Currency;
     if (Settings.Logo.Show)
         s.LogoPath = Settings.Logo.Path;
@@ -35,7 +34,7 @@ void Treport_faktura::Jazyk(const QString &languageFile)
         {"Tel1", &Tel1}, {"Tel2", &Tel2}, {"Tel3", &Tel3}, {"Mail", &Mail}, {"Web", &Web},
         {"Odberatel", &Odberatel}, {"DatumVys", &DatumVys}, {"DatumUzp", &DatumUzp}, {"DatumSplat", &DatumSplat},
         {"Forma", &Forma}, {"Celkem", &Celkem}, {"Celkem2", &Celkem2}, {"Prijal", &Prijal}, {"Vydal", &Vydal},
-        {"QrPlatba", &QrPlatba},
+        {"QrPlatba", &QrPlatba}, {"TitleNoVat", &TitleNoVat}, {"VarSymbol", &VarSymbol},
         {"STR_CISLO_FAKT", &STR_CISLO_FAKT}, {"STR_NODPH", &STR_NODPH}, {"STR_ZAKLAD", &STR_ZAKLAD},
         {"STR_DPH", &STR_DPH}, {"STR_SAVE_FAKT_TEXT", &STR_SAVE_FAKT_TEXT}, {"STR_SAVE_FAKT_CAPT", &STR_SAVE_FAKT_CAPT},
     };
@@ -78,7 +77,8 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
 
     // Head: title, supplier and number, the two parties, bank, contacts, dates, standing text.
     r.BeginBand(500);
-    r.Text({0, 8, W, 26}, Title, TReport::Style(14, true));
+    // Only a VAT payer issues a tax document.
+    r.Text({0, 8, W, 26}, settings.VatPayer ? Title : TitleNoVat, TReport::Style(14, true));
     r.Rule(36, 0, -1, 1.5);
     r.Text({0, 44, right - 10, 18}, Dodavatel + QStringLiteral("   ") + idsText(Ico, lessor.ICO, Dic, lessor.DIC), bold);
     r.Box({right, 40, W - right, 40});
@@ -130,12 +130,14 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
         r.Text({0, 236, 130, 18}, Ucet, bold);
         r.Text({130, 236, right - 140, 18}, invoice.UCET, bold);
         r.Text({130, 254, right - 140, 18}, description, normal);
+        r.Text({0, 272, 130, 18}, VarSymbol, bold);
+        r.Text({130, 272, right - 140, 18}, QString::number(invoice.CIS_FAKT), bold);
     }
 
     // Contacts of the lessor.
     const QList<QPair<QString, QString>> contacts = {
         {Tel1, lessor.TEL1}, {Tel2, lessor.TEL2}, {Tel3, lessor.TEL3}, {Mail, lessor.EMAIL}, {Web, lessor.WEB}};
-    double y = 280;
+    double y = 296;
     for (const auto &contact : contacts) {
         if (contact.second.trimmed().isEmpty())
             continue;
@@ -175,13 +177,14 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
         r.Text({340, 0, 170, 18}, STR_DPH, head);
         r.Text({510, 0, 208, 18}, Celkem, head);
         r.Rule(20, 0, -1, 0.5);
-        r.Text({0, 24, 150, 18}, QString::number(settings.VatRate) + QStringLiteral(" %"), normal);
+        r.Text({0, 24, 150, 18}, QString::number(invoice.SAZBA_DPH) + QStringLiteral(" %"), normal);
         r.Text({150, 24, 190, 18}, AmountText(baseCents / 100.0) + currency, amount);
         r.Text({340, 24, 170, 18}, AmountText((totalCents - baseCents) / 100.0) + currency, amount);
         r.Text({510, 24, 208, 18}, total, amount);
     } else {
         r.Text({510, 0, 208, 18}, Celkem, head);
         r.Rule(20, 510, -1, 0.5);
+        r.Text({0, 24, 500, 18}, STR_NODPH, normal);
         r.Text({510, 24, 208, 18}, total, amount);
     }
     r.Text({300, 90, 210, 20}, Celkem2, TReport::Style(11, true));

@@ -13,7 +13,6 @@ class QWidget;
 struct TInvoicePrintSettings
 {
     bool VatPayer = true;
-    int VatRate = 19;
     QString Currency;
     QString LogoPath; // empty or a missing file: no logo
     bool LogoStretch = true, LogoCenter = true;
@@ -43,6 +42,7 @@ public:
     std::function<void()> ShowBook;
 
     // Texts of the section "reportFaktura".
+    QString TitleNoVat, VarSymbol; // a non-payer's plain invoice title; the variable symbol's label
     QString Title, Dodavatel, Ico, Dic, Ucet, Tel1, Tel2, Tel3, Mail, Web, Odberatel, DatumVys, DatumUzp,
         DatumSplat, Forma, Celkem, Celkem2, Prijal, Vydal, QrPlatba;
     QString STR_CISLO_FAKT, STR_NODPH, STR_ZAKLAD, STR_DPH, STR_SAVE_FAKT_TEXT, STR_SAVE_FAKT_CAPT;

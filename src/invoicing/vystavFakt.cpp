@@ -186,7 +186,7 @@ Tfrm_vystavFakt::Tfrm_vystavFakt(QWidget *parent) : QDialog(parent)
     connect(comboUcty, qOverload<int>(&QComboBox::activated), this, &Tfrm_vystavFakt::comboUctyChange);
     connect(editCena, &QLineEdit::textEdited, this, [this] {
         if (const std::optional<double> price = ParseAmount(editCena->text()))
-            editCenaBez->setValue(InvoicePrices(*price, Settings.VatRate, Settings.RoundOn).WithoutVat);
+            editCenaBez->setValue(InvoicePrices(*price, m_vatRate, Settings.RoundOn).WithoutVat);
     });
     connect(editCena, &QLineEdit::editingFinished, this, &Tfrm_vystavFakt::editCenaExit);
     connect(editSleva, &QLineEdit::textEdited, this, &Tfrm_vystavFakt::VypoctiCenu);
@@ -361,11 +361,19 @@ void Tfrm_vystavFakt::FormActivate()
             comboUcty->addItem(m_lessor.UCET_CISLO[i]);
             m_accounts << i;
         }
-    editDph->setText(QString::number(Settings.VatRate));
-
+    m_storedPrices.reset();
+    m_vatRate = Settings.VatPayer ? Settings.VatRate : 0;
     if (edit) {
         const std::optional<TInvoiceRow> invoice = DataModule_faktura().ReadInvoice(IdFakt);
         const TInvoiceRow row = invoice.value_or(TInvoiceRow());
+        if (invoice) {
+            m_vatRate = row.SAZBA_DPH;
+            TInvoicePrices stored;
+            stored.WithVat = row.CENA_S_DPH;
+            stored.WithoutVat = row.CENA_BEZ_DPH;
+            stored.Vat = row.CENA_S_DPH - row.CENA_BEZ_DPH;
+            m_storedPrices = stored;
+        }
         editCisloFakt->setText(QString::number(CisFakt));
         m_rememberedNumber = CisFakt;
         editSleva->setText(QString::number(row.SLEVA));
@@ -410,12 +418,13 @@ void Tfrm_vystavFakt::FormActivate()
         m_rememberedNumber = DataModule_faktura().MaxCisFakt() + 1;
         editCisloFakt->setText(QString::number(m_rememberedNumber));
     }
+    editDph->setText(QString::number(m_vatRate));
     m_filling = false;
 }
 
 void Tfrm_vystavFakt::showPrices(double price)
 {
-    const TInvoicePrices prices = InvoicePrices(price, Settings.VatRate, Settings.RoundOn);
+    const TInvoicePrices prices = InvoicePrices(price, m_vatRate, Settings.RoundOn);
     editCena->setValue(prices.WithVat);
     editCenaBez->setValue(prices.WithoutVat);
 }
@@ -559,7 +568,11 @@ bool Tfrm_vystavFakt::collect(TInvoiceRow &row)
         return false;
     }
 
-    const TInvoicePrices prices = InvoicePrices(*price, Settings.VatRate, Settings.RoundOn);
+    // An edited invoice keeps its amounts unless its price was changed here: a booked tax
+    // document does not change with today's rate or rounding.
+    const bool priceKept = m_storedPrices && qRound64(*price * 100) == qRound64(m_storedPrices->WithVat * 100);
+    const TInvoicePrices prices = priceKept ? *m_storedPrices : InvoicePrices(*price, m_vatRate, Settings.RoundOn);
+    row.SAZBA_DPH = m_vatRate;
     row.ID = IdFakt;
     row.CIS_FAKT = number;
     row.ID_VYP = Rezim == QLatin1String("INSERT_FROM_RENT") ? IdVyp : 0;

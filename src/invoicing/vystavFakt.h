@@ -1,12 +1,14 @@
 #pragma once
 // The invoice window: issues a new invoice (for a rental or free), edits or shows one.
 #include "data/datmod_faktur.h"
+#include "invoicing/fakturacalc.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QSqlRecord;
@@ -101,6 +103,10 @@ private:
     QList<int> m_accounts; // lessor account (0..2) of each comboUcty entry, -1 for a stored one
     int m_rememberedNumber = 0;
     int m_shownDiscount = 0;
+    // The invoice's VAT rate: the one it was issued with, for a new one today's (0 without VAT).
+    int m_vatRate = 0;
+    // The amounts an edited invoice holds: kept unless its price is changed here.
+    std::optional<TInvoicePrices> m_storedPrices;
     bool m_filling = false;
     QString m_caption, m_cenaText, m_cenaSDphText;
 };

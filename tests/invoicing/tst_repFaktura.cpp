@@ -79,6 +79,7 @@ TInvoiceRow sample()
     row.TEXT = QStringLiteral("Fakturujeme Vám pronájem kola.");
     row.CENA_S_DPH = 1000;
     row.CENA_BEZ_DPH = 840;
+    row.SAZBA_DPH = 19;
     return row;
 }
 
@@ -86,7 +87,6 @@ TInvoicePrintSettings payer(bool vat)
 {
     TInvoicePrintSettings s;
     s.VatPayer = vat;
-    s.VatRate = 19;
     s.Currency = QStringLiteral("Kč");
     return s;
 }
@@ -142,8 +142,11 @@ private slots:
 
     // A VAT payer's invoice paid by transfer: lessor, buyer, number, dates, form, the account
     // number with its description, base + VAT = total, Czech letters and quotes intact.
+    // A VAT payer's tax document prints the invoice's own rate (whatever today's setting is)
+    // and the variable symbol beside the account.
     void payerInvoice()
     {
+        Settings.VatRate = 21;
         const QString text = save(report.Build(sample(), lessor(), payer(true)), QStringLiteral("f.pdf"));
         QVERIFY2(!text.isEmpty(), "no PDF");
         const QStringList expected = {
@@ -158,11 +161,13 @@ private slots:
             QStringLiteral("Fakturujeme Vám pronájem kola."), QStringLiteral("19 %"),
             AmountText(840) + QStringLiteral(" Kč"), AmountText(160) + QStringLiteral(" Kč"),
             AmountText(1000) + QStringLiteral(" Kč"), QStringLiteral("Celkem k úhradě:"),
-            QStringLiteral("Strana 1 z 1"), QStringLiteral("QR Platba")};
+            QStringLiteral("Strana 1 z 1"), QStringLiteral("QR Platba"), QStringLiteral("FAKTURA – DAŇOVÝ DOKLAD"),
+            QStringLiteral("Variabilní symbol: 2026017")};
         const QString flat = QString(text).replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
         for (const QString &part : expected)
             QVERIFY2(flat.contains(part), qPrintable(part + QStringLiteral("\n---\n") + text));
         QVERIFY(!text.contains(report.STR_NODPH));
+        QVERIFY(!text.contains(QStringLiteral("21 %")));
     }
 
     // A non-payer prints STR_NODPH in place of the date of taxable supply and only the total;
@@ -175,6 +180,11 @@ private slots:
         row.UCET.clear();
         const QString text = save(report.Build(row, lessor(), payer(false)), QStringLiteral("n.pdf"));
         QVERIFY(text.contains(report.STR_NODPH));
+        // Not a tax document: the plain title, and the line where the VAT rows would be.
+        QVERIFY(text.contains(QStringLiteral("FAKTURA")));
+        QVERIFY(!text.contains(QStringLiteral("DAŇOVÝ DOKLAD")));
+        QCOMPARE(text.count(report.STR_NODPH), 2);
+        QVERIFY(!text.contains(QStringLiteral("Variabilní symbol")));
         QVERIFY(!text.contains(QStringLiteral("11.03.2026")));
         QVERIFY(!text.contains(AmountText(840)));
         QVERIFY(!text.contains(QStringLiteral("Základ")));

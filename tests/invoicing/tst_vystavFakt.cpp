@@ -69,6 +69,7 @@ TInvoiceRow invoice(int number, const QString &company = QStringLiteral("Firma")
     row.DAT_VYSTAV = row.DAT_UZP = row.DAT_SPLAT = QDate(2026, 3, 10);
     row.CENA_S_DPH = 1190;
     row.CENA_BEZ_DPH = 1000;
+    row.SAZBA_DPH = 19;
     return row;
 }
 } // namespace
@@ -488,6 +489,51 @@ private slots:
         invoices->DeleteInvoice(second);
         QCOMPARE(value(QStringLiteral("SELECT CIS_FAKT FROM RENT WHERE ID = 7")).toString(), QString());
         invoices->DeleteInvoice(12345); // nothing there: no error
+    }
+
+    // An invoice keeps its rate: after the rate setting changed from 19 to 21 %, editing its
+    // text, dates or buyer leaves its amounts as stored; a new price is split by its own rate.
+    // A new invoice takes today's rate, and none when the lessor is not a VAT payer.
+    void invoiceKeepsItsRate()
+    {
+        const int id = invoices->InsertInvoice(invoice(3), 1);
+        Settings.VatRate = 21;
+        form->Rezim = QStringLiteral("EDIT");
+        form->IdFakt = id;
+        form->CisFakt = 3;
+        form->FormActivate();
+        QCOMPARE(form->editDph->text(), QStringLiteral("19"));
+        QCOMPARE(form->editCenaBez->value(), 1000.0);
+        form->memoText->setPlainText(QStringLiteral("Jen jiný text"));
+        form->datumSplatnosti->setDate(QDate(2026, 4, 30));
+        form->editNovyZakFirma->setText(QStringLiteral("Nová firma"));
+        form->btnSaveClick();
+        QVERIFY(dialogs->texts.isEmpty());
+        TInvoiceRow stored = *invoices->ReadInvoice(id);
+        QCOMPARE(stored.CENA_S_DPH, 1190.0);
+        QCOMPARE(stored.CENA_BEZ_DPH, 1000.0);
+        QCOMPARE(stored.SAZBA_DPH, 19);
+        QCOMPARE(stored.TEXT, QStringLiteral("Jen jiný text"));
+
+        form->FormActivate();
+        form->editCena->setText(QStringLiteral("2380"));
+        form->editCenaExit();
+        form->btnSaveClick();
+        stored = *invoices->ReadInvoice(id);
+        QCOMPARE(stored.CENA_S_DPH, 2380.0);
+        QCOMPARE(stored.CENA_BEZ_DPH, 2000.0);
+        QCOMPARE(stored.SAZBA_DPH, 19);
+
+        openClear(1210);
+        QCOMPARE(form->editDph->text(), QStringLiteral("21"));
+        QCOMPARE(form->editCenaBez->value(), 1000.0);
+        Settings.VatPayer = false;
+        openClear(1210);
+        form->editNovyZakJmeno->setText(QStringLiteral("Kupující"));
+        form->btnSaveClick();
+        const int newest = value(QStringLiteral("SELECT MAX(ID) FROM INVOICE")).toInt();
+        QCOMPARE(invoices->ReadInvoice(newest)->SAZBA_DPH, 0);
+        QCOMPARE(invoices->ReadInvoice(newest)->CENA_BEZ_DPH, 1210.0);
     }
 
     // "SHOW" disables every input and writes nothing.
