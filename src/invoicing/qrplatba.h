@@ -1,14 +1,13 @@
 #pragma once
 // The Czech payment QR code ("QR Platba", Short Payment Descriptor) of an invoice paid by
 // transfer: a phone banking app that scans it fills in the payment.
+#include "app/bankaccount.h"
+
 #include <QDate>
 #include <QString>
 
 #include <optional>
 
-// A Czech account number ("[prefix-]number/bank", the checksums of prefix and number valid)
-// or an IBAN (spaces allowed, its check digits valid) as the IBAN; nullopt when it is neither.
-std::optional<QString> CzechIban(const QString &account);
 
 // The ISO currency code of the currency text of the settings ("Kč" → "CZK", "€" → "EUR");
 // empty when it is not known.

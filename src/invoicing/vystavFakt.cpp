@@ -1,4 +1,5 @@
 #include "invoicing/vystavFakt.h"
+#include "app/bankaccount.h"
 #include "app/clock.h"
 #include "invoicing/fakturacalc.h"
 
@@ -218,6 +219,7 @@ void Tfrm_vystavFakt::Jazyk(const QString &languageFile)
     STR_SAVE_ERROR = text(QStringLiteral("STR_SAVE_ERROR"));
     STR_WRONG_NUMBER = text(QStringLiteral("STR_WRONG_NUMBER"));
     STR_NO_ACCOUNT = text(QStringLiteral("STR_NO_ACCOUNT"));
+    STR_NO_QR = text(QStringLiteral("STR_NO_QR"));
 }
 
 void Tfrm_vystavFakt::SetFromRent(const QSqlRecord &rent)
@@ -625,6 +627,10 @@ void Tfrm_vystavFakt::btnSaveClick()
     m_rememberedNumber = row.CIS_FAKT;
     if (InvoicesChanged)
         InvoicesChanged();
+    // Saved; but a banking app cannot be given an account that is no IBAN: said now, not
+    // found out by the customer.
+    if (row.FORMA == 2 && !CzechIban(row.UCET))
+        Dialogs().ShowText(FormatTemplate(STR_NO_QR, {row.UCET}));
     accept();
     if (newId > 0 && PrintNewInvoice)
         PrintNewInvoice(newId, row.ID_VYP);

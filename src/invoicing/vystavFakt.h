@@ -79,7 +79,7 @@ public:
     QPushButton *btnSave, *btnStorno;
 
     // Texts of the window's messages.
-    QString STR_TEXT, STR_FALSE_NUMBER, STR_NOFILL_CUSTOMERS, STR_RENT_INVOICED, STR_SAVE_ERROR, STR_WRONG_NUMBER, STR_NO_ACCOUNT;
+    QString STR_TEXT, STR_FALSE_NUMBER, STR_NOFILL_CUSTOMERS, STR_RENT_INVOICED, STR_SAVE_ERROR, STR_WRONG_NUMBER, STR_NO_ACCOUNT, STR_NO_QR;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

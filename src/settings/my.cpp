@@ -1,5 +1,6 @@
 #include "settings/my.h"
 
+#include "app/bankaccount.h"
 #include "app/dialogs.h"
 #include "app/errors.h"
 #include "app/globalres.h"
@@ -533,6 +534,15 @@ void Tfrm_my::btnSaveClick()
         Dialogs().ShowText(FormatTemplate(text("STR_SPLATNOST_WRONG"), {editSplatnostFakt->text(), QString::number(MaxDueDays)}));
         tabs->setCurrentIndex(0);
         editSplatnostFakt->setFocus();
+        return;
+    }
+    // An account an invoice could not be paid to (a wrong check digit, no bank code) is refused.
+    for (QLineEdit *account : {editCisloU1, editCisloU2, editCisloU3}) {
+        if (account->text().trimmed().isEmpty() || CzechIban(account->text()))
+            continue;
+        Dialogs().ShowText(FormatTemplate(text("STR_UCET_WRONG"), {account->text()}));
+        tabs->setCurrentIndex(0);
+        account->setFocus();
         return;
     }
 

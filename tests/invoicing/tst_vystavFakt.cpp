@@ -10,6 +10,7 @@
 #include "data/datmod_faktur.h"
 #include "invoicing/fakturacalc.h"
 #include "invoicing/vystavFakt.h"
+#include "rentals/rentcalc.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -368,6 +369,20 @@ private slots:
         QCOMPARE(form->comboUcty->currentText(), QStringLiteral("CZ6508000000192000145399"));
         QCOMPARE(form->comboForma->currentIndex(), 1);
         QCOMPARE(form->editNovyZakJmeno->text(), QStringLiteral("Jan"));
+        dialogs->texts.clear();
+        form->btnSaveClick();
+        QVERIFY(dialogs->texts.isEmpty());
+
+        // An account kept from before the check that is no valid number: the invoice is
+        // issued, and the user is told at once that it carries no QR payment.
+        exec(QStringLiteral("UPDATE LORMEN SET UCET1_CISLO = '2000145398/0800' WHERE ID = 1"));
+        openClear(100);
+        form->editNovyZakJmeno->setText(QStringLiteral("Ota"));
+        form->comboForma->setCurrentIndex(1);
+        form->comboFormaChange();
+        form->btnSaveClick();
+        QCOMPARE(CountOf(env->connection(), QStringLiteral("INVOICE")), 2);
+        QCOMPARE(dialogs->texts, QStringList({FormatTemplate(form->STR_NO_QR, {QStringLiteral("2000145398/0800")})}));
     }
 
     void noBuyer()

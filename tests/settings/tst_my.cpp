@@ -161,6 +161,10 @@ private slots:
                                  "UCET1_CISLO", "UCET2_CISLO", "UCET3_CISLO"};
         for (int i = 0; i < 19; ++i)
             edits[i]->setText((tricky + QString::number(i)).left(edits[i]->maxLength()));
+        // Account numbers are checked: valid ones, as typed.
+        form->editCisloU1->setText(QStringLiteral("19-2000145399/0800"));
+        form->editCisloU2->setText(QStringLiteral("CZ65 0800 0000 1920 0014 5399"));
+        form->editCisloU3->setText(QStringLiteral("2000145399/0800"));
         form->memoTextZakon->setPlainText(QStringLiteral("Zapsáno v OR\n'oddíl' \"C\"; --"));
         QVERIFY(save());
         QVERIFY(dialogs->errors.isEmpty());
@@ -191,8 +195,41 @@ private slots:
         }
         form->memoTextZakon->setPlainText(QString(600, u'ž'));
         QCOMPARE(form->memoTextZakon->toPlainText().size(), 512);
+        form->editCisloU1->clear();
         QVERIFY(save());
         QCOMPARE(RowOf(check(), QStringLiteral("LORMEN"), 1).value(QStringLiteral("PSC")).toString(), QString(16, u'ř'));
+    }
+
+    // An account number an invoice could not be paid to is refused with a clear message and
+    // nothing is written; Czech numbers with and without a prefix and IBANs pass.
+    void accountNumbersAreChecked_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("number and bank") << "2000145399/0800" << true;
+        QTest::newRow("prefix, number and bank") << "19-2000145399/0800" << true;
+        QTest::newRow("IBAN with spaces") << "CZ65 0800 0000 1920 0014 5399" << true;
+        QTest::newRow("foreign IBAN") << "DE89370400440532013000" << true;
+        QTest::newRow("number's check digit wrong") << "2000145398/0800" << false;
+        QTest::newRow("prefix's check digit wrong") << "18-2000145399/0800" << false;
+        QTest::newRow("bank code of three digits") << "2000145399/080" << false;
+        QTest::newRow("no bank code") << "2000145399" << false;
+        QTest::newRow("IBAN check digits wrong") << "CZ66 0800 0000 1920 0014 5399" << false;
+        QTest::newRow("text") << "účet u banky" << false;
+    }
+    void accountNumbersAreChecked()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, valid);
+        form->editCisloU2->setText(account);
+        QCOMPARE(save(), valid);
+        const QString stored = RowOf(check(), QStringLiteral("LORMEN"), 1).value(QStringLiteral("UCET2_CISLO")).toString();
+        QCOMPARE(stored == account, valid);
+        if (!valid) {
+            QCOMPARE(dialogs->texts.size(), 1);
+            QVERIFY(dialogs->texts.first().contains(account));
+            QCOMPARE(form->focusWidget(), form->editCisloU2);
+        }
     }
 
     // A character the database cannot hold: told, nothing written, the window stays open.
