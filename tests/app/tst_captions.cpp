@@ -46,6 +46,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -178,32 +179,8 @@ public:
             check(QStringLiteral("tip of ") + item->objectName(), item->toolTip());
         }
         look(window);
-        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
-            if (!tabs->isVisible() || !part(window, tabs))
-                continue;
-            const int current = tabs->currentIndex();
-            for (int page = 0; page < tabs->count(); ++page) {
-                check(QStringLiteral("tab"), tabs->tabText(page));
-                if (!tabs->isTabEnabled(page))
-                    continue;
-                tabs->setCurrentIndex(page);
-                settle();
-                look(window);
-            }
-            tabs->setCurrentIndex(current);
-        }
-        for (QToolBox *box : window->findChildren<QToolBox *>()) {
-            if (!box->isVisible() || !part(window, box))
-                continue;
-            const int current = box->currentIndex();
-            for (int page = 0; page < box->count(); ++page) {
-                check(QStringLiteral("page"), box->itemText(page));
-                box->setCurrentIndex(page);
-                settle();
-                look(window);
-            }
-            box->setCurrentIndex(current);
-        }
+        everyPage(window, &QTabWidget::tabText, &QTabWidget::isTabEnabled);
+        everyPage(window, &QToolBox::itemText, &QToolBox::isItemEnabled);
     }
 
     QStringList Problems() const
@@ -216,6 +193,26 @@ public:
     int ForeignCount() const { return m_foreign.Size(); }
 
 private:
+    // Looks at the window with each page of its tab widgets or tool boxes in front in turn.
+    template <class Pages>
+    void everyPage(QWidget *window, QString (Pages::*title)(int) const, bool (Pages::*enabled)(int) const)
+    {
+        for (Pages *pages : window->findChildren<Pages *>()) {
+            if (!pages->isVisible() || !part(window, pages))
+                continue;
+            const int current = pages->currentIndex();
+            for (int page = 0; page < pages->count(); ++page) {
+                check(QStringLiteral("page"), (pages->*title)(page));
+                if (!(pages->*enabled)(page))
+                    continue;
+                pages->setCurrentIndex(page);
+                settle();
+                look(window);
+            }
+            pages->setCurrentIndex(current);
+        }
+    }
+
     // Layouts settle in a few rounds: a scroll area sizes its content after its own layout.
     static void settle()
     {
@@ -283,6 +280,9 @@ private:
                     check(where, combo->itemText(item));
             else if (auto *edit = qobject_cast<QLineEdit *>(widget))
                 check(where, edit->placeholderText());
+            else if (auto *list = qobject_cast<QListWidget *>(widget))
+                for (int item = 0; item < list->count(); ++item)
+                    check(where, list->item(item)->text());
             else if (auto *table = qobject_cast<QTableView *>(widget))
                 lookAt(table->horizontalHeader(), where);
             else if (auto *tree = qobject_cast<QTreeView *>(widget))
