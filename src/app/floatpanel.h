@@ -19,6 +19,14 @@ public:
     // Whether the panel is showing (a panel stepped aside for a dialog counts as showing).
     bool Showing() const { return isVisible() || m_steppedAside; }
 
+    // Room the title bar needs to show the panel's title whole beside its close button.
+    int TitleWidth() const;
+    // Sizes the panel to its content and title as they are now (after a change of language
+    // or of the boxes shown), at least `leastHeight` pixels tall (negative: the height
+    // last given): it shrinks as well as grows, never below what its title and controls
+    // need, and never beyond the screen's available area.
+    void FitToContent(int leastHeight = -1);
+
 signals:
     // The panel was closed, by the user or by the program.
     void Closed();
@@ -29,4 +37,5 @@ protected:
 
 private:
     bool m_steppedAside = false;
+    int m_leastHeight = 0;
 };

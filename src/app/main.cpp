@@ -659,9 +659,13 @@ void TTarnovka::Koecn1Click()
 
 void TTarnovka::ShowDatabaseState()
 {
-    StatusPanel[0]->setText(Settings.Database.Connected
-                                ? LanguageString.STR_CONNECT_DB_ON + ' ' + TDataModule_main::DatabaseFile(Settings.Database.Path)
-                                : LanguageString.STR_NO_CONNECT_DB);
+    const QString state = Settings.Database.Connected
+                              ? LanguageString.STR_CONNECT_DB_ON + ' ' + TDataModule_main::DatabaseFile(Settings.Database.Path)
+                              : LanguageString.STR_NO_CONNECT_DB;
+    // A long path is shortened in its middle to the panel's fixed width; the tip shows it whole.
+    QLabel *panel = StatusPanel[0];
+    panel->setText(panel->fontMetrics().elidedText(state, Qt::ElideMiddle, panel->maximumWidth() - 2 * panel->margin()));
+    panel->setToolTip(state);
 }
 
 void TTarnovka::SetConnectedState(bool connected)

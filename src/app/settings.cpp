@@ -30,7 +30,8 @@ const QStringList InvoicesColumnKeys = {
 TParamsColumn::TParamsColumn()
 {
     View.fill(QStringLiteral("True"));
-    Width.fill(QStringLiteral("100"));
+    // No width stored: the grids start each column wide enough for its title and content.
+    Width.fill(QString());
 }
 
 QString SettingsFilePath()
@@ -111,11 +112,12 @@ void ReadColumns(const TIniFile &ini, const QString &viewSection, const QString 
     for (int i = 0; i < keys.size(); ++i) {
         if (!viewSection.isEmpty())
             columns.View[i] = ini.ReadString(viewSection, keys[i], "True");
-        // A width is a number of pixels a screen can show; anything else gives the default.
-        const QString width = ini.ReadString(widthSection, keys[i], "100");
+        // A width is a number of pixels a screen can show; anything else counts as no width
+        // stored, and the grid gives the column its first-start width.
+        const QString width = ini.ReadString(widthSection, keys[i], QString());
         bool ok = false;
         const int pixels = width.trimmed().toInt(&ok);
-        columns.Width[i] = ok && pixels >= 1 && pixels <= MaxScreenCoordinate ? width : QStringLiteral("100");
+        columns.Width[i] = ok && pixels >= 1 && pixels <= MaxScreenCoordinate ? width : QString();
     }
 }
 

@@ -16,7 +16,7 @@ struct TParamsColumn
     bool IsVisible(int column) const { return View[column] != QLatin1String("False"); }
 
     std::array<QString, Count> View;  // "True" or "False"
-    std::array<QString, Count> Width; // width in pixels as decimal text
+    std::array<QString, Count> Width; // width in pixels as decimal text; empty: none stored
 };
 
 // A picture: the main window background (Show = key "Visible", Center unused)

@@ -303,12 +303,9 @@ void Tfrm_customers::ZobrazVybraneSloupce()
 {
     for (int i = 0; i < ColumnCount; ++i) {
         m_visible[i] = Settings.CustomersColumns.IsVisible(i);
-        bool ok = false;
-        const int width = Settings.CustomersColumns.Width[i].trimmed().toInt(&ok);
-        m_widths[i] = ok && width > 0 ? width : 100;
+        m_widths[i] = StoredWidth(Settings.CustomersColumns.Width[i]);
     }
     updateTitles();
-    applyColumns();
 }
 
 void Tfrm_customers::applyColumns()
@@ -325,7 +322,7 @@ void Tfrm_customers::applyColumns()
         if (logical < 0)
             continue;
         header->moveSection(header->visualIndex(logical), i);
-        header->resizeSection(logical, m_widths[i]);
+        SizeColumn(gridCustomers, logical, m_widths[i], CustomersColumnTypical.at(i));
         shown[logical] = m_visible[i];
     }
     // ID, the delivery addresses, the notes, the colour and the other columns stay hidden.
@@ -347,8 +344,9 @@ void Tfrm_customers::UlozSloupce()
 {
     for (int i = 0; i < ColumnCount; ++i) {
         Settings.CustomersColumns.View[i] = m_visible[i] ? QStringLiteral("True") : QStringLiteral("False");
-        // A hidden column keeps the width it had.
-        if (m_visible[i])
+        // A hidden column keeps the width it had; a column the user never sized stores no
+        // width, so it keeps fitting its title and content in whichever language.
+        if (m_visible[i] && m_widths[i] > 0)
             Settings.CustomersColumns.Width[i] = QString::number(m_widths[i]);
     }
 }
@@ -360,6 +358,8 @@ void Tfrm_customers::updateTitles()
     earned = FormatTemplate(earned, {Settings.Currency});
     titles.insert(CustomersColumnFields.first(), QString());
     Lists->IBCustomers->SetTitles(titles);
+    // Columns without a stored width fit the new titles.
+    applyColumns();
 }
 
 // --- state and texts

@@ -13,6 +13,7 @@
 namespace {
 const QString settingsSection = QStringLiteral("panelCustomers");
 const QString typePrefix = QStringLiteral("checkZakTyp");
+constexpr int baseHeight = 145;
 
 // Restored as the settings left it; a box never saved is ticked.
 bool savedCheck(const QString &name)
@@ -32,6 +33,8 @@ Tpanel_zakaznici::Tpanel_zakaznici(QWidget *parent)
     layout->setSpacing(2);
 
     lblSearch = new QLabel(QStringLiteral("Vyhledat:"), this);
+    // The caption names every field searched: it wraps rather than widening the panel.
+    lblSearch->setWordWrap(true);
     editSearchCustomers = new QLineEdit(this);
     editSearchCustomers->setObjectName(QStringLiteral("editSearchCustomers"));
     editSearchCustomers->setMaxLength(20);
@@ -61,7 +64,7 @@ Tpanel_zakaznici::Tpanel_zakaznici(QWidget *parent)
 
     for (int n = 1; n <= TypeBoxes; ++n)
         checkZakTyp(n);
-    resize(200, 145);
+    FitToContent(baseHeight);
 }
 
 QCheckBox *Tpanel_zakaznici::checkZakTyp(int id)
@@ -99,6 +102,7 @@ void Tpanel_zakaznici::Jazyk(const QString &languageFile)
     lblSearch->setText(text("Find1"));
     checkZakVypujceno->setText(text("check1"));
     lblTypZak->setText(text("TypZak"));
+    FitToContent();
 }
 
 void Tpanel_zakaznici::FillCustomerTypeChecks()
@@ -129,7 +133,9 @@ void Tpanel_zakaznici::FillCustomerTypeChecks(const QMap<int, QString> &types)
         check->setText(type.value());
         check->show();
     }
-    setFixedHeight(145 + 16 * qMax(0, int(types.size()) - 1));
+    // The usual height, 16 pixels more for each type after the first, or more where the
+    // content needs it.
+    FitToContent(baseHeight + 16 * qMax(0, int(types.size()) - 1));
 }
 
 TCustomersFilter Tpanel_zakaznici::Filter() const

@@ -31,8 +31,9 @@ public:
     void Jazyk(const QString &languageFile) override;
 
     // Hides every type box; then, while the database is connected, shows the box of each
-    // customer type (box n stands for the type with ID n) with its name and sets the panel's
-    // height to 145 + 16 for each type after the first. Not connected: the height stays.
+    // customer type (box n stands for the type with ID n) with its name and fits the panel to
+    // them, at least 145 pixels tall and 16 more for each type after the first. Not
+    // connected: the size stays.
     void FillCustomerTypeChecks();
     // The same with the names given by ID.
     void FillCustomerTypeChecks(const QMap<int, QString> &types);

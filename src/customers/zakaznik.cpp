@@ -50,6 +50,13 @@ const QColor overdueColour(255, 0, 0);
 constexpr int hitLimit = 50;
 constexpr int overviewColumns = 5;
 
+// The monthly overview's month, takings, count and the two comparisons fit their titles and values.
+void fitMonthGrid(QTableWidget *grid)
+{
+    FitGridColumns(grid, {110, 100, 90, 120, 100},
+                   {TTypical::Month, TTypical::Amount, TTypical::Count, TTypical::Amount, TTypical::Count});
+}
+
 QLineEdit *newEdit(const QString &name, int maxLength, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -401,31 +408,8 @@ void Tfrm_zakaznik::buildFinancePage()
     lblRok = newLabel(QStringLiteral("lblRok"), QStringLiteral("Rok:"), grpFinance, comboRok);
     connect(comboRok, &QComboBox::currentIndexChanged, this, &Tfrm_zakaznik::comboRokChange);
 
-    StringGrid = new QTableWidget(13, overviewColumns, grpFinance);
-    StringGrid->setObjectName(QStringLiteral("StringGrid"));
-    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    StringGrid->verticalHeader()->hide();
-    StringGrid->verticalHeader()->setDefaultSectionSize(StringGrid->fontMetrics().height() + 6);
-    const int widths[overviewColumns] = {110, 100, 90, 120, 100};
-    for (int column = 0; column < overviewColumns; ++column)
-        StringGrid->setColumnWidth(column, widths[column]);
-    for (int row = 0; row < 13; ++row)
-        for (int column = 0; column < overviewColumns; ++column) {
-            auto *cell = new QTableWidgetItem;
-            if (column > 0)
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (row == 12) {
-                QFont bold = cell->font();
-                bold.setBold(true);
-                cell->setFont(bold);
-            }
-            StringGrid->setItem(row, column, cell);
-        }
-    StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid->setFixedHeight(StringGrid->horizontalHeader()->sizeHint().height()
-                               + 13 * StringGrid->verticalHeader()->defaultSectionSize() + 2 * StringGrid->frameWidth());
+    StringGrid = NewMonthGrid(QStringLiteral("StringGrid"), overviewColumns, grpFinance);
+    fitMonthGrid(StringGrid);
 
     Chart = NewChartView(QStringLiteral("Chart"), grpFinance);
     Chart->setMinimumWidth(400);
@@ -705,9 +689,7 @@ void Tfrm_zakaznik::applyHistoryColumns()
         if (logical < 0)
             continue;
         header->moveSection(header->visualIndex(logical), i);
-        bool ok = false;
-        const int width = Settings.RentsColumns.Width[i].trimmed().toInt(&ok);
-        header->resizeSection(logical, ok && width > 0 ? width : 100);
+        SizeColumn(gridRentCust, logical, StoredWidth(Settings.RentsColumns.Width[i]), RentsColumnTypical.at(i));
         shown[logical] = Settings.RentsColumns.IsVisible(i);
     }
     for (int logical = 0; logical < record.count(); ++logical)
@@ -851,14 +833,7 @@ void Tfrm_zakaznik::drawFinance()
              RokPorovnani.Counts[month]);
     fill(12, Texty.CelkemRok, Rok.TotalSum(), Rok.TotalCount(), RokPorovnani.TotalSum(), RokPorovnani.TotalCount());
     // The grid is as wide as its shown columns, whatever the language's headings.
-    StringGrid->resizeColumnsToContents();
-    int width = 2 * StringGrid->frameWidth();
-    for (int column = 0; column < overviewColumns; ++column)
-        if (!StringGrid->isColumnHidden(column)) {
-            StringGrid->setColumnWidth(column, StringGrid->columnWidth(column) + 12);
-            width += StringGrid->columnWidth(column);
-        }
-    StringGrid->setFixedWidth(width);
+    fitMonthGrid(StringGrid);
 
     QChart *chart = Chart->chart();
     chart->removeAllSeries();

@@ -65,6 +65,12 @@ const QStringList CustomersColumnFields = {
     "AKT_PUJC", "TYP",       "JMENO",    "FIRMA", "ICO",  "DIC",  "FA_ULICE", "FA_CISLO", "FA_MESTO",       "FA_PSC",
     "RODNE_CIS", "CISLO_OP", "TEL1",     "TEL2",  "TEL3", "EMAIL", "WEB",     "POCET_PRONAJMU", "VYDELANO", "SLEVA"};
 
+const QList<TTypical> CustomersColumnTypical = {
+    TTypical::Icon,        TTypical::CodeName, TTypical::PersonName, TTypical::CompanyName, TTypical::CompanyId,
+    TTypical::VatId,       TTypical::Street,   TTypical::HouseNumber, TTypical::Town,       TTypical::PostCode,
+    TTypical::BirthNumber, TTypical::IdCard,   TTypical::Phone,      TTypical::Phone,       TTypical::Phone,
+    TTypical::Email,       TTypical::Web,      TTypical::Count,      TTypical::Amount,      TTypical::Percent};
+
 QString CustomersSortExpression(const QString &field)
 {
     if (!CustomersColumnFields.contains(field))

@@ -3,6 +3,7 @@
 // list model with its counts, and the two top-ten charts.
 #include "app/chartview.h"
 #include "app/datamod_main.h"
+#include "app/listgrid.h"
 #include "app/pagedmodel.h"
 
 #include <QHash>
@@ -30,6 +31,8 @@ struct TCustomersSort
 // The 20 fields the list's governed columns show, in column order (the columns of
 // CustomersColumnKeys).
 extern const QStringList CustomersColumnFields;
+// What each of them typically shows, for the widths the columns start with.
+extern const QList<TTypical> CustomersColumnTypical;
 
 // The expression a list field is sorted by; empty for a field that is not sortable.
 QString CustomersSortExpression(const QString &field);

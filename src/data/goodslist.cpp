@@ -121,6 +121,11 @@ const QStringList GoodsColumnFields = {"PUJCENI", "TYP",   "STAV",   "NAZEV",   
                                        "REZERVACE", "KOD1", "KOD2",  "CENA1",      "CENA2",      "CENA3",
                                        "ZALOHA",  "POCET_PUJC", "VYDELANO", "KONTROLA1", "KONTROLA2"};
 
+const QList<TTypical> GoodsColumnTypical = {
+    TTypical::Icon,   TTypical::CodeName, TTypical::CodeName, TTypical::GoodsName, TTypical::DateTime, TTypical::DateTime,
+    TTypical::Count,  TTypical::Code,     TTypical::Code,     TTypical::Amount,    TTypical::Amount,   TTypical::Amount,
+    TTypical::Amount, TTypical::Count,    TTypical::Amount,   TTypical::Date,      TTypical::Date};
+
 QString GoodsSortExpression(const QString &field)
 {
     return sortExpressions().value(field);

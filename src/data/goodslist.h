@@ -33,6 +33,8 @@ struct TGoodsSort
 // The 17 fields the list's governed columns show, in column order (the columns of
 // GoodsColumnKeys).
 extern const QStringList GoodsColumnFields;
+// What each of them typically shows, for the widths the columns start with.
+extern const QList<TTypical> GoodsColumnTypical;
 
 // The expression a list field is sorted by; empty for a field that is not sortable.
 QString GoodsSortExpression(const QString &field);

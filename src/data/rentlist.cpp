@@ -65,6 +65,17 @@ const QStringList RentsColumnFields = [] {
     return fields;
 }();
 
+const QList<TTypical> RentsColumnTypical = [] {
+    using T = TTypical;
+    QList<TTypical> typical = {T::Number,     T::Number,      T::DateTime,  T::DateTime,    T::Amount,    T::Amount,
+                               T::Percent,    T::PersonName,  T::PersonName, T::CompanyName, T::CompanyId, T::VatId,
+                               T::PersonName, T::CompanyName, T::CompanyId, T::VatId};
+    for (int n = 1; n <= SlotCount; ++n)
+        typical << T::GoodsName;
+    typical << T::UserName << T::UserName;
+    return typical;
+}();
+
 QString RentSortExpression(const QString &field)
 {
     if (rentFields.contains(field))

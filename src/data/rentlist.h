@@ -2,6 +2,7 @@
 // The rentals lists: what the filter panel finds and how a list is sorted, the two standing
 // list models, and the yearly overview of returned rentals.
 #include "app/datamod_main.h"
+#include "app/listgrid.h"
 #include "app/pagedmodel.h"
 
 #include <QHash>
@@ -44,6 +45,8 @@ enum class TRentState { Out = 1, Returned = 0 };
 
 // The 33 fields the list grids show, in column order (the columns of RentsColumnKeys).
 extern const QStringList RentsColumnFields;
+// What each of them typically shows, for the widths the columns start with.
+extern const QList<TTypical> RentsColumnTypical;
 
 // The expression a list field is sorted by; empty for a field that is not sortable.
 QString RentSortExpression(const QString &field);

@@ -311,12 +311,9 @@ void Tfrm_goods::ZobrazVybraneSloupce()
 {
     for (int i = 0; i < ColumnCount; ++i) {
         m_visible[i] = Settings.GoodsColumns.IsVisible(i);
-        bool ok = false;
-        const int width = Settings.GoodsColumns.Width[i].trimmed().toInt(&ok);
-        m_widths[i] = ok && width > 0 ? width : 100;
+        m_widths[i] = StoredWidth(Settings.GoodsColumns.Width[i]);
     }
     updateTitles();
-    applyColumns();
 }
 
 void Tfrm_goods::applyColumns()
@@ -333,7 +330,7 @@ void Tfrm_goods::applyColumns()
         if (logical < 0)
             continue;
         header->moveSection(header->visualIndex(logical), i);
-        header->resizeSection(logical, m_widths[i]);
+        SizeColumn(gridGoods, logical, m_widths[i], GoodsColumnTypical.at(i));
         shown[logical] = m_visible[i];
     }
     // ID, codes, descriptions, photo, notes and the colours stay hidden.
@@ -355,8 +352,9 @@ void Tfrm_goods::UlozSloupce()
 {
     for (int i = 0; i < ColumnCount; ++i) {
         Settings.GoodsColumns.View[i] = m_visible[i] ? QStringLiteral("True") : QStringLiteral("False");
-        // A hidden column keeps the width it had.
-        if (m_visible[i])
+        // A hidden column keeps the width it had; a column the user never sized stores no
+        // width, so it keeps fitting its title and content in whichever language.
+        if (m_visible[i] && m_widths[i] > 0)
             Settings.GoodsColumns.Width[i] = QString::number(m_widths[i]);
     }
 }
@@ -377,6 +375,8 @@ void Tfrm_goods::updateTitles()
     }
     titles.insert(GoodsColumnFields.first(), QString());
     Lists->IBQZbozi->SetTitles(titles);
+    // Columns without a stored width fit the new titles.
+    applyColumns();
 }
 
 // --- state and texts

@@ -136,7 +136,7 @@ private:
     TGoodsFilter m_filter; // the filter the list was last opened with
     QActionGroup *m_tabs = nullptr;
     std::array<bool, ColumnCount> m_visible{};
-    std::array<int, ColumnCount> m_widths{};
+    std::array<int, ColumnCount> m_widths{}; // 0: none stored, the first-start width
     bool m_applying = false;
     bool m_chartsStale = true;
     bool m_editorOpen = false;

@@ -69,7 +69,6 @@ Tpanel_zbozi::Tpanel_zbozi(QWidget *parent)
         checkZboziStav(n);
     for (int n = 1; n <= TypeBoxes; ++n)
         checkZboziTyp(n);
-    resize(200, height());
     FillGoodsFilterChecks({}, {});
     navPanel->setItemText(0, QStringLiteral("1: ") + m_stavZbozi);
     navPanel->setItemText(1, QStringLiteral("2: ") + m_typZbozi);
@@ -121,6 +120,7 @@ void Tpanel_zbozi::Jazyk(const QString &languageFile)
     m_typZbozi = text("TypZbozi");
     navPanel->setItemText(0, QStringLiteral("1: ") + m_stavZbozi);
     navPanel->setItemText(1, QStringLiteral("2: ") + m_typZbozi);
+    FitToContent();
 }
 
 void Tpanel_zbozi::FillGoodsFilterChecks()
@@ -160,7 +160,8 @@ void Tpanel_zbozi::FillGoodsFilterChecks(const QMap<int, QString> &states, const
     }
     const int more = qMax(0, int(qMax(states.size(), types.size())) - 2);
     navPanel->setFixedHeight(115 + 16 * more);
-    setFixedHeight(190 + 16 * more);
+    // The usual height, or more where the content needs it.
+    FitToContent(190 + 16 * more);
 }
 
 TGoodsFilter Tpanel_zbozi::Filter() const

@@ -34,7 +34,8 @@ public:
     // Hides every box; then, while the database is connected, shows the box of each goods
     // state and each goods type (box n stands for the code with ID n) with its name, and
     // sets the heights: with n the larger of the two counts, the pane 115 + 16 × (n − 2)
-    // pixels and the panel 190 + 16 × (n − 2) (n taken as 2 when smaller).
+    // pixels and the panel at least 190 + 16 × (n − 2) (n taken as 2 when smaller), fitted
+    // to its content.
     void FillGoodsFilterChecks();
     // The same with the names given by ID.
     void FillGoodsFilterChecks(const QMap<int, QString> &states, const QMap<int, QString> &types);

@@ -120,6 +120,12 @@ QString withoutColon(QString text)
         text.chop(1);
     return text;
 }
+
+// The monthly overview's month, count and comparison columns fit their titles and values.
+void fitMonthGrid(QTableWidget *grid)
+{
+    FitGridColumns(grid, {110, 100, 130}, {TTypical::Month, TTypical::Count, TTypical::Count});
+}
 } // namespace
 
 QColor BarvaKontroly(const QDate &date, const QDateTime &now, int days)
@@ -496,32 +502,8 @@ void Tfrm_good::buildMonthPage()
     lblRok = newLabel(QStringLiteral("lblRok"), QStringLiteral("Rok:"), grpMesicni, comboRok);
     connect(comboRok, &QComboBox::currentIndexChanged, this, &Tfrm_good::comboRokChange);
 
-    StringGrid = new QTableWidget(13, 3, grpMesicni);
-    StringGrid->setObjectName(QStringLiteral("StringGrid"));
-    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    StringGrid->verticalHeader()->hide();
-    StringGrid->verticalHeader()->setDefaultSectionSize(StringGrid->fontMetrics().height() + 6);
-    StringGrid->setColumnWidth(0, 110);
-    StringGrid->setColumnWidth(1, 100);
-    StringGrid->setColumnWidth(2, 130);
-    for (int row = 0; row < 13; ++row)
-        for (int column = 0; column < 3; ++column) {
-            auto *cell = new QTableWidgetItem;
-            if (column > 0)
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (row == 12) {
-                QFont bold = cell->font();
-                bold.setBold(true);
-                cell->setFont(bold);
-            }
-            StringGrid->setItem(row, column, cell);
-        }
-    StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid->setFixedSize(110 + 100 + 130 + 2 * StringGrid->frameWidth(),
-                             StringGrid->horizontalHeader()->sizeHint().height()
-                                 + 13 * StringGrid->verticalHeader()->defaultSectionSize() + 2 * StringGrid->frameWidth());
+    StringGrid = NewMonthGrid(QStringLiteral("StringGrid"), 3, grpMesicni);
+    fitMonthGrid(StringGrid);
 
     Chart = NewChartView(QStringLiteral("Chart"), grpMesicni);
     Chart->setMinimumWidth(300);
@@ -933,9 +915,7 @@ void Tfrm_good::applyHistoryColumns()
         if (logical < 0)
             continue;
         header->moveSection(header->visualIndex(logical), i);
-        bool ok = false;
-        const int width = Settings.RentsColumns.Width[i].trimmed().toInt(&ok);
-        header->resizeSection(logical, ok && width > 0 ? width : 100);
+        SizeColumn(gridRentGood, logical, StoredWidth(Settings.RentsColumns.Width[i]), RentsColumnTypical.at(i));
         shown[logical] = Settings.RentsColumns.IsVisible(i);
     }
     for (int logical = 0; logical < record.count(); ++logical)
@@ -1068,6 +1048,7 @@ void Tfrm_good::drawMonths()
     StringGrid->item(12, 0)->setText(Texty.CelkemRok);
     StringGrid->item(12, 1)->setText(QString::number(total));
     StringGrid->item(12, 2)->setText(comparing ? PorovnaniText(total, comparedTotal) : QStringLiteral("-"));
+    fitMonthGrid(StringGrid);
 
     QChart *chart = Chart->chart();
     chart->removeAllSeries();

@@ -46,7 +46,18 @@ const QStringList Tfrm_knihaFakt::ColumnFields = {
     QStringLiteral("ULICE"), QStringLiteral("CISLO"), QStringLiteral("MESTO"), QStringLiteral("PSC"),
     QStringLiteral("FORMA_UHRADY"), QStringLiteral("JMENO_VYSTAV"), QStringLiteral("JMENO_EDIT")};
 
+const QList<TTypical> Tfrm_knihaFakt::ColumnTypical = {
+    TTypical::Number,   TTypical::Number,     TTypical::Amount,    TTypical::Amount,      TTypical::Amount,
+    TTypical::Date,     TTypical::Date,       TTypical::Date,      TTypical::CompanyName, TTypical::PersonName,
+    TTypical::CompanyId, TTypical::VatId,     TTypical::Street,    TTypical::HouseNumber, TTypical::Town,
+    TTypical::PostCode, TTypical::CodeName,   TTypical::UserName,  TTypical::UserName};
+
 namespace {
+// The monthly overview: month, sum, count and the two comparisons with the year before.
+const QList<int> overviewWidths = {120, 100, 100, 240, 240};
+const QList<TTypical> overviewTypical = {TTypical::Month, TTypical::Amount, TTypical::Count, TTypical::Amount,
+                                         TTypical::Count};
+
 QDateEdit *newDate(QWidget *parent)
 {
     auto *date = new QDateEdit(parent);
@@ -124,10 +135,16 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     btnEdit = new QPushButton(tab1);
     btnShow = new QPushButton(tab1);
     btnCreateFakt = new QPushButton(tab1);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnCreateFakt, btnEdit, btnShow, btnStornovat, btnDel, btnTiskFaktur, btnTiskPrehled})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    // The invoice commands in one row, printing in the next: seven captions in one row
+    // would not fit the window's usual width.
+    auto *commands = new QHBoxLayout;
+    for (QPushButton *b : {btnCreateFakt, btnEdit, btnShow, btnStornovat, btnDel})
+        commands->addWidget(b);
+    commands->addStretch();
+    auto *printing = new QHBoxLayout;
+    for (QPushButton *b : {btnTiskFaktur, btnTiskPrehled})
+        printing->addWidget(b);
+    printing->addStretch();
 
     // The list.
     gridInvoices = NewListGrid(QString(), DataModule_faktura().IBQKnihaFaktur(), tab1);
@@ -150,7 +167,8 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     top->addWidget(groupPrehled, 1);
     auto *layout1 = new QVBoxLayout(tab1);
     layout1->addLayout(top);
-    layout1->addLayout(buttons);
+    layout1->addLayout(commands);
+    layout1->addLayout(printing);
     layout1->addWidget(gridInvoices, 1);
 
     // Monthly comparison.
@@ -167,11 +185,7 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     StringGrid = new QTableWidget(14, 5, tab2);
     StringGrid->verticalHeader()->hide();
     StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid->setColumnWidth(0, 120);
-    StringGrid->setColumnWidth(1, 100);
-    StringGrid->setColumnWidth(2, 100);
-    StringGrid->setColumnWidth(3, 240);
-    StringGrid->setColumnWidth(4, 240);
+    FitGridColumns(StringGrid, overviewWidths, overviewTypical);
     DBChart1 = NewChartView(QStringLiteral("DBChart1"), tab2);
     DBChart1->chart()->legend()->hide();
     DBChart1->setMinimumHeight(220);
@@ -278,8 +292,12 @@ void Tfrm_knihaFakt::Jazyk(const QString &languageFile)
     for (int i = 1; i <= 5; ++i)
         heads << text(QStringLiteral("gridSloupec%1").arg(i));
     StringGrid->setHorizontalHeaderLabels(heads);
+    FitGridColumns(StringGrid, overviewWidths, overviewTypical);
     STR_ALLCUSTOMERS = text(QStringLiteral("STR_ALLCUSTOMERS"));
     STR_ALLINVOCIE_FORM = text(QStringLiteral("STR_ALLINVOCIE_FORM"));
+    // The list of payment forms keeps its entries; its first one names them all.
+    if (comboForma->count() > 0)
+        comboForma->setItemText(0, STR_ALLINVOCIE_FORM);
     STR_NOINVOICE_OVERVIEW = text(QStringLiteral("STR_NOINVOICE_OVERVIEW"));
     STR_STORNOVATF_TEXT = text(QStringLiteral("STR_STORNOVATF_TEXT"));
     STR_STORNOVATF_CAPT = text(QStringLiteral("STR_STORNOVATF_CAPT"));
@@ -379,9 +397,7 @@ void Tfrm_knihaFakt::applyColumns()
         if (logical < 0)
             continue;
         header->moveSection(header->visualIndex(logical), i);
-        bool ok = false;
-        const int width = Settings.InvoicesColumns.Width[i].trimmed().toInt(&ok);
-        header->resizeSection(logical, ok && width > 0 ? width : 100);
+        SizeColumn(gridInvoices, logical, StoredWidth(Settings.InvoicesColumns.Width[i]), ColumnTypical.at(i));
         // The price without VAT and the date of taxable supply only for a VAT payer.
         shown[logical] = payer || (i != 3 && i != 6);
     }

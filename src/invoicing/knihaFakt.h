@@ -1,6 +1,7 @@
 #pragma once
 // The invoice book: the issued invoices with a filter and totals, cancelling, deleting,
 // editing, viewing and printing them, and a month-by-month comparison with the year before.
+#include "app/listgrid.h"
 #include "data/datmod_faktur.h"
 
 #include <QDate>
@@ -31,6 +32,8 @@ class Tfrm_knihaFakt : public QWidget
 public:
     // The grid's fields in column order (the keys of InvoicesColumnKeys).
     static const QStringList ColumnFields;
+    // What each of them typically shows, for the widths the columns start with.
+    static const QList<TTypical> ColumnTypical;
 
     explicit Tfrm_knihaFakt(QWidget *parent = nullptr);
 

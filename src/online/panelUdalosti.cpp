@@ -91,7 +91,6 @@ Tpanel_udalosti::Tpanel_udalosti(QWidget *parent)
     layout->addSpacing(6);
     layout->addWidget(labNejPujc);
     layout->addWidget(lblNejPujc);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     TimerMain = new QTimer(this);
     TimerMain->setInterval(6000);
@@ -102,6 +101,7 @@ Tpanel_udalosti::Tpanel_udalosti(QWidget *parent)
     m_units = TTimeUnits::Czech();
     STR_HINT_REZERV = QStringLiteral("Rezervace na jméno: ");
     STR_HINT_PUJC = QStringLiteral("Vypůjčka číslo: ");
+    FitToContent();
 }
 
 void Tpanel_udalosti::Jazyk(const QString &languageFile)
@@ -117,6 +117,7 @@ void Tpanel_udalosti::Jazyk(const QString &languageFile)
     m_units = TTimeUnits::Read(file);
     STR_HINT_REZERV = text("STR_HINT_REZERV");
     STR_HINT_PUJC = text("STR_HINT_PUJC");
+    FitToContent();
 }
 
 void Tpanel_udalosti::showEvent(QShowEvent *event)
@@ -172,6 +173,8 @@ void Tpanel_udalosti::TimerMainTimer()
     showNearest(reservations, lblNejRez, TimerRezervaceBlink, STR_HINT_REZERV);
     showCounts(rentals, lblCelkPujc, lblDnesPujc, lblNaslPujc, lblVypPujc);
     showNearest(rentals, lblNejPujc, TimerVypujckaBlink, STR_HINT_PUJC);
+    // As large as the counts and times now need.
+    FitToContent();
 }
 
 void Tpanel_udalosti::showCounts(const TEventCounts &counts, QLabel *total, QLabel *today, QLabel *notYet,
@@ -215,6 +218,7 @@ void Tpanel_udalosti::showZeros()
     }
     stopBlinking(lblNejRez, TimerRezervaceBlink);
     stopBlinking(lblNejPujc, TimerVypujckaBlink);
+    FitToContent();
 }
 
 void Tpanel_udalosti::stopBlinking(QLabel *label, QTimer *blink)

@@ -13,6 +13,7 @@
 
 namespace {
 const QString settingsSection = QStringLiteral("panelRents");
+constexpr int baseHeight = 200;
 
 QString checkKey(int n)
 {
@@ -63,8 +64,7 @@ Tpanel_zakazky::Tpanel_zakazky(QWidget *parent)
     editSearchRents3->setMaxLength(10);
     editSearchRents3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editSearchRents3));
     layout->addStretch();
-
-    resize(190, 200);
+    FitToContent(baseHeight);
 }
 
 void Tpanel_zakazky::Jazyk(const QString &languageFile)
@@ -77,6 +77,7 @@ void Tpanel_zakazky::Jazyk(const QString &languageFile)
     lblSearchRents1->setText(text("Find1"));
     lblSearchRents2->setText(text("Find2"));
     lblSearchRents3->setText(text("Find3"));
+    FitToContent();
 }
 
 void Tpanel_zakazky::FillCustomerTypeChecks()
@@ -101,7 +102,9 @@ void Tpanel_zakazky::FillCustomerTypeChecks(const QStringList &typeNames)
         if (i < shown)
             box->setText(typeNames.at(i));
     }
-    resize(width(), 200 + 16 * qMax(0, shown - 1));
+    // The usual height, 16 pixels more for each type after the first, or more where the
+    // content needs it.
+    FitToContent(baseHeight + 16 * qMax(0, shown - 1));
 }
 
 TRentFilter Tpanel_zakazky::Filter() const

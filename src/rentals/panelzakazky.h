@@ -27,8 +27,8 @@ public:
     void Jazyk(const QString &languageFile) override;
 
     // Hides the type boxes; then, while the database is connected, shows one box per
-    // customer type in ID order (at most six) with the type's name and sets the panel's
-    // height to 200 + 16 for each type after the first.
+    // customer type in ID order (at most six) with the type's name and fits the panel to
+    // them, at least 200 pixels tall and 16 more for each type after the first.
     void FillCustomerTypeChecks();
     // The same with the type names given in ID order.
     void FillCustomerTypeChecks(const QStringList &typeNames);

@@ -563,12 +563,15 @@ void Tfrm_vypujcka::buildSlot(int n, QWidget *parent)
     }
     amounts->addWidget(s.lblMena);
     amounts->addStretch();
-    amounts->addWidget(s.btnFotoZbozi);
-    amounts->addWidget(s.btnShowZbozi);
+    // The two buttons share the row of the note, whose field gives them the room their
+    // captions need in any language.
     auto *note = new QHBoxLayout;
     note->addWidget(s.lblPoznamky);
     note->addWidget(s.editPoznamkyZbozi, 1);
     note->addWidget(s.btnPoznamkyZbozi);
+    note->addSpacing(8);
+    note->addWidget(s.btnFotoZbozi);
+    note->addWidget(s.btnShowZbozi);
     auto *box = new QVBoxLayout(g);
     box->addWidget(s.checkZbozi);
     box->addLayout(lists);

@@ -49,6 +49,12 @@ double niceStep(double maximum)
             return factor * power;
     return 10.0 * power;
 }
+
+// The overview's month, sum and count columns fit their titles and values.
+void fitOverview(QTableWidget *grid)
+{
+    FitGridColumns(grid, {120, 100, 100}, {TTypical::Month, TTypical::Amount, TTypical::Count});
+}
 } // namespace
 
 Tfrm_vypujcky::Tfrm_vypujcky(TDataModule_main &main, QWidget *parent)
@@ -128,33 +134,8 @@ Tfrm_vypujcky::Tfrm_vypujcky(TDataModule_main &main, QWidget *parent)
     connect(comboRok, &QComboBox::currentIndexChanged, this, &Tfrm_vypujcky::comboRokChange);
     connect(comboTypGrafu, &QComboBox::currentIndexChanged, this, &Tfrm_vypujcky::comboTypGrafuChange);
 
-    StringGrid = new QTableWidget(13, 3, TabSheet3);
-    StringGrid->setObjectName(QStringLiteral("StringGrid"));
-    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    StringGrid->verticalHeader()->hide();
-    StringGrid->verticalHeader()->setDefaultSectionSize(StringGrid->fontMetrics().height() + 6);
-    StringGrid->setColumnWidth(0, 120);
-    StringGrid->setColumnWidth(1, 100);
-    StringGrid->setColumnWidth(2, 100);
-    for (int row = 0; row < 13; ++row)
-        for (int column = 0; column < 3; ++column) {
-            auto *cell = new QTableWidgetItem;
-            if (column > 0)
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (row == 12) {
-                QFont bold = cell->font();
-                bold.setBold(true);
-                cell->setFont(bold);
-            }
-            StringGrid->setItem(row, column, cell);
-        }
-    StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid->setFixedSize(120 + 100 + 100 + 2 * StringGrid->frameWidth(),
-                             StringGrid->horizontalHeader()->sizeHint().height()
-                                 + 13 * StringGrid->verticalHeader()->defaultSectionSize()
-                                 + 2 * StringGrid->frameWidth());
+    StringGrid = NewMonthGrid(QStringLiteral("StringGrid"), 3, TabSheet3);
+    fitOverview(StringGrid);
 
     Chart = NewChartView(QStringLiteral("Chart"), TabSheet3);
     Chart->chart()->legend()->hide();
@@ -343,9 +324,7 @@ void Tfrm_vypujcky::ZobrazVybraneSloupce()
 {
     for (int i = 0; i < ColumnCount; ++i) {
         m_visible[i] = Settings.RentsColumns.IsVisible(i);
-        bool ok = false;
-        const int width = Settings.RentsColumns.Width[i].trimmed().toInt(&ok);
-        m_widths[i] = ok && width > 0 ? width : 100;
+        m_widths[i] = StoredWidth(Settings.RentsColumns.Width[i]);
     }
     for (const TList &list : m_lists)
         applyColumns(list);
@@ -364,7 +343,7 @@ void Tfrm_vypujcky::applyColumns(const TList &list)
         if (logical < 0)
             continue;
         header->moveSection(header->visualIndex(logical), i);
-        header->resizeSection(logical, m_widths[i]);
+        SizeColumn(list.grid, logical, m_widths[i], RentsColumnTypical.at(i));
         shown[logical] = m_visible[i];
     }
     for (int logical = 0; logical < record.count(); ++logical)
@@ -392,14 +371,12 @@ void Tfrm_vypujcky::columnResized(const TList &list, int logical, int newSize)
 
 void Tfrm_vypujcky::UlozSloupce()
 {
-    const TList &source = m_lists[1];
     for (int i = 0; i < ColumnCount; ++i) {
-        const int logical = source.model->FieldColumn(RentsColumnFields.at(i));
-        int width = m_widths[i];
-        if (logical >= 0 && m_visible[i] && source.grid->horizontalHeader()->sectionSize(logical) > 0)
-            width = source.grid->horizontalHeader()->sectionSize(logical);
         Settings.RentsColumns.View[i] = m_visible[i] ? QStringLiteral("True") : QStringLiteral("False");
-        Settings.RentsColumns.Width[i] = QString::number(width);
+        // A column the user never sized stores no width: it keeps fitting its title and
+        // content, in whichever language.
+        if (m_widths[i] > 0)
+            Settings.RentsColumns.Width[i] = QString::number(m_widths[i]);
     }
 }
 
@@ -423,8 +400,11 @@ void Tfrm_vypujcky::updateTitles()
         QString &title = titles[QLatin1String(field)];
         title.replace(QStringLiteral("%s"), Settings.Currency);
     }
-    for (TList &list : m_lists)
+    for (TList &list : m_lists) {
         list.model->SetTitles(titles);
+        // Columns without a stored width fit the new titles.
+        applyColumns(list);
+    }
 }
 
 void Tfrm_vypujcky::Jazyk(const QString &languageFile)
@@ -450,6 +430,7 @@ void Tfrm_vypujcky::Jazyk(const QString &languageFile)
     m_celkCena = text("CelkCena");
     m_pocetVypujcek = text("PocetVypujcek");
     StringGrid->setHorizontalHeaderLabels({m_mesic, m_celkCena, m_pocetVypujcek});
+    fitOverview(StringGrid);
     {
         const QSignalBlocker blocker(comboTypGrafu);
         comboTypGrafu->clear();
@@ -719,4 +700,5 @@ void Tfrm_vypujcky::Zobraz()
     StringGrid->item(12, 0)->setText(m_celkemRok);
     StringGrid->item(12, 1)->setText(AmountText(overview.TotalSum()));
     StringGrid->item(12, 2)->setText(QString::number(overview.TotalCount()));
+    fitOverview(StringGrid);
 }

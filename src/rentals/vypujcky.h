@@ -46,8 +46,8 @@ public:
     void Zobraz();
     // Applies Settings.RentsColumns (visibility and widths) to both grids.
     void ZobrazVybraneSloupce();
-    // Copies the columns' current visibility and widths into Settings.RentsColumns (the
-    // returned-rentals grid is the source) for SaveSettings.
+    // Copies the columns' current visibility and widths into Settings.RentsColumns for
+    // SaveSettings; a column never sized keeps its stored width, or none.
     void UlozSloupce();
     // Menus and popup menu on while the database is connected.
     void SetConnectedState(bool connected);
@@ -141,7 +141,7 @@ private:
     QPointer<Tfrm_vypujcka> m_editor;
     QActionGroup *m_tabs = nullptr;
     std::array<bool, ColumnCount> m_visible{};
-    std::array<int, ColumnCount> m_widths{};
+    std::array<int, ColumnCount> m_widths{}; // 0: none stored, the first-start width
     bool m_applying = false;
 
     QHash<QString, QString> m_titleTemplates; // by field, before the currency is filled in

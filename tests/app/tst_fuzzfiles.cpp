@@ -457,6 +457,9 @@ QStringList RangeFaults(const TSettings &s)
     }
     for (const TParamsColumn *c : {&s.CustomersColumns, &s.GoodsColumns, &s.RentsColumns, &s.InvoicesColumns})
         for (const QString &width : c->Width) {
+            // Empty: no width stored, the grid gives its first-start width.
+            if (width.isEmpty())
+                continue;
             bool ok = false;
             const int pixels = width.trimmed().toInt(&ok);
             if (!ok || pixels < 1 || pixels > MaxScreenCoordinate)
@@ -890,9 +893,10 @@ private slots:
         QTest::newRow("round on 1e300") << QByteArray("[Application]\nRoundOn=1e300\n") << "RoundOn" << "1";
         QTest::newRow("round on inf") << QByteArray("[Application]\nRoundOn=inf\n") << "RoundOn" << "1";
         QTest::newRow("round on 100") << QByteArray("[Application]\nRoundOn=100\n") << "RoundOn" << "100";
-        QTest::newRow("column width word") << QByteArray("[CustomersColumnHeight]\nJmeno=abc\n") << "Customers.Width2" << "100";
-        QTest::newRow("column width 0") << QByteArray("[CustomersColumnHeight]\nJmeno=0\n") << "Customers.Width2" << "100";
-        QTest::newRow("column width huge") << QByteArray("[RentsColumnHeight]\nCislo=99999999\n") << "Rents.Width0" << "100";
+        // A width that is none counts as none stored: the grid gives the first-start width.
+        QTest::newRow("column width word") << QByteArray("[CustomersColumnHeight]\nJmeno=abc\n") << "Customers.Width2" << "";
+        QTest::newRow("column width 0") << QByteArray("[CustomersColumnHeight]\nJmeno=0\n") << "Customers.Width2" << "";
+        QTest::newRow("column width huge") << QByteArray("[RentsColumnHeight]\nCislo=99999999\n") << "Rents.Width0" << "";
         QTest::newRow("column width 120") << QByteArray("[CustomersColumnHeight]\nJmeno= 120\n") << "Customers.Width2" << " 120";
     }
 

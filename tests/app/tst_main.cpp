@@ -409,7 +409,12 @@ private slots:
         QCOMPARE(watching->progressShown, QStringList());
         QVERIFY(QFileInfo::exists(other + QStringLiteral("TARN07.GDB")));
         QVERIFY(Settings.Database.Connected);
-        QCOMPARE(window->StatusPanel[0]->text(), LanguageString.STR_CONNECT_DB_ON + ' ' + other + QStringLiteral("TARN07.GDB"));
+        // The whole text in the tip; the panel shows as much of it as fits.
+        const QString state = LanguageString.STR_CONNECT_DB_ON + ' ' + other + QStringLiteral("TARN07.GDB");
+        QCOMPARE(window->StatusPanel[0]->toolTip(), state);
+        const QLabel *panel = window->StatusPanel[0];
+        QVERIFY(panel->text().endsWith(QStringLiteral("TARN07.GDB")));
+        QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->maximumWidth());
         QSqlQuery users(module->IBDatabase1());
         QVERIFY(users.exec(QStringLiteral("SELECT COUNT(*) FROM USERS")) && users.next());
         QCOMPARE(users.value(0).toInt(), 1);

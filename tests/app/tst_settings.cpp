@@ -155,7 +155,8 @@ void TestSettings::defaultsWithoutFile()
     QVERIFY(s.Logo.Show);
     QCOMPARE(s.Language, QString());
     QCOMPARE(s.RentsColumns.View[32], QStringLiteral("True"));
-    QCOMPARE(s.InvoicesColumns.Width[18], QStringLiteral("100"));
+    // No width stored: the grid starts the column wide enough for its title and content.
+    QCOMPARE(s.InvoicesColumns.Width[18], QString());
 
     // The record's own defaults are the same as those of a missing file.
     const QString other = m_dir->filePath("other.ini");

@@ -441,7 +441,8 @@ private slots:
         QVERIFY(header->isSectionHidden(logical(2)));
         QVERIFY(!header->isSectionHidden(logical(3)));
         QCOMPARE(header->sectionSize(logical(3)), 150);
-        QCOMPARE(header->sectionSize(logical(5)), 100);
+        // No width stored: room for a date with time.
+        QVERIFY(header->sectionSize(logical(5)) > form->gridGoods->fontMetrics().horizontalAdvance(QStringLiteral("13.12.2026 14:30")));
         for (int column = 0; column < Tfrm_goods::ColumnCount; ++column)
             QCOMPARE(header->visualIndex(logical(column)), column);
         // The other columns stay hidden.

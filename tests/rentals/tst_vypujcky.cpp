@@ -27,6 +27,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -166,6 +167,14 @@ class TestVypujcky : public QObject
         if (statement)
             *statement = model.Statement();
         return evids(&model);
+    }
+
+    // The rental of typical values firstStartWidths adds, with its customer and goods.
+    void removeTypicalRental()
+    {
+        for (const char *table : {"RENT", "RENT_GOOD", "GOODS", "CUSTOMERS"})
+            exec(QStringLiteral("DELETE FROM %1 WHERE ID = 50").arg(QLatin1String(table)));
+        module->RefreshData();
     }
 
     int logical(QTableView *grid, int column) const
@@ -425,7 +434,8 @@ private slots:
             QVERIFY(header->isSectionHidden(logical(grid, 1)));
             QVERIFY(!header->isSectionHidden(logical(grid, 20)));
             QCOMPARE(header->sectionSize(logical(grid, 0)), 55);
-            QCOMPARE(header->sectionSize(logical(grid, 2)), 100);
+            // No width stored: room for a date with time.
+            QVERIFY(header->sectionSize(logical(grid, 2)) > grid->fontMetrics().horizontalAdvance(QStringLiteral("13.12.2026 14:30")));
             // The 33 columns in their order; every other field of the row is hidden.
             for (int column = 0; column < Tfrm_vypujcky::ColumnCount; ++column)
                 QCOMPARE(header->visualIndex(logical(grid, column)), column);
@@ -445,7 +455,7 @@ private slots:
         form->UlozSloupce();
         QCOMPARE(Settings.RentsColumns.Width[0], QStringLiteral("77"));
         QCOMPARE(Settings.RentsColumns.Width[3], QStringLiteral("140"));
-        QCOMPARE(Settings.RentsColumns.Width[1], QStringLiteral("100"));
+        QCOMPARE(Settings.RentsColumns.Width[1], QString()); // never stored, never sized
         QCOMPARE(Settings.RentsColumns.View[1], QStringLiteral("False"));
         QCOMPARE(Settings.RentsColumns.View[20], QStringLiteral("True"));
     }
@@ -920,6 +930,77 @@ private slots:
         QCOMPARE(form->comboRok->itemData(0).toInt(), 2021);
         QCOMPARE(form->comboRok->count(), now - 2021 + 1);
         QCOMPARE(form->comboRok->currentData().toInt(), now);
+    }
+
+    // --- column widths at the first start
+
+    // Where no width is stored, a column shows its whole title with the sort arrow and a
+    // typical value (a date with time, an amount, a goods name, a customer's name), in each
+    // language and after switching between them; a stored width still wins.
+    void firstStartWidths_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::newRow("czech") << QStringList{QStringLiteral("czech.ini")};
+        QTest::newRow("english") << QStringList{QStringLiteral("english.ini")};
+        QTest::newRow("english after czech") << QStringList{QStringLiteral("czech.ini"), QStringLiteral("english.ini")};
+        QTest::newRow("czech after english") << QStringList{QStringLiteral("english.ini"), QStringLiteral("czech.ini")};
+    }
+
+    void firstStartWidths()
+    {
+        QFETCH(QStringList, languages);
+        removeTypicalRental(); // left by a row that failed
+        exec(QStringLiteral("INSERT INTO CUSTOMERS (ID, JMENO, FIRMA, ID_TYP) VALUES (50, ?, ?, 1)"),
+             {QStringLiteral("Jaroslava Nováková"), QStringLiteral("Stavby Novák s.r.o.")});
+        exec(QStringLiteral("INSERT INTO GOODS (ID, ID_TYP, ID_STAV, NAZEV, KOD1) VALUES (50, 1, 1, ?, 'HRX-1')"),
+             {QStringLiteral("Sekačka Honda HRX 537")});
+        exec(QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI, CENA1) VALUES (50, 50, 10)"));
+        addRent({50, 99999, 1, 50, QString(), QString(), QString(), 50, 0,
+                 QDateTime(QDate(2026, 12, 13), QTime(14, 30)), 12345});
+        module->RefreshData();
+
+        Settings.RentsColumns.Width[0] = QStringLiteral("30"); // stored: stays, even too narrow
+        form->ZobrazVybraneSloupce();
+        form->show();
+        for (const QString &language : languages)
+            form->Jazyk(language);
+        form->ViewRents(0);
+        QTableView *grid = form->gridRentsLend;
+        QHeaderView *header = grid->horizontalHeader();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int cellMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        int row = -1;
+        for (int r = 0; r < lend()->rowCount() && row < 0; ++r)
+            if (lend()->Value(r, QStringLiteral("EVID_CISLO")).toInt() == 99999)
+                row = r;
+        QVERIFY(row >= 0);
+
+        QCOMPARE(header->sectionSize(logical(grid, 0)), 30);
+        const QStringList typical = {QStringLiteral("PUJC_OD"), QStringLiteral("PUJC_DO"), QStringLiteral("CENA_CELK"),
+                                     QStringLiteral("JMENO"), QStringLiteral("FIRMA"), QStringLiteral("Z1_NAZEV")};
+        for (int column = 1; column < Tfrm_vypujcky::ColumnCount; ++column) {
+            const int section = logical(grid, column);
+            const QString title = lend()->headerData(section, Qt::Horizontal).toString();
+            const int width = header->sectionSize(section);
+            // The title, a margin on each side and the sort arrow (half the height, a margin
+            // on each of its sides).
+            const int titleNeeds = header->fontMetrics().horizontalAdvance(title) + 4 * margin + header->height() / 2;
+            QVERIFY2(width >= titleNeeds, qPrintable(QStringLiteral("%1: %2 < %3").arg(title).arg(width).arg(titleNeeds)));
+            if (!typical.contains(RentsColumnFields.at(column)))
+                continue;
+            const QString value = lend()->index(row, section).data().toString();
+            QVERIFY2(!value.isEmpty(), qPrintable(title));
+            const int valueNeeds = grid->fontMetrics().horizontalAdvance(value) + 2 * cellMargin;
+            QVERIFY2(width >= valueNeeds, qPrintable(QStringLiteral("%1 \"%2\": %3 < %4").arg(title, value).arg(width).arg(valueNeeds)));
+        }
+
+        // Saved, a width the user never set stays unstored; one the user set is stored.
+        header->resizeSection(logical(grid, 3), 140);
+        form->UlozSloupce();
+        QCOMPARE(Settings.RentsColumns.Width[0], QStringLiteral("30"));
+        QCOMPARE(Settings.RentsColumns.Width[3], QStringLiteral("140"));
+        QCOMPARE(Settings.RentsColumns.Width[2], QString());
+        removeTypicalRental();
     }
 
     // --- a larger list
