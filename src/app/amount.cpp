@@ -35,6 +35,11 @@ std::optional<double> ParseAmount(const QString &text)
 
 QString AmountText(double value)
 {
+    return QLocale().toString(value, 'f', 2);
+}
+
+QString AmountEditText(double value)
+{
     QString text = QString::number(value, 'f', 2);
     const QString mark = QLocale().decimalPoint();
     if (mark != QLatin1String("."))
@@ -77,7 +82,7 @@ double TAmountEdit::value() const
 
 void TAmountEdit::setValue(double newValue)
 {
-    const QString shown = AmountText(newValue);
+    const QString shown = AmountEditText(newValue);
     if (shown != text())
         setText(shown);
     emit valueChanged(newValue);

@@ -10,16 +10,20 @@
 // is not an amount (nullopt).
 std::optional<double> ParseAmount(const QString &text);
 
-// An amount with two decimals and the decimal mark of the system's locale, the same in
-// every window, list and printed document ("1234,50" in Czech, "1234.50" otherwise).
+// An amount as lists, charts and printed documents show it: two decimals and the digit groups
+// of the program's language ("1 234,50" in Czech, "1,234.50" in English), whatever the
+// machine's locale.
 QString AmountText(double value);
+// An amount as an edit shows it for typing over: two decimals, the language's decimal mark,
+// no digit groups ("1234,50" in Czech, "1234.50" in English); ParseAmount reads it back.
+QString AmountEditText(double value);
 
 // A whole number of currency units typed into a field whose column holds at most `maximum`:
 // nullopt when the text is not a whole number or too large for it.
 std::optional<int> ParseWholeAmount(const QString &text, qint64 maximum = 2147483647);
 
 // An edit for an amount with decimals: accepts only what ParseAmount takes, shows the value
-// as AmountText once the user leaves it.
+// as AmountEditText once the user leaves it.
 class TAmountEdit : public QLineEdit
 {
     Q_OBJECT

@@ -6,11 +6,32 @@
 #include <QChartView>
 #include <QHorizontalBarSeries>
 #include <QLegend>
+#include <QLocale>
+#include <QPointer>
 #include <QValueAxis>
+
+namespace {
+QList<QPointer<QChart>> &charts()
+{
+    static QList<QPointer<QChart>> made;
+    return made;
+}
+} // namespace
+
+void LocalizeCharts()
+{
+    QList<QPointer<QChart>> &made = charts();
+    made.removeAll(nullptr);
+    for (QChart *chart : std::as_const(made))
+        chart->setLocale(QLocale());
+}
 
 QChartView *NewChartView(const QString &name, QWidget *parent)
 {
     auto *chart = new QChart;
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
+    charts() << chart;
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(0);
     chart->legend()->setAlignment(Qt::AlignBottom);

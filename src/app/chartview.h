@@ -7,7 +7,10 @@
 class QChartView;
 class QWidget;
 
+// Axis numbers in the forms of the program's language (digit groups and decimal mark).
 QChartView *NewChartView(const QString &name, QWidget *parent);
+// Gives every chart made so far the program's locale (after a change of language).
+void LocalizeCharts();
 
 // One bar of a top-ten chart: the record's ID, its name and its value.
 struct TTopTenItem

@@ -61,6 +61,8 @@ void TLanguageString::Load(const TLanguageFile &file)
     STR_AMOUNT_TOO_LARGE = file.Text(common, QStringLiteral("STR_AMOUNT_TOO_LARGE"), QString());
     STR_MISSING_TIME = file.Text(common, QStringLiteral("STR_MISSING_TIME"), QString());
     STR_SAVE_FAILED = file.Text(common, QStringLiteral("STR_SAVE_FAILED"), QString());
+    STR_SEND_MAIL = file.Text(common, QStringLiteral("STR_SEND_MAIL"), QString());
+    STR_NO_MAIL_PROGRAM = file.Text(common, QStringLiteral("STR_NO_MAIL_PROGRAM"), QString());
     for (int form = 0; form < 3; ++form)
         STR_PAYMENT_FORM[form] = file.Text(common, QStringLiteral("STR_PAYMENT_FORM%1").arg(form + 1), QString());
     btnStorno = file.Text(common, QStringLiteral("btnStorno"), QString());

@@ -67,6 +67,7 @@ struct TLanguageString
     QString btnStorno;
     QString STR_DB_BUSY; // a write that kept clashing with other workstations
     QString STR_SAVE_FAILED; // a change the database refused (its text goes to the details)
+    QString STR_SEND_MAIL, STR_NO_MAIL_PROGRAM; // the previews' e-mail button; no mail program ("%s" the PDF)
     // The export of a list grid: the save dialog's filter, the progress text, the failure.
     QString STR_EXPORT_NAME, STR_EXPORT_FILTER, STR_EXPORT_OVERWRITE, STR_EXPORT_PROGRESS, STR_EXPORT_FAILED,
         STR_EXPORT_RELOADED;

@@ -1,4 +1,5 @@
 #include "app/localisation.h"
+#include "app/chartview.h"
 #include "app/globalres.h"
 #include "app/language.h"
 #include "app/paths.h"
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <QFileInfo>
 #include <QPixmap>
@@ -56,11 +58,20 @@ QList<TLanguageItem> NastavZobrazJazyk()
         item.Current = name == Settings.Language;
         items << item;
     }
-    InstallQtTranslation(TLanguageFile(Settings.Language).Text(QStringLiteral("Language"), QStringLiteral("Locale")));
+    const QString locale = TLanguageFile(Settings.Language).Text(QStringLiteral("Language"), QStringLiteral("Locale"));
+    SetProgramLocale(locale);
+    InstallQtTranslation(locale);
     // The texts come from the chosen file even when the directory listing lacks it.
     for (const auto &jazyk : std::as_const(windows()))
         jazyk(Settings.Language);
     return items;
+}
+
+void SetProgramLocale(const QString &locale)
+{
+    QLocale::setDefault(locale.startsWith(QLatin1String("cs")) ? QLocale(QLocale::Czech, QLocale::Czechia)
+                                                               : QLocale(QLocale::English, QLocale::UnitedKingdom));
+    LocalizeCharts();
 }
 
 void InstallQtTranslation(const QString &locale)
@@ -81,4 +92,11 @@ void InstallQtTranslation(const QString &locale)
     } else {
         delete translator;
     }
+}
+
+QString PostcodeText(const QString &postcode)
+{
+    static const QRegularExpression czech(QStringLiteral("^\\s*(\\d{3})\\s?(\\d{2})\\s*$"));
+    const QRegularExpressionMatch match = czech.match(postcode);
+    return match.hasMatch() ? match.captured(1) + QLatin1Char(' ') + match.captured(2) : postcode;
 }

@@ -26,3 +26,9 @@ QList<TLanguageItem> NastavZobrazJazyk();
 // Qt's own texts (standard buttons, file and print dialogs) in the language `locale`
 // ("cs", "en"); an unknown or empty locale leaves them in English.
 void InstallQtTranslation(const QString &locale);
+// Numbers, amounts and dates in the forms of the language `locale` ("cs": Czech, anything
+// else: English), whatever the machine's locale; charts follow.
+void SetProgramLocale(const QString &locale);
+// A Czech postcode as it is written, "110 00" (five digits, with or without the space);
+// any other text as it stands.
+QString PostcodeText(const QString &postcode);

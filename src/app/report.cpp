@@ -1,8 +1,12 @@
 #include "app/report.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
+#include "app/paths.h"
 
 #include <QAction>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QPageLayout>
@@ -11,8 +15,12 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 namespace {
 
@@ -331,6 +339,60 @@ bool TReport::SavePdf(const QString &path) const
     return Render(writer) > 0;
 }
 
+void TReport::SetMail(const QString &address, const QString &subject, const QString &fileName)
+{
+    m_mailAddress = address.trimmed();
+    m_mailSubject = subject;
+    m_mailFile = QFileInfo(fileName).fileName();
+}
+
+bool TReport::SendByMail() const
+{
+    const QString folder = ProgramFile(QStringLiteral("mail/"));
+    const QString file = folder + (m_mailFile.isEmpty() ? QStringLiteral("document.pdf") : m_mailFile);
+    if (!QDir().mkpath(folder) || !SavePdf(file)) {
+        Dialogs().ShowError(LanguageString.STR_SAVE_PDF_FAILED + QStringLiteral("\n\n") + file);
+        return false;
+    }
+    QStringList arguments = {QStringLiteral("--utf8"), QStringLiteral("--subject"), m_mailSubject,
+                             QStringLiteral("--attach"), file};
+    if (!m_mailAddress.isEmpty())
+        arguments << m_mailAddress;
+    // The mail program may keep running (it is the user's now): the launcher is not stopped,
+    // only a quick failure (no mail program set up) is told.
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    bool taken = false;
+    if (!launcher.isEmpty()) {
+        auto *mail = new QProcess;
+        QObject::connect(mail, &QProcess::finished, mail, &QObject::deleteLater);
+        QObject::connect(mail, &QProcess::errorOccurred, mail, [mail](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                mail->deleteLater();
+        });
+        mail->setStandardInputFile(QProcess::nullDevice());
+        mail->start(launcher, arguments);
+        if (mail->waitForStarted(MailWaitMs)) {
+            // The windows keep answering while it starts.
+            QEventLoop wait;
+            bool ended = false;
+            QObject::connect(mail, &QProcess::finished, &wait, [&] {
+                ended = true;
+                taken = mail->exitStatus() == QProcess::NormalExit && mail->exitCode() == 0;
+                wait.quit();
+            });
+            QTimer::singleShot(MailWaitMs, &wait, &QEventLoop::quit);
+            wait.exec();
+            if (!ended)
+                taken = true;
+        }
+    }
+    if (!taken) {
+        Dialogs().ShowText(QString(LanguageString.STR_NO_MAIL_PROGRAM).replace(QStringLiteral("%s"), file));
+        Dialogs().OpenUrl(QUrl::fromLocalFile(folder).toString());
+    }
+    return taken;
+}
+
 void TReport::SetPreviewer(std::function<void(const TReport &)> f)
 {
     previewer() = std::move(f);
@@ -366,6 +428,12 @@ void TReport::Preview(QWidget *parent) const
             if (!SavePdf(file))
                 Dialogs().ShowError(LanguageString.STR_SAVE_PDF_FAILED + QStringLiteral("\n\n") + file);
         });
+        if (!m_mailSubject.isEmpty()) {
+            QAction *mail = bar->addAction(QIcon::fromTheme(QStringLiteral("mail-send")), LanguageString.STR_SEND_MAIL);
+            mail->setObjectName(QStringLiteral("actionSendMail"));
+            mail->setToolTip(LanguageString.STR_SEND_MAIL);
+            QObject::connect(mail, &QAction::triggered, &dialog, [this] { SendByMail(); });
+        }
     }
     dialog.exec();
 }

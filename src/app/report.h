@@ -38,6 +38,7 @@ class TReport
 public:
     // The width between the margins in design pixels (190 mm at 96 pixels per inch).
     static constexpr double DesignWidth = 718.0;
+    static constexpr int MailWaitMs = 10000; // how long a mail program has to take a message
 
     using TStyle = TReportStyle;
     static TStyle Style(double points, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
@@ -53,6 +54,13 @@ public:
     void SetPageText(const QString &pattern) { m_pageText = pattern; }
     // The document title shown by the preview and stored in the PDF.
     void SetTitle(const QString &title) { m_title = title; }
+    // The preview offers sending the document by e-mail: to `address` (may be empty), with
+    // `subject`, as the attachment `fileName` (a plain name ending in ".pdf").
+    void SetMail(const QString &address, const QString &subject, const QString &fileName);
+    // Writes the PDF into the program's "mail" folder and opens the user's mail program with a
+    // new message holding it; without a mail program says so and opens the PDF's folder.
+    // Returns whether the mail program took the message.
+    bool SendByMail() const;
     QString Title() const { return m_title; }
 
     // A band of fixed height: the items added after it (until the next band or flowing text)
@@ -110,4 +118,5 @@ private:
     double m_marginMm = 10;
     QString m_pageText = QStringLiteral("%1 / %2");
     QString m_title;
+    QString m_mailAddress, m_mailSubject, m_mailFile;
 };

@@ -144,6 +144,15 @@ TLessor TDataModule_faktura::ReadLessor() const
     return ReadLessorRow(db());
 }
 
+QString TDataModule_faktura::BuyerEmail(int invoiceId) const
+{
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT C.EMAIL FROM INVOICE I JOIN RENT R ON R.ID = I.ID_VYP "
+                                                  "JOIN CUSTOMERS C ON C.ID = R.ID_ZAK WHERE I.ID = ? AND R.ID_ZAK > 0"),
+                                   db());
+    ExecQuery(query, {invoiceId});
+    return query.next() ? query.value(0).toString().trimmed() : QString();
+}
+
 QStringList TDataModule_faktura::PaymentForms() const
 {
     QSqlQuery query = PrepareQuery(QStringLiteral("SELECT ID, FORMA FROM INVOICE_FORM ORDER BY ID"), db());

@@ -112,6 +112,9 @@ public:
     bool CisFaktUsed(int number, int exceptId = 0) const;
     std::optional<TInvoiceRow> ReadInvoice(int id) const;
     TLessor ReadLessor() const;
+    // The e-mail address of the customer whose rental the invoice bills (empty for an invoice
+    // without a rental or a customer without an address).
+    QString BuyerEmail(int invoiceId) const;
     // The payment forms' names by ID.
     QStringList PaymentForms() const;
     // Every customer in ID order as a buyer (name and company "-" when empty).

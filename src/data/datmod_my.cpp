@@ -30,7 +30,7 @@ TTextSmlouv textFrom(const QSqlQuery &query)
 const char *const customerColumns =
     "X.ID AS X_ID, X.JMENO, X.FIRMA, X.ICO, X.DIC, X.FA_ULICE, X.FA_CISLO, X.FA_MESTO, X.FA_PSC, X.TEL1, X.TEL2, "
     "X.TEL3, X.DA1_ULICE, X.DA2_ULICE, X.DA3_ULICE, X.DA1_CISLO, X.DA2_CISLO, X.DA3_CISLO, X.DA1_MESTO, X.DA2_MESTO, "
-    "X.DA3_MESTO, X.DA1_PSC, X.DA2_PSC, X.DA3_PSC, X.VYDANO_OP, X.CISLO_OP, X.DENVYDANI_OP, X.TISK, X.RODNE_CIS";
+    "X.DA3_MESTO, X.DA1_PSC, X.DA2_PSC, X.DA3_PSC, X.VYDANO_OP, X.CISLO_OP, X.DENVYDANI_OP, X.TISK, X.RODNE_CIS, X.EMAIL";
 } // namespace
 
 QString TRentContract::Text(const char *column) const

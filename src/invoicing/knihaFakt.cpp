@@ -295,9 +295,12 @@ void Tfrm_knihaFakt::Jazyk(const QString &languageFile)
     FitGridColumns(StringGrid, overviewWidths, overviewTypical);
     STR_ALLCUSTOMERS = text(QStringLiteral("STR_ALLCUSTOMERS"));
     STR_ALLINVOCIE_FORM = text(QStringLiteral("STR_ALLINVOCIE_FORM"));
-    // The list of payment forms keeps its entries; its first one names them all.
+    // The list of payment forms keeps its entries; its first one names them all, the others
+    // are the forms named in the language.
     if (comboForma->count() > 0)
         comboForma->setItemText(0, STR_ALLINVOCIE_FORM);
+    for (int form = 1; form < comboForma->count(); ++form)
+        comboForma->setItemText(form, PaymentFormName(form, comboForma->itemText(form)));
     STR_NOINVOICE_OVERVIEW = text(QStringLiteral("STR_NOINVOICE_OVERVIEW"));
     STR_STORNOVATF_TEXT = text(QStringLiteral("STR_STORNOVATF_TEXT"));
     STR_STORNOVATF_CAPT = text(QStringLiteral("STR_STORNOVATF_CAPT"));

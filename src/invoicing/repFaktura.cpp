@@ -2,6 +2,7 @@
 #include "invoicing/fakturacalc.h"
 #include "invoicing/qrplatba.h"
 
+#include "app/localisation.h"
 #include "app/amount.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
@@ -35,6 +36,7 @@ void Treport_faktura::Jazyk(const QString &languageFile)
         {"Odberatel", &Odberatel}, {"DatumVys", &DatumVys}, {"DatumUzp", &DatumUzp}, {"DatumSplat", &DatumSplat},
         {"Forma", &Forma}, {"Celkem", &Celkem}, {"Celkem2", &Celkem2}, {"Prijal", &Prijal}, {"Vydal", &Vydal},
         {"QrPlatba", &QrPlatba}, {"TitleNoVat", &TitleNoVat}, {"VarSymbol", &VarSymbol},
+        {"STR_MAIL_FILE", &STR_MAIL_FILE},
         {"STR_CISLO_FAKT", &STR_CISLO_FAKT}, {"STR_NODPH", &STR_NODPH}, {"STR_ZAKLAD", &STR_ZAKLAD},
         {"STR_DPH", &STR_DPH}, {"STR_SAVE_FAKT_TEXT", &STR_SAVE_FAKT_TEXT}, {"STR_SAVE_FAKT_CAPT", &STR_SAVE_FAKT_CAPT},
     };
@@ -104,7 +106,7 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     }
     r.Text({x, 122, nameWidth, 18}, QStringList({lessor.ULICE, lessor.CISLO}).join(QLatin1Char(' ')).trimmed(), normal);
     r.Text({x, 140, nameWidth, 18}, lessor.MESTO, normal);
-    r.Text({x, 158, nameWidth, 18}, lessor.PSC, normal);
+    r.Text({x, 158, nameWidth, 18}, PostcodeText(lessor.PSC), normal);
 
     // The buyer, boxed.
     r.Box({right, 88, W - right, 144});
@@ -118,7 +120,7 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     }
     r.Text({bx, 158, bw, 18}, QStringList({invoice.ULICE, invoice.CISLO}).join(QLatin1Char(' ')).trimmed(), normal);
     r.Text({bx, 176, bw, 18}, invoice.MESTO, normal);
-    r.Text({bx, 194, bw, 18}, invoice.PSC, normal);
+    r.Text({bx, 194, bw, 18}, PostcodeText(invoice.PSC), normal);
 
     // The bank account for a payment by transfer: its number, and its description while the
     // lessor still has that account.
@@ -222,14 +224,19 @@ void Treport_faktura::Preview(const QString &mode, int invoiceId, int rentId, QW
     IdVyp = rentId;
     std::optional<TInvoiceRow> invoice;
     TLessor lessor;
+    QString email;
     if (!RunDatabaseWork([&] {
             invoice = DataModule_faktura().ReadInvoice(invoiceId);
             lessor = DataModule_faktura().ReadLessor();
+            email = DataModule_faktura().BuyerEmail(invoiceId);
         }))
         return;
     if (!invoice)
         return; // deleted meanwhile elsewhere: nothing to print or to ask about
-    Build(*invoice, lessor, CurrentInvoicePrintSettings()).Preview(parent);
+    TReport report = Build(*invoice, lessor, CurrentInvoicePrintSettings());
+    const QString title = STR_CISLO_FAKT + QLatin1Char(' ') + QString::number(invoice->CIS_FAKT);
+    report.SetMail(email, title, STR_MAIL_FILE.arg(invoice->CIS_FAKT) + QStringLiteral(".pdf"));
+    report.Preview(parent);
     AfterPreview();
 }
 

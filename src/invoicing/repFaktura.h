@@ -43,6 +43,7 @@ public:
 
     // Texts of the section "reportFaktura".
     QString TitleNoVat, VarSymbol; // a non-payer's plain invoice title; the variable symbol's label
+    QString STR_MAIL_FILE;         // the attachment's name, "%1" the invoice number
     QString Title, Dodavatel, Ico, Dic, Ucet, Tel1, Tel2, Tel3, Mail, Web, Odberatel, DatumVys, DatumUzp,
         DatumSplat, Forma, Celkem, Celkem2, Prijal, Vydal, QrPlatba;
     QString STR_CISLO_FAKT, STR_NODPH, STR_ZAKLAD, STR_DPH, STR_SAVE_FAKT_TEXT, STR_SAVE_FAKT_CAPT;

@@ -1,5 +1,6 @@
 #include "rentals/repSmlouva.h"
 
+#include "app/localisation.h"
 #include "app/amount.h"
 #include "app/globalres.h"
 #include "app/language.h"
@@ -35,7 +36,7 @@ TContractParty ContractBorrower(const TRentContract &c)
         p.Name = c.Text("ZAK_JMENO");
         p.Street = joined(c.Text("ZAK_FULICE"), c.Text("ZAK_FCISLO"));
         p.City = c.Text("ZAK_FMESTO");
-        p.Psc = c.Text("ZAK_FPSC");
+        p.Psc = PostcodeText(c.Text("ZAK_FPSC"));
         p.Ico = c.Text("ZAK_ICO");
         p.Dic = c.Text("ZAK_DIC");
         p.Tel = c.Text("ZAK_TEL");
@@ -52,7 +53,7 @@ TContractParty ContractBorrower(const TRentContract &c)
     const auto address = [&](const char *column) { return c.Row.value(prefix + QLatin1String(column)).toString(); };
     p.Street = joined(address("ULICE"), address("CISLO"));
     p.City = address("MESTO");
-    p.Psc = address("PSC");
+    p.Psc = PostcodeText(address("PSC"));
     p.Ico = c.Text("ICO");
     p.Dic = c.Text("DIC");
     p.Tel = c.Text("TEL1");
@@ -71,7 +72,7 @@ TContractParty ContractLessor(const TLessor &lessor)
     p.Name = lessor.JMENO;
     p.Street = joined(lessor.ULICE, lessor.CISLO);
     p.City = lessor.MESTO;
-    p.Psc = lessor.PSC;
+    p.Psc = PostcodeText(lessor.PSC);
     p.Ico = lessor.ICO;
     p.Dic = lessor.DIC;
     p.Tel = lessor.TEL2;

@@ -131,10 +131,10 @@ void Tfrm_tiskSmlouvy::btnPrintClick()
             m_main.RenewSnapshot();
             if (contractText)
                 chosen = m_data->TextContract(m_texts[index].ID);
-            if (detail) {
-                contract = m_data->ReadContract(IdVyp);
+            if (detail || contractText)
+                contract = m_data->ReadContract(IdVyp); // the detail, and the customer's address
+            if (detail)
                 lessor = m_data->ReadLessor();
-            }
         }))
         return;
     if (contractText && !chosen) {
@@ -150,9 +150,19 @@ void Tfrm_tiskSmlouvy::btnPrintClick()
         return;
     }
 
-    if (detail)
-        m_detail.Build(*contract, lessor, CurrentContractPrintSettings()).Preview(this);
-    if (contractText)
-        m_text.Build(FormatTemplate(text("STR_PRINT_NUM"), {QString::number(EvidCislo)}), chosen->Text).Preview(this);
+    // Either document can be sent to the customer's address straight from its preview.
+    const QString title = FormatTemplate(text("STR_PRINT_NUM"), {QString::number(EvidCislo)});
+    const QString email = contract ? contract->Text("EMAIL") : QString();
+    const QString file = FormatTemplate(text("STR_MAIL_FILE"), {QString::number(EvidCislo)});
+    if (detail) {
+        TReport report = m_detail.Build(*contract, lessor, CurrentContractPrintSettings());
+        report.SetMail(email, title, file + QStringLiteral(".pdf"));
+        report.Preview(this);
+    }
+    if (contractText) {
+        TReport report = m_text.Build(title, chosen->Text);
+        report.SetMail(email, title, file + QStringLiteral("-text.pdf"));
+        report.Preview(this);
+    }
     accept();
 }

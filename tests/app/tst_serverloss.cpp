@@ -165,7 +165,7 @@ class TestServerLoss : public QObject
         QCOMPARE(program->Tarnovka->StatusPanel[0]->text(), LanguageString.STR_NO_CONNECT_DB);
         QVERIFY(!program->Tarnovka->btnNovaZakazka->isEnabled());
         QVERIFY(program->Tarnovka->mnuDataReload->isEnabled());
-        QVERIFY(events()->isVisible());
+        QVERIFY(events()->Showing()); // stepped aside while an editor is open
         // The recount stops at its next turn and shows zeros.
         QTRY_VERIFY(!events()->TimerMain->isActive());
         QCOMPARE(events()->lblCelkPujc->text(), QStringLiteral("0"));

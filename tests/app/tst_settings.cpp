@@ -409,6 +409,8 @@ void TestSettings::writeReadRoundTrip()
     s.Logo = {"/obr/logo " + Czech + ".png", on, on, on};
     s.Users.AutoLoginName = Czech;
     s.Users.AutoLoginId = 5;
+    s.Users.LastUserName = Czech;
+    s.ExportFolder = QStringLiteral("/home/pokladna/Dokumenty/Exporty ") + Czech;
     s.Users.ViewLogScreen = on;
     s.Users.RequireLogin = on;
     s.Database.Path = "server:/data/" + Czech + "/";
@@ -466,7 +468,9 @@ void TestSettings::writeReadRoundTrip()
     QVERIFY(bytes.contains(Czech.toUtf8()));
     QVERIFY(bytes.contains(on ? "platceDPH=True" : "platceDPH=False"));
     QCOMPARE(TIniFile(m_path).ReadSection("Application"),
-             (QStringList{"AutoRun", "PanelEvents", "Version", "Messages", "language", "RoundOn"}));
+             (QStringList{"AutoRun", "PanelEvents", "Version", "ExportFolder", "Messages", "language", "RoundOn"}));
+    QCOMPARE(r.ExportFolder, s.ExportFolder);
+    QCOMPARE(r.Users.LastUserName, s.Users.LastUserName);
 }
 
 void TestSettings::emptyBackgroundPathKeepsStoredPath()

@@ -55,7 +55,7 @@ const QList<QPair<QString, QString>> &expectedTables()
          "ID int!, CIS_FAKT int, ID_VYP int, USER_VYSTAV int, USER_EDIT int, SLEVA int, NAZEV 64, "
          "JMENO 64, ICO 32, DIC 32, ULICE 64, CISLO 16, MESTO 64, PSC 16, STAT 64, "
          "DAT_VYSTAV date, DAT_UZP date, DAT_SPLAT date, TEXT 1024, CENA_S_DPH double, "
-         "CENA_BEZ_DPH double, UCET 34, STORNO small, FORMA small"},
+         "CENA_BEZ_DPH double, UCET 34, STORNO small, FORMA small, SAZBA_DPH small"},
         {"INVOICE_FORM", "ID int!, FORMA 64"},
         {"TEXT_CONTRACT", "ID int!, POPIS 32, TEXT 8000"},
         {"USERS",
