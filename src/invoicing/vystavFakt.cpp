@@ -573,6 +573,8 @@ bool Tfrm_vystavFakt::collect(TInvoiceRow &row)
     row.UCET = row.FORMA == 2 ? comboUcty->currentText() : QString();
     row.CENA_S_DPH = prices.WithVat;
     row.CENA_BEZ_DPH = prices.WithoutVat;
+    // The rate the amounts were counted with; none for a lessor who is not a VAT payer.
+    row.SAZBA_DPH = Settings.VatPayer ? Settings.VatRate : 0;
     return true;
 }
 
