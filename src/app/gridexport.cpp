@@ -471,17 +471,21 @@ bool ExportGrid(QAbstractItemModel *model, const QList<TExportColumn> &columns, 
     return written;
 }
 
+QString ExportStartFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString last = Settings.ExportFolder;
+    return !last.isEmpty() && QFileInfo(last).isDir()               ? last
+           : !documents.isEmpty() && QFileInfo(documents).isDir() ? documents
+                                                                : QDir::homePath();
+}
+
 QString ExportView(QTableView *view, const QString &title)
 {
     if (!view || !view->model())
         return QString();
-    // Proposed: "export" in the program's language, in the folder of the last export, kept
-    // from run to run (at first, or when it is gone, the user's documents, else the home folder).
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString last = Settings.ExportFolder;
-    const QString folder = !last.isEmpty() && QFileInfo(last).isDir()               ? last
-                           : !documents.isEmpty() && QFileInfo(documents).isDir() ? documents
-                                                                                : QDir::homePath();
+    // Proposed: "export" in the program's language, in the folder of the last export.
+    const QString folder = ExportStartFolder();
     const QString name = LanguageString.STR_EXPORT_NAME.isEmpty() ? QStringLiteral("export") : LanguageString.STR_EXPORT_NAME;
     QString chosenFilter;
     const QString typed = Dialogs().SaveFileName(ExportFileFilter(), QDir(folder).filePath(name), &chosenFilter);

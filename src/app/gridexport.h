@@ -50,6 +50,10 @@ using TExportProgress = std::function<bool(int done, int total)>;
 bool ExportGrid(QAbstractItemModel *model, const QList<TExportColumn> &columns, const QString &fileName,
                 TExportFormat format, const QString &title, const TExportProgress &progress, QString *error);
 
+// The folder an export starts in: that of the last export, kept from run to run (at first, or
+// when it is gone, the user's documents, else the home folder).
+QString ExportStartFolder();
+
 // The export command of a list window: asks for the file through the dialog seam ("export"
 // in the program's language proposed in the folder of the run's last export; the type chosen
 // there decides the format and the extension), writes the grid's visible columns with a

@@ -1,7 +1,9 @@
 #include "invoicing/knihaFakt.h"
 #include "app/clock.h"
 #include "invoicing/fakturacalc.h"
+#include "invoicing/isdoc.h"
 #include "invoicing/prehledFakt.h"
+#include "invoicing/qrplatba.h"
 #include "invoicing/repFaktura.h"
 #include "invoicing/vystavFakt.h"
 
@@ -10,9 +12,11 @@
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
+#include "app/gridexport.h"
 #include "app/inifile.h"
 #include "app/language.h"
 #include "app/settings.h"
+#include "rentals/rentcalc.h"
 #include "users/login.h"
 
 #include <QBarCategoryAxis>
@@ -24,12 +28,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSqlRecord>
@@ -135,14 +142,19 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     btnEdit = new QPushButton(tab1);
     btnShow = new QPushButton(tab1);
     btnCreateFakt = new QPushButton(tab1);
-    // The invoice commands in one row, printing in the next: seven captions in one row
-    // would not fit the window's usual width.
+    btnIsdoc = new QPushButton(tab1);
+    auto *isdocMenu = new QMenu(btnIsdoc);
+    mnuIsdocFaktura = isdocMenu->addAction(QString());
+    mnuIsdocVse = isdocMenu->addAction(QString());
+    btnIsdoc->setMenu(isdocMenu);
+    // The invoice commands in one row, printing and saving in the next: eight captions in one
+    // row would not fit the window's usual width.
     auto *commands = new QHBoxLayout;
     for (QPushButton *b : {btnCreateFakt, btnEdit, btnShow, btnStornovat, btnDel})
         commands->addWidget(b);
     commands->addStretch();
     auto *printing = new QHBoxLayout;
-    for (QPushButton *b : {btnTiskFaktur, btnTiskPrehled})
+    for (QPushButton *b : {btnTiskFaktur, btnTiskPrehled, btnIsdoc})
         printing->addWidget(b);
     printing->addStretch();
 
@@ -234,6 +246,8 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     connect(btnEdit, &QPushButton::clicked, this, &Tfrm_knihaFakt::btnEditClick);
     connect(btnShow, &QPushButton::clicked, this, &Tfrm_knihaFakt::btnShowClick);
     connect(btnCreateFakt, &QPushButton::clicked, this, &Tfrm_knihaFakt::btnCreateFaktClick);
+    connect(mnuIsdocFaktura, &QAction::triggered, this, &Tfrm_knihaFakt::mnuIsdocFakturaClick);
+    connect(mnuIsdocVse, &QAction::triggered, this, &Tfrm_knihaFakt::mnuIsdocVseClick);
 
     // A reload (a change anywhere, F5) brings the totals and the overview up to date.
     connect(&DataModule_main(), &TDataModule_main::DataRefreshed, this, [this] {
@@ -277,6 +291,9 @@ void Tfrm_knihaFakt::Jazyk(const QString &languageFile)
     btnTiskFaktur->setText(text(QStringLiteral("btnTisk")));
     btnTiskPrehled->setText(text(QStringLiteral("btnTisk2")));
     btnCreateFakt->setText(text(QStringLiteral("btnCreate")));
+    btnIsdoc->setText(text(QStringLiteral("btnIsdoc")));
+    mnuIsdocFaktura->setText(text(QStringLiteral("mnuIsdocFaktura")));
+    mnuIsdocVse->setText(text(QStringLiteral("mnuIsdocVse")));
     btnDel->setText(file.Text(QStringLiteral("CommonStrings"), QStringLiteral("btnDel")));
     btnEdit->setText(file.Text(QStringLiteral("CommonStrings"), QStringLiteral("btnEdit")));
     checkZohlednitFiltr->setText(text(QStringLiteral("PrehledFiltr")));
@@ -308,6 +325,14 @@ void Tfrm_knihaFakt::Jazyk(const QString &languageFile)
     STR_DELF_CAPT = text(QStringLiteral("STR_DELF_CAPT"));
     STR_NOINVOICE_PRINT = text(QStringLiteral("STR_NOINVOICE_PRINT"));
     STR_INVOICE_FAILED = text(QStringLiteral("STR_INVOICE_FAILED"));
+    STR_NOINVOICE_ISDOC = text(QStringLiteral("STR_NOINVOICE_ISDOC"));
+    STR_NOINVOICES_ISDOC = text(QStringLiteral("STR_NOINVOICES_ISDOC"));
+    STR_ISDOC_STORNO = text(QStringLiteral("STR_ISDOC_STORNO"));
+    STR_ISDOC_FOLDER = text(QStringLiteral("STR_ISDOC_FOLDER"));
+    STR_ISDOC_OVERWRITE = text(QStringLiteral("STR_ISDOC_OVERWRITE"));
+    STR_ISDOC_SAVED = text(QStringLiteral("STR_ISDOC_SAVED"));
+    STR_ISDOC_SKIPPED = text(QStringLiteral("STR_ISDOC_SKIPPED"));
+    STR_ISDOC_FAILED = text(QStringLiteral("STR_ISDOC_FAILED"));
 
     const QString columns = QStringLiteral("InvoicesColumn");
     QHash<QString, QString> titles;
@@ -360,7 +385,7 @@ void Tfrm_knihaFakt::WriteSettings(TIniFile &ini) const
 void Tfrm_knihaFakt::SetConnectedState(bool connected)
 {
     m_connected = connected;
-    for (QPushButton *b : {btnStornovat, btnDel, btnTiskFaktur, btnTiskPrehled, btnEdit, btnShow, btnCreateFakt})
+    for (QPushButton *b : {btnStornovat, btnDel, btnTiskFaktur, btnTiskPrehled, btnEdit, btnShow, btnCreateFakt, btnIsdoc})
         b->setEnabled(connected);
     if (!connected) {
         const QScopedValueRollback<bool> building(m_building, true);
@@ -720,4 +745,77 @@ void Tfrm_knihaFakt::btnCreateFaktClick()
     Invoice->IdVyp = 0;
     Invoice->Rezim = QStringLiteral("INSERT_CLEAR");
     Invoice->Open();
+}
+
+void Tfrm_knihaFakt::mnuIsdocFakturaClick()
+{
+    const int id = currentId();
+    if (id <= 0) {
+        Dialogs().ShowText(STR_NOINVOICE_ISDOC);
+        return;
+    }
+    std::optional<TInvoiceRow> invoice;
+    TLessor lessor;
+    if (!RunDatabaseWork([&] {
+            invoice = DataModule_faktura().ReadInvoice(id);
+            lessor = DataModule_faktura().ReadLessor();
+        }))
+        return;
+    if (!invoice)
+        return; // deleted meanwhile elsewhere
+    // A cancelled invoice does not belong in the accounts.
+    if (invoice->STORNO == 1) {
+        Dialogs().ShowText(STR_ISDOC_STORNO);
+        return;
+    }
+    saveIsdoc({*invoice}, lessor, 0);
+}
+
+void Tfrm_knihaFakt::mnuIsdocVseClick()
+{
+    QList<TInvoiceRow> listed;
+    TLessor lessor;
+    if (!RunDatabaseWork([&] {
+            listed = DataModule_faktura().ListedInvoices(Filter(), QStringLiteral("CIS_FAKT"), false);
+            lessor = DataModule_faktura().ReadLessor();
+        }))
+        return;
+    QList<TInvoiceRow> invoices;
+    for (const TInvoiceRow &invoice : std::as_const(listed))
+        if (invoice.STORNO != 1)
+            invoices << invoice;
+    if (invoices.isEmpty()) {
+        Dialogs().ShowText(STR_NOINVOICES_ISDOC);
+        return;
+    }
+    saveIsdoc(invoices, lessor, listed.size() - invoices.size());
+}
+
+void Tfrm_knihaFakt::saveIsdoc(const QList<TInvoiceRow> &invoices, const TLessor &lessor, int skipped)
+{
+    const QString folder = Dialogs().FolderName(STR_ISDOC_FOLDER, ExportStartFolder());
+    if (folder.isEmpty())
+        return;
+    Settings.ExportFolder = folder;
+    const QDir dir(folder);
+    int existing = 0;
+    for (const TInvoiceRow &invoice : invoices)
+        if (QFileInfo::exists(dir.filePath(IsdocFileName(invoice.CIS_FAKT))))
+            ++existing;
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    if (existing > 0
+        && !Dialogs().Ask(FormatTemplate(STR_ISDOC_OVERWRITE, {shownFolder, QString::number(existing)}), btnIsdoc->text()))
+        return;
+
+    const QString currency = CurrencyCode(Settings.Currency);
+    const TIsdocSaveResult result =
+        SaveIsdocFiles(folder, invoices, lessor, Settings.VatPayer, currency.isEmpty() ? QStringLiteral("CZK") : currency);
+    if (!result.Ok()) {
+        ShowFailure(FormatTemplate(STR_ISDOC_FAILED, {result.FailedFile, QString::number(result.Written)}), result.Error);
+        return;
+    }
+    QString report = FormatTemplate(STR_ISDOC_SAVED, {QString::number(result.Written), shownFolder});
+    if (skipped > 0)
+        report += QLatin1Char(' ') + FormatTemplate(STR_ISDOC_SKIPPED, {QString::number(skipped)});
+    Dialogs().ShowText(report);
 }

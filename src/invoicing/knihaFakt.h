@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QAction;
 class QBarSeries;
 class QChart;
 class QChartView;
@@ -71,6 +72,10 @@ public:
     void btnEditClick();
     void btnShowClick();
     void btnCreateFaktClick();
+    // Saving as ISDOC into a folder the user chooses: the selected invoice, or every invoice
+    // the book's filter lists (cancelled ones left out).
+    void mnuIsdocFakturaClick();
+    void mnuIsdocVseClick();
     void titleClick(const QString &field);
 
     // Controls.
@@ -83,6 +88,8 @@ public:
     QLabel *lblPocetCelk, *lblPocetStorno, *lblPocetZobraz, *lblCelkCenaSDph, *lblCelkCenaBezDph;
     QLabel *valPocetCelk, *valPocetStorno, *valPocetZobraz, *valCelkCenaSDph, *valCelkCenaBezDph;
     QPushButton *btnStornovat, *btnDel, *btnTiskFaktur, *btnTiskPrehled, *btnEdit, *btnShow, *btnCreateFakt;
+    QPushButton *btnIsdoc; // its menu: the selected invoice, all listed invoices
+    QAction *mnuIsdocFaktura, *mnuIsdocVse;
     QComboBox *comboRok, *comboTypGrafu;
     QCheckBox *checkZohlednitFiltr;
     QTableWidget *StringGrid;
@@ -91,7 +98,8 @@ public:
 
     // Messages.
     QString STR_ALLCUSTOMERS, STR_ALLINVOCIE_FORM, STR_NOINVOICE_OVERVIEW, STR_STORNOVATF_TEXT, STR_STORNOVATF_CAPT,
-        STR_DELF_TEXT, STR_DELF_CAPT, STR_NOINVOICE_PRINT, STR_INVOICE_FAILED;
+        STR_DELF_TEXT, STR_DELF_CAPT, STR_NOINVOICE_PRINT, STR_INVOICE_FAILED, STR_NOINVOICE_ISDOC, STR_NOINVOICES_ISDOC,
+        STR_ISDOC_STORNO, STR_ISDOC_FOLDER, STR_ISDOC_OVERWRITE, STR_ISDOC_SAVED, STR_ISDOC_SKIPPED, STR_ISDOC_FAILED;
 
     // The list's sort state: a field of the grid and the direction.
     QString SortField = QStringLiteral("DAT_VYSTAV");
@@ -109,6 +117,9 @@ private:
     // Runs a change of one invoice (cancel, delete) with its failure reported.
     void changeInvoice(const std::function<void()> &change);
     void openInvoice(const QString &mode);
+    // Asks for the folder and writes the invoices' ISDOC files; `skipped` cancelled invoices
+    // are told of in the report.
+    void saveIsdoc(const QList<TInvoiceRow> &invoices, const TLessor &lessor, int skipped);
 
     QList<QPair<QString, QString>> m_buyers; // entry n > 0: company and name of buyer n - 1
     QString m_celkCenaSDph, m_celkCena;

@@ -1,19 +1,25 @@
 // The invoice book against a real database: the list with its filters and order, the totals,
-// cancelling and deleting, printing, the monthly comparison, its settings and the main window.
+// cancelling and deleting, printing, saving as ISDOC, the monthly comparison, its settings and
+// the main window.
 #include "app/clock.h"
 #include "fixture.h"
+#include "xmlcheck.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/main.h"
 #include "data/datmod_faktur.h"
+#include "invoicing/isdoc.h"
 #include "invoicing/knihaFakt.h"
 #include "invoicing/prehledFakt.h"
 #include "invoicing/repFaktura.h"
 #include "invoicing/vystavFakt.h"
+#include "rentals/rentcalc.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -27,6 +33,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -64,6 +71,29 @@ QList<int> listedNumbers()
     QList<int> numbers;
     for (int row = 0; row < model->rowCount(); ++row)
         numbers << model->Value(row, QStringLiteral("CIS_FAKT")).toInt();
+    return numbers;
+}
+
+// The names in a folder, files and folders, hidden ones too.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// The invoice numbers of ISDOC files in a folder, each checked against the schema.
+QStringList savedNumbers(const QString &folder)
+{
+    QStringList numbers;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        const QString path = QDir(folder).filePath(name);
+        const QString errors = SchemaErrors(IsdocSchemaFile(), {path});
+        if (!errors.isEmpty())
+            return {errors};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {file.errorString()};
+        numbers << XmlValues(file.readAll()).value(QStringLiteral("Invoice/ID")).join(QLatin1Char(','));
+    }
     return numbers;
 }
 
@@ -314,6 +344,109 @@ private slots:
         dialogs->texts.clear();
         book->btnTiskPrehledClick();
         QCOMPARE(dialogs->texts, QStringList({book->STR_NOINVOICE_OVERVIEW}));
+    }
+
+    // Saving the selected invoice as ISDOC: a valid document of that invoice in the folder
+    // chosen, which the next export starts in. Nothing selected, a cancelled invoice, or no
+    // folder chosen: nothing is written.
+    void isdocSelected()
+    {
+        QTemporaryDir folder;
+        const QString shown = QDir::toNativeSeparators(folder.path());
+        Settings.ExportFolder.clear();
+        book->gridInvoices->setCurrentIndex(QModelIndex());
+        dialogs->folderNames << folder.path();
+        book->mnuIsdocFaktura->trigger();
+        QCOMPARE(dialogs->texts, QStringList{book->STR_NOINVOICE_ISDOC});
+        QCOMPARE(dialogs->folderNames.size(), 1); // no folder asked for
+
+        dialogs->texts.clear();
+        selectNumber(2);
+        book->mnuIsdocFaktura->trigger();
+        QCOMPARE(savedNumbers(folder.path()), QStringList{"2"});
+        QCOMPARE(entries(folder.path()), QStringList{"faktura-2.isdoc"});
+        QCOMPARE(dialogs->texts, QStringList{FormatTemplate(book->STR_ISDOC_SAVED, {"1", shown})});
+        QCOMPARE(Settings.ExportFolder, folder.path());
+
+        // The folder dialog cancelled.
+        dialogs->texts.clear();
+        selectNumber(1);
+        book->mnuIsdocFaktura->trigger();
+        QCOMPARE(entries(folder.path()), QStringList{"faktura-2.isdoc"});
+        QCOMPARE(dialogs->texts, QStringList());
+
+        book->checkStorno->setChecked(true);
+        selectNumber(4);
+        dialogs->folderNames << folder.path();
+        book->mnuIsdocFaktura->trigger();
+        QCOMPARE(dialogs->texts, QStringList{book->STR_ISDOC_STORNO});
+        QCOMPARE(dialogs->folderNames.size(), 1);
+        QCOMPARE(entries(folder.path()), QStringList{"faktura-2.isdoc"});
+    }
+
+    // Saving every invoice the book lists: the book's period, buyer and cancelled switch, the
+    // cancelled invoices left out and told of; files already there replaced only when the
+    // user agrees; a file that cannot be written is told, the files before it stay whole.
+    void isdocListed()
+    {
+        QTemporaryDir all, oneBuyer, failing;
+        book->checkStorno->setChecked(true); // 1, 2, 4 (cancelled), 3; 5 is before the period
+        dialogs->folderNames << all.path();
+        book->mnuIsdocVse->trigger();
+        QCOMPARE(savedNumbers(all.path()), QStringList({"1", "2", "3"}));
+        QCOMPARE(dialogs->texts, QStringList{FormatTemplate(book->STR_ISDOC_SAVED, {"3", QDir::toNativeSeparators(all.path())})
+                                             + QLatin1Char(' ') + FormatTemplate(book->STR_ISDOC_SKIPPED, {"1"})});
+
+        dialogs->texts.clear();
+        book->comboOdberatel->setCurrentIndex(3); // O'Neill
+        dialogs->folderNames << oneBuyer.path();
+        book->mnuIsdocVse->trigger();
+        QCOMPARE(savedNumbers(oneBuyer.path()), QStringList{"3"});
+        QCOMPARE(dialogs->texts, QStringList{FormatTemplate(book->STR_ISDOC_SAVED, {"1", QDir::toNativeSeparators(oneBuyer.path())})});
+
+        // The file is there already: kept when the user says no, replaced when yes.
+        const QString file = QDir(oneBuyer.path()).filePath(QStringLiteral("faktura-3.isdoc"));
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        dialogs->texts.clear();
+        dialogs->folderNames << oneBuyer.path();
+        dialogs->answers << false;
+        book->mnuIsdocVse->trigger();
+        QCOMPARE(dialogs->questions.last(),
+                 FormatTemplate(book->STR_ISDOC_OVERWRITE, {QDir::toNativeSeparators(oneBuyer.path()), "1"}));
+        QCOMPARE(dialogs->texts, QStringList());
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
+        kept.close();
+        dialogs->folderNames << oneBuyer.path();
+        dialogs->answers << true;
+        book->mnuIsdocVse->trigger();
+        QCOMPARE(savedNumbers(oneBuyer.path()), QStringList{"3"});
+
+        // Nothing listed: told, no folder asked for.
+        dialogs->texts.clear();
+        book->comboOdberatel->setCurrentIndex(0);
+        book->datumDo->setDate(today.addDays(-300));
+        book->mnuIsdocVse->trigger();
+        QCOMPARE(dialogs->texts, QStringList{book->STR_NOINVOICES_ISDOC});
+
+        // A folder where the second file should go.
+        book->datumDo->setDate(today.addDays(31));
+        QVERIFY(QDir(failing.path()).mkdir(QStringLiteral("faktura-2.isdoc")));
+        dialogs->texts.clear();
+        dialogs->folderNames << failing.path();
+        dialogs->answers << true; // replace what is there
+        book->mnuIsdocVse->trigger();
+        const QString second = QDir::toNativeSeparators(QDir(failing.path()).filePath(QStringLiteral("faktura-2.isdoc")));
+        QCOMPARE(dialogs->errors, QStringList{FormatTemplate(book->STR_ISDOC_FAILED, {second, "1"})});
+        QVERIFY(!dialogs->errorDetails.last().isEmpty());
+        QCOMPARE(dialogs->texts, QStringList());
+        QCOMPARE(entries(failing.path()), QStringList({"faktura-1.isdoc", "faktura-2.isdoc"}));
+        QCOMPARE(savedNumbers(failing.path()), QStringList{"1"});
     }
 
     // The monthly comparison: this year and the one before, the chosen year first; the year

@@ -261,6 +261,42 @@ private slots:
         QCOMPARE(row->UCET, QString());
     }
 
+    // An invoice keeps the VAT rate of the settings its amounts were counted with; a lessor
+    // who is not a VAT payer issues invoices without VAT.
+    void vatRateKept_data()
+    {
+        QTest::addColumn<bool>("payer");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("payer 19 %") << true << 19 << 19;
+        QTest::newRow("payer 21 %") << true << 21 << 21;
+        QTest::newRow("not a payer") << false << 21 << 0;
+    }
+    void vatRateKept()
+    {
+        QFETCH(bool, payer);
+        QFETCH(int, rate);
+        QFETCH(int, stored);
+        Settings.VatPayer = payer;
+        Settings.VatRate = rate;
+        openClear(1210);
+        form->editNovyZakJmeno->setText(QStringLiteral("Jan"));
+        form->btnSaveClick();
+        const std::optional<TInvoiceRow> row = invoices->ReadInvoice(1);
+        QVERIFY(row);
+        QCOMPARE(row->SAZBA_DPH, stored);
+        // An edit keeps the invoice's own rate, whatever the settings say now.
+        Settings.VatRate = 12;
+        form->Rezim = QStringLiteral("EDIT");
+        form->IdFakt = 1;
+        form->CisFakt = 1;
+        form->Odberatel.Jmeno = QStringLiteral("Jan");
+        form->FormActivate();
+        form->btnSaveClick();
+        QCOMPARE(dialogs->texts, QStringList());
+        QCOMPARE(invoices->ReadInvoice(1)->SAZBA_DPH, stored);
+    }
+
     // 1000 is 840 without VAT; amounts typed with "," or "." are read alike; a text that is not
     // an amount is refused with the window left open.
     void typedAmounts_data()
