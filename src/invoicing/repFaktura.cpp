@@ -48,14 +48,16 @@ QString dateText(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-// "IČO: 123  DIČ: CZ123" with the parts that are there.
+// "IČO: 123  DIČ: CZ123" with the parts that are there; a line break never parts a label
+// from its number.
 QString idsText(const QString &icoLabel, const QString &ico, const QString &dicLabel, const QString &dic)
 {
+    const QChar together(0x00A0);
     QStringList parts;
     if (!ico.trimmed().isEmpty())
-        parts << icoLabel + QLatin1Char(' ') + ico;
+        parts << icoLabel + together + ico;
     if (!dic.trimmed().isEmpty())
-        parts << dicLabel + QLatin1Char(' ') + dic;
+        parts << dicLabel + together + dic;
     return parts.join(QStringLiteral("    "));
 }
 } // namespace
@@ -84,9 +86,10 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     r.Box({right, 40, W - right, 40});
     r.Text({right + 8, 40, W - right - 16, 40},
            STR_CISLO_FAKT + QLatin1Char(' ') + QString::number(invoice.CIS_FAKT),
-           TReport::Style(14, true, Qt::AlignRight | Qt::AlignVCenter));
+           TReport::Style(14, true, Qt::AlignRight | Qt::AlignVCenter).SingleLine());
 
-    // The lessor, beside the logo when there is one for printing.
+    // The lessor, beside the logo when there is one for printing. Long names wrap and push
+    // what is under them down; the buyer's box grows with its texts.
     double x = 0;
     if (!settings.LogoPath.isEmpty() && QFileInfo::exists(settings.LogoPath)) {
         const QImage logo(settings.LogoPath);
@@ -127,11 +130,9 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
         for (int i = 0; i < 3; ++i)
             if (!invoice.UCET.isEmpty() && lessor.UCET_CISLO[i] == invoice.UCET && !lessor.UCET_POPIS[i].isEmpty())
                 description = QLatin1Char('(') + lessor.UCET_POPIS[i] + QLatin1Char(')');
-        r.Text({0, 236, 130, 18}, Ucet, bold);
-        r.Text({130, 236, right - 140, 18}, invoice.UCET, bold);
-        r.Text({130, 254, right - 140, 18}, description, normal);
-        r.Text({0, 272, 130, 18}, VarSymbol, bold);
-        r.Text({130, 272, right - 140, 18}, QString::number(invoice.CIS_FAKT), bold);
+        r.Field({0, 236, right - 10, 18}, 150, Ucet, invoice.UCET, bold, bold);
+        r.Text({150, 254, right - 160, 18}, description, normal);
+        r.Field({0, 272, right - 10, 18}, 150, VarSymbol, QString::number(invoice.CIS_FAKT), bold, bold);
     }
 
     // Contacts of the lessor.
@@ -141,8 +142,7 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     for (const auto &contact : contacts) {
         if (contact.second.trimmed().isEmpty())
             continue;
-        r.Text({0, y, 80, 18}, contact.first, normal);
-        r.Text({80, y, right - 90, 18}, contact.second, normal);
+        r.Field({0, y, right - 10, 18}, 80, contact.first, contact.second, normal, normal);
         y += 18;
     }
 
@@ -154,8 +154,7 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
         {Forma, invoice.FORMA_UHRADY}};
     y = 304;
     for (const auto &line : dates) {
-        r.Text({right, y, 180, 18}, line.first, normal);
-        r.Text({right + 180, y, W - right - 180, 18}, line.second, bold);
+        r.Field({right, y, W - right, 18}, 180, line.first, line.second, normal, bold);
         y += 18;
     }
 
@@ -170,8 +169,9 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     const qint64 totalCents = qRound64(invoice.CENA_S_DPH * 100);
     const qint64 baseCents = qRound64(invoice.CENA_BEZ_DPH * 100);
     const QString total = AmountText(totalCents / 100.0) + currency;
-    const S head = TReport::Style(9, true, Qt::AlignRight | Qt::AlignTop);
-    const S amount = TReport::Style(9, false, Qt::AlignRight | Qt::AlignTop);
+    // Column heads and amounts keep to their columns on one line.
+    const S head = TReport::Style(9, true, Qt::AlignRight | Qt::AlignTop).SingleLine();
+    const S amount = TReport::Style(9, false, Qt::AlignRight | Qt::AlignTop).SingleLine();
     if (settings.VatPayer) {
         r.Text({150, 0, 190, 18}, STR_ZAKLAD, head);
         r.Text({340, 0, 170, 18}, STR_DPH, head);
@@ -188,7 +188,7 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
         r.Text({510, 24, 208, 18}, total, amount);
     }
     r.Text({300, 90, 210, 20}, Celkem2, TReport::Style(11, true));
-    r.Text({510, 90, 208, 20}, total, TReport::Style(11, true, Qt::AlignRight | Qt::AlignTop));
+    r.Text({510, 90, 208, 20}, total, TReport::Style(11, true, Qt::AlignRight | Qt::AlignTop).SingleLine());
     r.Rule(112, 300, -1, 1, Qt::DotLine);
 
     // A payment by transfer: the payment QR code a banking app scans.
