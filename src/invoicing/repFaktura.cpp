@@ -48,16 +48,18 @@ QString dateText(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-// "IČO: 123  DIČ: CZ123" with the parts that are there; a line break never parts a label
-// from its number.
+// "IČO: 123  DIČ: CZ123" with the parts that are there; a line break falls between the parts,
+// never inside a label or between a label and its number.
 QString idsText(const QString &icoLabel, const QString &ico, const QString &dicLabel, const QString &dic)
 {
-    const QChar together(0x00A0);
+    const auto together = [](const QString &label, const QString &value) {
+        return QString(label + QLatin1Char(' ') + value).replace(QLatin1Char(' '), QChar(0x00A0));
+    };
     QStringList parts;
     if (!ico.trimmed().isEmpty())
-        parts << icoLabel + together + ico;
+        parts << together(icoLabel, ico);
     if (!dic.trimmed().isEmpty())
-        parts << dicLabel + together + dic;
+        parts << together(dicLabel, dic);
     return parts.join(QStringLiteral("    "));
 }
 } // namespace
@@ -165,7 +167,7 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     r.FlowText(invoice.TEXT, normal, 0, -1, 12);
 
     // Amounts: base + VAT = total, the VAT being the difference of the stored amounts.
-    r.BeginBand(260);
+    r.BeginBand(200);
     const qint64 totalCents = qRound64(invoice.CENA_S_DPH * 100);
     const qint64 baseCents = qRound64(invoice.CENA_BEZ_DPH * 100);
     const QString total = AmountText(totalCents / 100.0) + currency;
@@ -207,11 +209,13 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
         }
     }
 
-    // Signatures.
-    r.Rule(228, 0, 250, 0.5, Qt::DotLine);
-    r.Rule(228, W - 250, -1, 0.5, Qt::DotLine);
-    r.Text({0, 232, 250, 18}, Prijal, normal);
-    r.Text({W - 250, 232, 250, 18}, Vydal, normal);
+    // Signatures, in a band of their own: the amounts stay on the page of the texts above
+    // them while there is room for them.
+    r.BeginBand(60);
+    r.Rule(28, 0, 250, 0.5, Qt::DotLine);
+    r.Rule(28, W - 250, -1, 0.5, Qt::DotLine);
+    r.Text({0, 32, 250, 18}, Prijal, normal);
+    r.Text({W - 250, 32, 250, 18}, Vydal, normal);
     return r;
 }
 
