@@ -79,8 +79,8 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     r.SetTitle(STR_CISLO_FAKT + QLatin1Char(' ') + QString::number(invoice.CIS_FAKT));
     r.SetPageText(LanguageString.STR_PAGE_OF.isEmpty() ? QStringLiteral("%1 / %2") : LanguageString.STR_PAGE_OF);
 
-    // Head: title, supplier and number, the two parties, bank, contacts, dates, standing text.
-    r.BeginBand(500);
+    // Head: title, supplier and number, the two parties, bank, contacts, dates.
+    r.BeginBand(424);
     // Only a VAT payer issues a tax document.
     r.Text({0, 8, W, 26}, settings.VatPayer ? Title : TitleNoVat, TReport::Style(14, true));
     r.Rule(36, 0, -1, 1.5);
@@ -161,9 +161,11 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     }
 
     r.Rule(418);
-    r.Text({0, 424, W, 72}, lessor.TEXT, TReport::Style(8));
 
-    // The invoice text may be long: it continues on the next page.
+    // The lessor's standing text and the invoice text may be long (and have many lines): they
+    // continue on the next page.
+    r.FlowText(lessor.TEXT, TReport::Style(8), 0, -1, 12);
+
     r.FlowText(invoice.TEXT, normal, 0, -1, 12);
 
     // Amounts: base + VAT = total, the VAT being the difference of the stored amounts.

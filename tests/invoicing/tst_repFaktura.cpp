@@ -374,6 +374,36 @@ private slots:
                  form == 2 ? 2 : 0);
     }
 
+    // A standing text and an invoice text made of as many short lines as their columns hold
+    // continue over the pages, every line printed, none over another.
+    void textsOfManyLinesContinue()
+    {
+        TLessor l = lessor();
+        QStringList standing, body;
+        for (int i = 0; i < 128; ++i)
+            standing << QStringLiteral("s%1").arg(i % 10);
+        for (int i = 0; i < 256; ++i)
+            body << QStringLiteral("f%1").arg(i % 10);
+        l.TEXT = standing.join(QStringLiteral("\r\n"));
+        TInvoiceRow row = sample();
+        row.TEXT = body.join(QStringLiteral("\r\n"));
+        QCOMPARE(l.TEXT.size(), 510); // the columns hold 512 and 1024
+        QCOMPARE(row.TEXT.size(), 1022);
+        const QString file = savedPdf(report.Build(row, l, payer(true)), QStringLiteral("lines.pdf"));
+        const QStringList faults = PdfLayoutFaults(file);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        const QList<TWordBox> words = PdfWordBoxes(file);
+        int standingLines = 0, bodyLines = 0;
+        for (const TWordBox &word : words) {
+            standingLines += word.Text.size() == 2 && word.Text.startsWith(QLatin1Char('s'));
+            bodyLines += word.Text.size() == 2 && word.Text.startsWith(QLatin1Char('f'));
+        }
+        QCOMPARE(standingLines, 128);
+        QCOMPARE(bodyLines, 256);
+        QVERIFY(words.last().Page >= 3);
+        QVERIFY(!PdfMissingTexts(words, {report.Celkem2, report.Vydal}).size());
+    }
+
     // The overview with every listed text as long as its column holds, over several pages, in
     // both languages, with and without the VAT columns.
     void longestValuesInTheOverview_data()
