@@ -22,6 +22,9 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 constexpr double FooterHeight = 24.0; // design pixels kept free for the page number
@@ -101,6 +104,121 @@ public:
     int Page = 1;
 };
 
+namespace {
+
+// A text broken into the lines it is drawn in.
+struct TTextBlock
+{
+    QFont Font;
+    QStringList Lines;
+    double LineHeight = 0; // design pixels
+    double Height() const { return Lines.size() * LineHeight; }
+};
+
+// The lines of `text` wrapped to `width` design pixels: at word boundaries, a word wider than
+// the width anywhere; line breaks of the text are kept.
+QStringList wrappedLines(const QString &text, const QFont &font, double width, QPaintDevice *device)
+{
+    QStringList lines;
+    const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    for (const QString &paragraph : paragraphs) {
+        QTextLayout layout(paragraph, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const int before = lines.size();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (lines.size() == before)
+            lines << QString();
+    }
+    return lines;
+}
+
+} // namespace
+
+// How a band's items are placed on the device: each item's rectangle (grown where its text
+// needs it) and its text in lines.
+struct TReport::TLaidBand
+{
+    struct TPlaced
+    {
+        const TItem *Item = nullptr;
+        QRectF Rect;           // design pixels from the band's top
+        TTextBlock Label, Value;
+        double LabelWidth = 0; // Field: the label's column
+    };
+    QList<TPlaced> Items;
+    double Height = 0;
+};
+
+namespace {
+
+// A text laid out for `width` design pixels on the device: wrapped, or on one line shrunk
+// (then shortened) to the width.
+TTextBlock layoutText(const QString &text, const TReport::TStyle &style, double width, QPaintDevice *device,
+                      double scale)
+{
+    TTextBlock block;
+    block.Font = reportFont(style);
+    const double available = width * scale;
+    if (text.isEmpty()) {
+        // nothing to draw
+    } else if (!style.OneLine) {
+        block.Lines = wrappedLines(text, block.Font, available, device);
+    } else {
+        const QString line = QString(text).replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const double smallest = qMin(style.Points, TReport::MinPoints);
+        double points = style.Points;
+        for (;;) {
+            block.Font.setPointSizeF(points);
+            if (QFontMetricsF(block.Font, device).horizontalAdvance(line) <= available || points <= smallest)
+                break;
+            points = qMax(smallest, points - 0.25);
+        }
+        const QFontMetricsF metrics(block.Font, device);
+        block.Lines << (metrics.horizontalAdvance(line) <= available ? line
+                                                                      : metrics.elidedText(line, Qt::ElideRight, available));
+    }
+    block.LineHeight = QFontMetricsF(block.Font, device).lineSpacing() / scale;
+    return block;
+}
+
+// Draws the lines of a block in the rectangle (device pixels), aligned as the style says.
+void drawBlock(QPainter &painter, const TTextBlock &block, const QRectF &rect, Qt::Alignment align, double scale)
+{
+    if (block.Lines.isEmpty())
+        return;
+    const double lineHeight = block.LineHeight * scale;
+    double y = rect.top();
+    const double free = rect.height() - block.Lines.size() * lineHeight;
+    if (align & Qt::AlignVCenter)
+        y += free / 2;
+    else if (align & Qt::AlignBottom)
+        y += free;
+    painter.setFont(block.Font);
+    painter.setPen(Qt::black);
+    const int horizontal = int(align & Qt::AlignHorizontal_Mask);
+    for (const QString &line : block.Lines) {
+        painter.drawText(QRectF(rect.left(), y, rect.width(), lineHeight), horizontal | Qt::AlignTop, line);
+        y += lineHeight;
+    }
+}
+
+// Whether two rectangles share some of their width.
+bool sideBySide(const QRectF &a, const QRectF &b)
+{
+    return qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > 0.5;
+}
+
+constexpr double Touch = 0.5; // design pixels by which a rectangle counts as below another
+
+} // namespace
+
 TReport::TReport() = default;
 
 void TReport::BeginBand(double height)
@@ -127,6 +245,20 @@ void TReport::Text(const QRectF &rect, const QString &text, const TStyle &style)
     item.Rect = rect;
     item.Value = text;
     item.Look = style;
+    m_items << item;
+}
+
+void TReport::Field(const QRectF &rect, double labelWidth, const QString &label, const QString &value,
+                    const TStyle &labelStyle, const TStyle &valueStyle)
+{
+    TItem item;
+    item.Kind = TItem::Field;
+    item.Rect = rect;
+    item.Label = label;
+    item.LabelLook = labelStyle;
+    item.LabelWidth = labelWidth;
+    item.Value = value;
+    item.Look = valueStyle;
     m_items << item;
 }
 
@@ -177,6 +309,84 @@ void TReport::NewPage()
     m_items << item;
 }
 
+TReport::TLaidBand TReport::layoutBand(int first, int last, double height, const TPainterState &state) const
+{
+    TLaidBand band;
+    QList<int> order;
+    for (int i = first; i < last; ++i) {
+        TLaidBand::TPlaced placed;
+        placed.Item = &m_items[i];
+        placed.Rect = m_items[i].Rect;
+        band.Items << placed;
+        order << order.size();
+    }
+    // Each item is placed once everything it may stand under is: by its bottom edge, a box
+    // after the texts that end where it ends, a rule after both.
+    const auto rank = [](const TItem &item) {
+        return item.Kind == TItem::Rule ? 2 : item.Kind == TItem::Box ? 1 : 0;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const TItem &x = *band.Items[a].Item, &y = *band.Items[b].Item;
+        if (x.Rect.bottom() != y.Rect.bottom())
+            return x.Rect.bottom() < y.Rect.bottom();
+        return rank(x) < rank(y);
+    });
+
+    QList<double> grown(band.Items.size(), 0.0); // how far each item's bottom moved down
+    QList<int> done;
+    double growth = 0;
+    for (const int j : std::as_const(order)) {
+        TLaidBand::TPlaced &placed = band.Items[j];
+        const TItem &item = *placed.Item;
+        const QRectF &designed = item.Rect;
+        // Down by as much as the lowest bottom of what it stands under.
+        double shift = 0;
+        for (const int i : std::as_const(done)) {
+            const QRectF &above = band.Items[i].Item->Rect;
+            if (sideBySide(above, designed) && above.bottom() <= designed.top() + Touch)
+                shift = qMax(shift, grown[i]);
+        }
+        double height = designed.height();
+        switch (item.Kind) {
+        case TItem::Text:
+            placed.Value = layoutText(item.Value, item.Look, designed.width(), &state.Device, state.Scale);
+            height = qMax(height, placed.Value.Height());
+            break;
+        case TItem::Field: {
+            // The label's column widens for a label that needs it, as far as the value keeps room.
+            const double labelNeeds = item.Label.isEmpty()
+                ? 0
+                : QFontMetricsF(reportFont(item.LabelLook), &state.Device).horizontalAdvance(item.Label) / state.Scale + 4;
+            placed.LabelWidth = qMax(item.LabelWidth, qMin(labelNeeds, designed.width() * 0.6));
+            placed.Label = layoutText(item.Label, item.LabelLook, placed.LabelWidth, &state.Device, state.Scale);
+            placed.Value = layoutText(item.Value, item.Look, designed.width() - placed.LabelWidth, &state.Device, state.Scale);
+            height = qMax(height, qMax(placed.Label.Height(), placed.Value.Height()));
+            break;
+        }
+        case TItem::Box: {
+            // Grows with what is inside it.
+            double bottomShift = shift;
+            for (const int i : std::as_const(done)) {
+                const QRectF &inside = band.Items[i].Item->Rect;
+                if (sideBySide(inside, designed) && inside.top() >= designed.top() - Touch
+                    && inside.bottom() <= designed.bottom() + Touch)
+                    bottomShift = qMax(bottomShift, grown[i]);
+            }
+            height += bottomShift - shift;
+            break;
+        }
+        default:
+            break;
+        }
+        placed.Rect = QRectF(designed.left(), designed.top() + shift, designed.width(), height);
+        grown[j] = placed.Rect.bottom() - designed.bottom();
+        growth = qMax(growth, grown[j]);
+        done << j;
+    }
+    band.Height = height + growth;
+    return band;
+}
+
 int TReport::render(QPagedPaintDevice &device, bool paint, int pages) const
 {
     QPainter painter;
@@ -184,23 +394,19 @@ int TReport::render(QPagedPaintDevice &device, bool paint, int pages) const
         return 0;
     TPainterState state(device, paint ? &painter : nullptr, pages, m_pageText);
 
-    double bandTop = 0;
-    int headBand = -1; // the band drawn again at the top of each new page
-
-    // Draws one item of a band whose top is at `top`.
-    auto drawItem = [&](const TItem &item, double top) {
-        if (!state.Painter)
-            return;
+    // Draws one placed item of a band whose top is at `top`.
+    auto drawItem = [&](const TLaidBand::TPlaced &placed, double top) {
         QPainter &p = painter;
-        const QRectF r = state.toDevice(item.Rect.translated(0, top));
+        const TItem &item = *placed.Item;
+        const QRectF r = state.toDevice(placed.Rect.translated(0, top));
         switch (item.Kind) {
-        case TItem::Text: {
-            p.save();
-            p.setFont(reportFont(item.Look));
-            p.setPen(Qt::black);
-            p.setClipRect(r.adjusted(0, 0, 0, 1));
-            p.drawText(r, int(item.Look.Align) | Qt::TextWordWrap, item.Value);
-            p.restore();
+        case TItem::Text:
+            drawBlock(p, placed.Value, r, item.Look.Align, state.Scale);
+            break;
+        case TItem::Field: {
+            const double labelWidth = placed.LabelWidth * state.Scale;
+            drawBlock(p, placed.Label, QRectF(r.left(), r.top(), labelWidth, r.height()), item.LabelLook.Align, state.Scale);
+            drawBlock(p, placed.Value, r.adjusted(labelWidth, 0, 0, 0), item.Look.Align, state.Scale);
             break;
         }
         case TItem::Rule:
@@ -236,77 +442,65 @@ int TReport::render(QPagedPaintDevice &device, bool paint, int pages) const
             break;
         }
     };
-    auto drawBandItems = [&](int bandIndex, double top) {
-        for (int i = bandIndex + 1; i < m_items.size(); ++i) {
-            const TItem::TKind kind = m_items[i].Kind;
-            if (kind == TItem::Band || kind == TItem::Flow || kind == TItem::Break)
-                break;
-            drawItem(m_items[i], top);
-        }
+    auto drawBand = [&](const TLaidBand &band, double top) {
+        if (state.Painter)
+            for (const TLaidBand::TPlaced &placed : band.Items)
+                drawItem(placed, top);
     };
+    std::optional<TLaidBand> head; // the band drawn again at the top of each new page
     auto startPage = [&] {
         state.newPage();
-        if (headBand >= 0) {
-            drawBandItems(headBand, 0);
-            state.Y = m_items[headBand].Rect.height();
+        if (head) {
+            drawBand(*head, 0);
+            state.Y = head->Height;
         }
+    };
+    const auto inBand = [&](int i) {
+        const TItem::TKind kind = m_items[i].Kind;
+        return kind != TItem::Band && kind != TItem::Flow && kind != TItem::Break;
     };
 
     for (int i = 0; i < m_items.size(); ++i) {
         const TItem &item = m_items[i];
         switch (item.Kind) {
-        case TItem::Band: {
-            const double height = item.Rect.height();
-            if (state.Y > 0 && state.Y + height > state.Height)
-                startPage();
-            bandTop = state.Y;
-            state.Y += height;
-            if (item.Repeat)
-                headBand = i;
+        case TItem::Flow: {
+            const QFont font = reportFont(item.Look);
+            const double lineHeight = state.lineHeight(font);
+            const QStringList lines = wrappedLines(item.Value, font, item.Rect.width() * state.Scale, &device);
+            for (const QString &line : lines) {
+                if (state.Y > 0 && state.Y + lineHeight > state.Height)
+                    startPage();
+                if (state.Painter) {
+                    painter.setFont(font);
+                    painter.setPen(Qt::black);
+                    const QRectF r = state.toDevice(QRectF(item.Rect.left(), state.Y, item.Rect.width(), lineHeight));
+                    painter.drawText(r, int(item.Look.Align) & ~int(Qt::AlignVertical_Mask), line);
+                }
+                state.Y += lineHeight;
+            }
+            state.Y += item.Rect.height();
             break;
         }
         case TItem::Break:
             startPage();
-            bandTop = state.Y;
             break;
-        case TItem::Flow: {
-            const QFont font = reportFont(item.Look);
-            const double lineHeight = state.lineHeight(font);
-            const QStringList paragraphs = item.Value.split(QLatin1Char('\n'));
-            for (const QString &paragraph : paragraphs) {
-                QTextLayout layout(paragraph, font, &device);
-                QTextOption option(item.Look.Align);
-                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-                layout.setTextOption(option);
-                layout.beginLayout();
-                QList<QPair<int, int>> lines;
-                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                    line.setLineWidth(item.Rect.width() * state.Scale);
-                    lines << qMakePair(line.textStart(), line.textLength());
-                }
-                layout.endLayout();
-                if (lines.isEmpty())
-                    lines << qMakePair(0, 0);
-                for (const auto &line : std::as_const(lines)) {
-                    if (state.Y > 0 && state.Y + lineHeight > state.Height)
-                        startPage();
-                    if (state.Painter) {
-                        painter.setFont(font);
-                        painter.setPen(Qt::black);
-                        const QRectF r = state.toDevice(QRectF(item.Rect.left(), state.Y, item.Rect.width(), lineHeight));
-                        painter.drawText(r, int(item.Look.Align) & ~int(Qt::AlignVertical_Mask),
-                                         paragraph.mid(line.first, line.second).trimmed());
-                    }
-                    state.Y += lineHeight;
-                }
-            }
-            state.Y += item.Rect.height();
-            bandTop = state.Y;
+        default: {
+            // A band with its items; items that follow flowing text or a page break without a
+            // band of their own make a band as tall as they need.
+            const bool own = item.Kind == TItem::Band;
+            int last = own ? i + 1 : i;
+            while (last < m_items.size() && inBand(last))
+                ++last;
+            const TLaidBand band = layoutBand(own ? i + 1 : i, last, own ? item.Rect.height() : 0, state);
+            if (state.Y > 0 && state.Y + band.Height > state.Height)
+                startPage();
+            drawBand(band, state.Y);
+            state.Y += band.Height;
+            if (own && item.Repeat)
+                head = band;
+            i = last - 1;
             break;
         }
-        default:
-            drawItem(item, bandTop);
-            break;
         }
     }
     state.footer();

@@ -8,6 +8,17 @@
 // next page; a band that no longer fits on a page starts the next one. Every page carries its
 // number in the footer.
 //
+// Every text is measured against its rectangle with the font metrics of the device drawn on,
+// so that no text is cut or drawn over another:
+// - a text wraps at word boundaries (a word wider than the rectangle anywhere); when the
+//   wrapped text is taller than its rectangle, the rectangle grows, and everything of the band
+//   that lies below it and shares some of its width moves down by as much: the rest of its
+//   column, a rule or a label under it, a box around it grows with it, and the band grows;
+// - a one-line text (Style(…).SingleLine(): amounts, dates, numbers) too wide for its
+//   rectangle is drawn smaller, down to MinPoints, and only then shortened with "…".
+// So a band's items are placed as designed for texts that fit, and columns side by side move
+// on their own.
+//
 //   TReport report;
 //   report.BeginBand(40);
 //   report.Text({0, 8, 718, 24}, "Faktura", TReport::Style(14, true));
@@ -31,6 +42,15 @@ struct TReportStyle
     double Points = 9;  // font size
     bool Bold = false;
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignTop;
+    // One line that shrinks to fit its rectangle instead of wrapping.
+    bool OneLine = false;
+
+    TReportStyle SingleLine() const
+    {
+        TReportStyle style = *this;
+        style.OneLine = true;
+        return style;
+    }
 };
 
 class TReport
@@ -39,6 +59,8 @@ public:
     // The width between the margins in design pixels (190 mm at 96 pixels per inch).
     static constexpr double DesignWidth = 718.0;
     static constexpr int MailWaitMs = 10000; // how long a mail program has to take a message
+    // The smallest font size a one-line text shrinks to before it is shortened.
+    static constexpr double MinPoints = 6.0;
 
     using TStyle = TReportStyle;
     static TStyle Style(double points, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
@@ -63,16 +85,23 @@ public:
     bool SendByMail() const;
     QString Title() const { return m_title; }
 
-    // A band of fixed height: the items added after it (until the next band or flowing text)
-    // are placed relative to its top. A band that does not fit under the previous one starts
-    // a new page.
+    // A band at least `height` tall: the items added after it (until the next band or flowing
+    // text) are placed relative to its top, and it grows with the texts that grow in it. A
+    // band that does not fit under the previous one starts a new page.
     void BeginBand(double height);
     // Marks the band just begun as the page head: it is drawn again at the top of every page
     // that follows (column titles of a list).
     void RepeatBandOnNewPages();
-    // A single-line or wrapped text inside the rectangle (cut at its bottom edge).
+    // A text in the rectangle: wrapped, the rectangle growing to hold it, or, with a one-line
+    // style, on one line shrunk to the rectangle's width.
     void Text(const QRectF &rect, const QString &text, const TStyle &style = TStyle());
-    // A horizontal rule at `y` from `left` to `right` (-1: the full width).
+    // A label and its value in one row of the rectangle: the label in the first `labelWidth`
+    // pixels (wider when the label needs it, up to 60 % of the row), the value in the rest.
+    // The row grows with the taller of the two, and moves as one.
+    void Field(const QRectF &rect, double labelWidth, const QString &label, const QString &value,
+               const TStyle &labelStyle, const TStyle &valueStyle);
+    // A horizontal rule at `y` from `left` to `right` (-1: the full width); it moves down with
+    // a text above it that grows. A box grows with the texts inside it.
     void Rule(double y, double left = 0, double right = -1, double width = 1, Qt::PenStyle pen = Qt::SolidLine);
     void Box(const QRectF &rect, double width = 1);
     // A picture in the rectangle: stretched to fill it, or at its natural size (shrunk with its
@@ -101,10 +130,13 @@ public:
 private:
     struct TItem
     {
-        enum TKind { Band, Text, Rule, Box, Picture, Flow, Break } Kind = Band;
+        enum TKind { Band, Text, Field, Rule, Box, Picture, Flow, Break } Kind = Band;
         QRectF Rect;   // design pixels relative to the band's top; Flow: left and width
         QString Value;
         TStyle Look;
+        QString Label; // Field: the label, its style and width
+        TStyle LabelLook;
+        double LabelWidth = 0;
         double Width = 1;
         Qt::PenStyle Pen = Qt::SolidLine;
         QImage Image;
@@ -112,6 +144,9 @@ private:
         bool Repeat = false; // Band: drawn again on every following page
     };
     class TPainterState;
+    struct TLaidBand;
+    // Places the items [first, last) of a band `height` tall for the device.
+    TLaidBand layoutBand(int first, int last, double height, const TPainterState &state) const;
     int render(QPagedPaintDevice &device, bool paint, int pages) const;
 
     QList<TItem> m_items;

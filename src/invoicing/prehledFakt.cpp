@@ -24,10 +24,14 @@ TReport Treport_prehledFakt::Build(const TInvoiceOverview &overview, const TInvo
 {
     const double W = TReport::DesignWidth;
     const QString currency = QLatin1Char(' ') + settings.Currency;
+    // Names and payment forms wrap and make their row taller; numbers, dates and amounts keep
+    // to one line of their column.
     const auto normal = TReport::Style(8);
-    const auto number = TReport::Style(8, false, Qt::AlignRight | Qt::AlignTop);
+    const auto oneLine = normal.SingleLine();
+    const auto number = TReport::Style(8, false, Qt::AlignRight | Qt::AlignTop).SingleLine();
     const auto head = TReport::Style(8, true);
     const auto headRight = TReport::Style(8, true, Qt::AlignRight | Qt::AlignTop);
+    const auto totalRight = headRight.SingleLine();
     // Columns: number, issued, company, name, payment form, price with VAT, price without VAT.
     const double cx[] = {0, 60, 140, 290, 420, 520, 620};
     const double cw[] = {58, 78, 148, 128, 98, 98, 98};
@@ -60,8 +64,8 @@ TReport Treport_prehledFakt::Build(const TInvoiceOverview &overview, const TInvo
 
     for (const TInvoiceRow &invoice : overview.Invoices) {
         r.BeginBand(16);
-        r.Text({cx[0], 1, cw[0], 14}, QString::number(invoice.CIS_FAKT), normal);
-        r.Text({cx[1], 1, cw[1], 14}, invoice.DAT_VYSTAV.toString(QStringLiteral("dd.MM.yyyy")), normal);
+        r.Text({cx[0], 1, cw[0], 14}, QString::number(invoice.CIS_FAKT), oneLine);
+        r.Text({cx[1], 1, cw[1], 14}, invoice.DAT_VYSTAV.toString(QStringLiteral("dd.MM.yyyy")), oneLine);
         r.Text({cx[2], 1, cw[2], 14}, invoice.NAZEV, normal);
         r.Text({cx[3], 1, cw[3], 14}, invoice.JMENO, normal);
         r.Text({cx[4], 1, cw[4], 14}, invoice.FORMA_UHRADY, normal);
@@ -73,9 +77,9 @@ TReport Treport_prehledFakt::Build(const TInvoiceOverview &overview, const TInvo
     r.BeginBand(30);
     r.Rule(4, 0, -1, 0.8);
     r.Text({cx[4], 8, cw[4], 16}, Celkem, head);
-    r.Text({cx[5], 8, cw[5], 16}, overview.TotalWithVat + currency, headRight);
+    r.Text({cx[5], 8, cw[5], 16}, overview.TotalWithVat + currency, totalRight);
     if (settings.VatPayer)
-        r.Text({cx[6], 8, cw[6], 16}, overview.TotalWithoutVat + currency, headRight);
+        r.Text({cx[6], 8, cw[6], 16}, overview.TotalWithoutVat + currency, totalRight);
     return r;
 }
 

@@ -50,14 +50,18 @@ QString dateText(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-// "IČO: 123  DIČ: CZ123" with the parts that are there.
+// "IČO: 123  DIČ: CZ123" with the parts that are there; a line break falls between the parts,
+// never inside a label or between a label and its number.
 QString idsText(const QString &icoLabel, const QString &ico, const QString &dicLabel, const QString &dic)
 {
+    const auto together = [](const QString &label, const QString &value) {
+        return QString(label + QLatin1Char(' ') + value).replace(QLatin1Char(' '), QChar(0x00A0));
+    };
     QStringList parts;
     if (!ico.trimmed().isEmpty())
-        parts << icoLabel + QLatin1Char(' ') + ico;
+        parts << together(icoLabel, ico);
     if (!dic.trimmed().isEmpty())
-        parts << dicLabel + QLatin1Char(' ') + dic;
+        parts << together(dicLabel, dic);
     return parts.join(QStringLiteral("    "));
 }
 } // namespace
@@ -77,8 +81,8 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     r.SetTitle(STR_CISLO_FAKT + QLatin1Char(' ') + QString::number(invoice.CIS_FAKT));
     r.SetPageText(LanguageString.STR_PAGE_OF.isEmpty() ? QStringLiteral("%1 / %2") : LanguageString.STR_PAGE_OF);
 
-    // Head: title, supplier and number, the two parties, bank, contacts, dates, standing text.
-    r.BeginBand(500);
+    // Head: title, supplier and number, the two parties, bank, contacts, dates.
+    r.BeginBand(424);
     // Only a VAT payer issues a tax document.
     r.Text({0, 8, W, 26}, settings.VatPayer ? Title : TitleNoVat, TReport::Style(14, true));
     r.Rule(36, 0, -1, 1.5);
@@ -86,9 +90,10 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     r.Box({right, 40, W - right, 40});
     r.Text({right + 8, 40, W - right - 16, 40},
            STR_CISLO_FAKT + QLatin1Char(' ') + QString::number(invoice.CIS_FAKT),
-           TReport::Style(14, true, Qt::AlignRight | Qt::AlignVCenter));
+           TReport::Style(14, true, Qt::AlignRight | Qt::AlignVCenter).SingleLine());
 
-    // The lessor, beside the logo when there is one for printing.
+    // The lessor, beside the logo when there is one for printing. Long names wrap and push
+    // what is under them down; the buyer's box grows with its texts.
     double x = 0;
     if (!settings.LogoPath.isEmpty() && QFileInfo::exists(settings.LogoPath)) {
         const QImage logo(settings.LogoPath);
@@ -129,11 +134,9 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
         for (int i = 0; i < 3; ++i)
             if (!invoice.UCET.isEmpty() && lessor.UCET_CISLO[i] == invoice.UCET && !lessor.UCET_POPIS[i].isEmpty())
                 description = QLatin1Char('(') + lessor.UCET_POPIS[i] + QLatin1Char(')');
-        r.Text({0, 236, 130, 18}, Ucet, bold);
-        r.Text({130, 236, right - 140, 18}, invoice.UCET, bold);
-        r.Text({130, 254, right - 140, 18}, description, normal);
-        r.Text({0, 272, 130, 18}, VarSymbol, bold);
-        r.Text({130, 272, right - 140, 18}, QString::number(invoice.CIS_FAKT), bold);
+        r.Field({0, 236, right - 10, 18}, 150, Ucet, invoice.UCET, bold, bold);
+        r.Text({150, 254, right - 160, 18}, description, normal);
+        r.Field({0, 272, right - 10, 18}, 150, VarSymbol, QString::number(invoice.CIS_FAKT), bold, bold);
     }
 
     // Contacts of the lessor.
@@ -143,8 +146,7 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
     for (const auto &contact : contacts) {
         if (contact.second.trimmed().isEmpty())
             continue;
-        r.Text({0, y, 80, 18}, contact.first, normal);
-        r.Text({80, y, right - 90, 18}, contact.second, normal);
+        r.Field({0, y, right - 10, 18}, 80, contact.first, contact.second, normal, normal);
         y += 18;
     }
 
@@ -156,24 +158,26 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
         {Forma, invoice.FORMA_UHRADY}};
     y = 304;
     for (const auto &line : dates) {
-        r.Text({right, y, 180, 18}, line.first, normal);
-        r.Text({right + 180, y, W - right - 180, 18}, line.second, bold);
+        r.Field({right, y, W - right, 18}, 180, line.first, line.second, normal, bold);
         y += 18;
     }
 
     r.Rule(418);
-    r.Text({0, 424, W, 72}, lessor.TEXT, TReport::Style(8));
 
-    // The invoice text may be long: it continues on the next page.
+    // The lessor's standing text and the invoice text may be long (and have many lines): they
+    // continue on the next page.
+    r.FlowText(lessor.TEXT, TReport::Style(8), 0, -1, 12);
+
     r.FlowText(invoice.TEXT, normal, 0, -1, 12);
 
     // Amounts: base + VAT = total, the VAT being the difference of the stored amounts.
-    r.BeginBand(260);
+    r.BeginBand(200);
     const qint64 totalCents = qRound64(invoice.CENA_S_DPH * 100);
     const qint64 baseCents = qRound64(invoice.CENA_BEZ_DPH * 100);
     const QString total = AmountText(totalCents / 100.0) + currency;
-    const S head = TReport::Style(9, true, Qt::AlignRight | Qt::AlignTop);
-    const S amount = TReport::Style(9, false, Qt::AlignRight | Qt::AlignTop);
+    // Column heads and amounts keep to their columns on one line.
+    const S head = TReport::Style(9, true, Qt::AlignRight | Qt::AlignTop).SingleLine();
+    const S amount = TReport::Style(9, false, Qt::AlignRight | Qt::AlignTop).SingleLine();
     if (settings.VatPayer) {
         r.Text({150, 0, 190, 18}, STR_ZAKLAD, head);
         r.Text({340, 0, 170, 18}, STR_DPH, head);
@@ -190,7 +194,7 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
         r.Text({510, 24, 208, 18}, total, amount);
     }
     r.Text({300, 90, 210, 20}, Celkem2, TReport::Style(11, true));
-    r.Text({510, 90, 208, 20}, total, TReport::Style(11, true, Qt::AlignRight | Qt::AlignTop));
+    r.Text({510, 90, 208, 20}, total, TReport::Style(11, true, Qt::AlignRight | Qt::AlignTop).SingleLine());
     r.Rule(112, 300, -1, 1, Qt::DotLine);
 
     // A payment by transfer: the payment QR code a banking app scans.
@@ -209,11 +213,13 @@ TReport Treport_faktura::Build(const TInvoiceRow &invoice, const TLessor &lessor
         }
     }
 
-    // Signatures.
-    r.Rule(228, 0, 250, 0.5, Qt::DotLine);
-    r.Rule(228, W - 250, -1, 0.5, Qt::DotLine);
-    r.Text({0, 232, 250, 18}, Prijal, normal);
-    r.Text({W - 250, 232, 250, 18}, Vydal, normal);
+    // Signatures, in a band of their own: the amounts stay on the page of the texts above
+    // them while there is room for them.
+    r.BeginBand(60);
+    r.Rule(28, 0, 250, 0.5, Qt::DotLine);
+    r.Rule(28, W - 250, -1, 0.5, Qt::DotLine);
+    r.Text({0, 32, 250, 18}, Prijal, normal);
+    r.Text({W - 250, 32, 250, 18}, Vydal, normal);
     return r;
 }
 

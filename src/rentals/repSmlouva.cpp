@@ -141,16 +141,12 @@ TReport Treport_smlouva::Build(const TRentContract &c, const TLessor &lessor, co
     TReport r;
     r.SetTitle(Cislo.trimmed().isEmpty() ? Title : Title + QLatin1Char(' ') + QString::number(evidCislo));
     r.SetPageText(LanguageString.STR_PAGE_OF.isEmpty() ? QStringLiteral("%1 / %2") : LanguageString.STR_PAGE_OF);
-    r.BeginBand(1000);
 
-    // Label and value side by side; the value starts `labelWidth` after the label.
-    const auto field = [&](double x, double y, double width, const QString &label, const QString &value,
-                           double labelWidth, const S &valueStyle) {
-        r.Text({x, y, labelWidth, line}, label, normal);
-        r.Text({x + labelWidth, y, width - labelWidth, line}, value, valueStyle);
-    };
+    // The contract is a stack of bands, each growing with its longest texts: a contract whose
+    // texts need more than a page continues on the next one between two bands.
 
     // Header: logo, title and subtitles, the document number.
+    r.BeginBand(89);
     if (!settings.LogoPath.isEmpty() && QFileInfo(settings.LogoPath).isFile()) {
         const QImage logo(settings.LogoPath);
         if (!logo.isNull())
@@ -162,110 +158,107 @@ TReport Treport_smlouva::Build(const TRentContract &c, const TLessor &lessor, co
     r.Text({135, 58, 440, 14}, SubTitle2, centred);
     r.Box({585, 8, W - 585, 40});
     r.Text({590, 10, W - 595, 14}, Cislo, small);
-    r.Text({590, 24, W - 595, 22}, QString::number(evidCislo), TReport::Style(12, true, Qt::AlignRight | Qt::AlignVCenter));
+    r.Text({590, 24, W - 595, 22}, QString::number(evidCislo),
+           TReport::Style(12, true, Qt::AlignRight | Qt::AlignVCenter).SingleLine());
+    r.Rule(84, 0, -1, 1);
 
-    // A party: heading, name lines, address, and the second and third columns.
-    const auto party = [&](double top, const QString &title, const QString &info, const TContractParty &p, bool lessorSide) {
-        r.Text({0, top, col2 - 10, 16}, title, heading);
-        double y = top + 17;
-        if (!p.Company.trimmed().isEmpty()) {
-            r.Text({0, y, col2 - 10, line}, p.Company, bold);
-            r.Text({0, y + line, col2 - 10, line}, p.Name, normal);
-            y += 2 * line;
-        } else {
-            r.Text({0, y, col2 - 10, line}, p.Name, bold);
-            y += line;
-        }
-        r.Text({0, y, col2 - 10, line}, p.Street, normal);
-        r.Text({0, y + line, col2 - 10, line}, p.City, normal);
-        r.Text({0, y + 2 * line, col2 - 10, line}, p.Psc, normal);
+    // A party in a band of its own: heading, name lines, address, and the second and third
+    // columns.
+    const double w2 = col3 - col2 - 10, w3 = W - col3;
+    const auto party = [&](double height, const QString &title, const QString &info, const TContractParty &p,
+                           bool lessorSide) {
+        r.BeginBand(height);
+        r.Text({0, 0, col2 - 10, 16}, title, heading);
+        // The company in bold with the person under it, or the person alone in bold.
+        QStringList lines = {p.Name, p.Street, p.City, p.Psc};
+        if (!p.Company.trimmed().isEmpty())
+            lines.prepend(p.Company);
+        for (int k = 0; k < lines.size(); ++k)
+            r.Text({0, 17 + k * line, col2 - 10, line}, lines[k], k == 0 ? bold : normal);
 
-        const double w2 = col3 - col2 - 10, w3 = W - col3;
-        y = top + 17;
-        field(col2, y, w2, Ico, p.Ico, 80, normal);
-        field(col2, y + line, w2, Dic, p.Dic, 80, normal);
-        field(col2, y + 2 * line, w2, Telefon, p.Tel, 80, normal);
-        r.Text({col3, y, w3, line}, info, TReport::Style(8, false));
-        field(col3, y + line, w3, Mobil, p.Mobil, 80, normal);
+        QList<QPair<QString, QString>> second = {{Ico, p.Ico}, {Dic, p.Dic}, {Telefon, p.Tel}};
+        QList<QPair<QString, QString>> third = {{Mobil, p.Mobil}};
         if (lessorSide) {
-            field(col2, y + 3 * line, w2, Fax, lessor.TEL3, 80, normal);
-            field(col2, y + 4 * line, w2, Web, lessor.WEB, 80, normal);
-            field(col3, y + 2 * line, w3, Mail, lessor.EMAIL, 80, normal);
+            second << qMakePair(Fax, lessor.TEL3) << qMakePair(Web, lessor.WEB);
+            third << qMakePair(Mail, lessor.EMAIL);
         } else {
-            field(col2, y + 3 * line, w2, CisloOP, p.CisloOP, 80, normal);
-            field(col2, y + 4 * line, w2, VydalOP, p.VydalOP, 80, normal);
-            field(col3, y + 2 * line, w3, RodneCis, p.RodneCis, 80, normal);
-            field(col3, y + 3 * line, w3, DenVydaniOP, p.DenVydaniOP, 80, normal);
+            second << qMakePair(CisloOP, p.CisloOP) << qMakePair(VydalOP, p.VydalOP);
+            third << qMakePair(RodneCis, p.RodneCis) << qMakePair(DenVydaniOP, p.DenVydaniOP);
         }
+        for (int k = 0; k < second.size(); ++k)
+            r.Field({col2, 17 + k * line, w2, line}, 80, second[k].first, second[k].second, normal, normal);
+        r.Text({col3, 17, w3, line}, info, normal);
+        for (int k = 0; k < third.size(); ++k)
+            r.Field({col3, 17 + (k + 1) * line, w3, line}, 80, third[k].first, third[k].second, normal, normal);
     };
     const TContractParty lessorParty = ContractLessor(lessor);
     const TContractParty borrower = ContractBorrower(c);
-    r.Rule(84, 0, -1, 1);
-    party(89, Pronajimatel, PronajimatelInfo, lessorParty, true);
-    party(190, Vypujcitel, VypujcitelInfo, borrower, false);
+    party(101, Pronajimatel, PronajimatelInfo, lessorParty, true);
+    party(100, Vypujcitel, VypujcitelInfo, borrower, false);
 
     // The representative. The editor stores its card date with every rental: without a
     // representative it stays unprinted.
     {
-        const double y = 290;
+        r.BeginBand(40);
         const QString name = c.Text("ZAS_JMENO"), card = c.Text("ZAS_CISLOOP"), issuer = c.Text("ZAS_VYSTAVOP"),
                       personal = c.Text("ZAS_RODNEC");
         const bool entered = !(name + card + issuer + personal).trimmed().isEmpty();
-        field(0, y, col2 - 10, Zastoupeny, name, 80, bold);
-        field(col2, y, col3 - col2 - 10, CisloOP, card, 80, normal);
-        field(col2, y + line, col3 - col2 - 10, VydalOP, issuer, 80, normal);
-        field(col3, y, W - col3, RodneCis, personal, 80, normal);
-        field(col3, y + line, W - col3, DenVydaniOP, entered ? dateText(c.DateTime("ZAS_DENVYDANIOP")) : QString(), 80, normal);
+        r.Field({0, 0, col2 - 10, line}, 80, Zastoupeny, name, normal, bold);
+        r.Field({col2, 0, w2, line}, 80, CisloOP, card, normal, normal);
+        r.Field({col2, line, w2, line}, 80, VydalOP, issuer, normal, normal);
+        r.Field({col3, 0, w3, line}, 80, RodneCis, personal, normal, normal);
+        r.Field({col3, line, w3, line}, 80, DenVydaniOP, entered ? dateText(c.DateTime("ZAS_DENVYDANIOP")) : QString(),
+                normal, normal);
     }
 
     // The rental period.
-    r.Rule(330);
-    r.Text({0, 340, 170, 16}, DobaVypujceni, heading);
+    r.BeginBand(50);
+    r.Rule(0);
+    r.Text({0, 10, 170, 16}, DobaVypujceni, heading);
     const QDateTime from = c.DateTime("PUJC_OD"), until = c.DateTime("PUJC_DO");
     const QPair<QString, QString> period[] = {
         {DatumVypujc, dateText(from)}, {DatumVrac, dateText(until)}, {CasVypujc, timeText(from)}, {CasVrac, timeText(until)}};
     for (int i = 0; i < 4; ++i) {
         const double x = 180 + i * 135;
-        r.Text({x, 340, 130, line}, period[i].first, normal);
-        r.Text({x, 355, 130, line}, period[i].second, bold);
+        r.Text({x, 10, 130, line}, period[i].first, normal);
+        r.Text({x, 25, 130, line}, period[i].second, bold.SingleLine());
     }
 
-    // The fifteen goods blocks in three rows of five.
-    r.Rule(380);
-    r.Text({0, 386, W, 16}, PredmetNajmu, heading);
+    // The fifteen goods blocks in three rows of five, each row a band.
+    r.BeginBand(26);
+    r.Rule(0);
+    r.Text({0, 6, W, 16}, PredmetNajmu, heading);
     const double blockWidth = W / 5;
     const QString dash = QStringLiteral("-");
     for (int n = 0; n < TRentContract::SlotCount; ++n) {
+        if (n % 5 == 0)
+            r.BeginBand(122);
         const TContractSlot &slot = c.Slots[size_t(n)];
         const double x = (n % 5) * blockWidth + 2;
-        const double top = 406 + (n / 5) * 122;
         const double w = blockWidth - 6;
-        r.Text({x, top, w, 14}, Zbozi[n], smallBold);
+        r.Text({x, 0, w, 14}, Zbozi[n], smallBold);
         const auto price = [&](int value) { return QString::number(value) + QLatin1Char(' ') + currency; };
         const QPair<QString, QString> lines[] = {
             {ZboziNazev, slot.Used ? slot.NAZEV : dash},        {ZboziTyp, slot.Used ? slot.TYP : dash},
             {ZboziKod, slot.Used ? slot.KOD1 : dash},           {ZboziCena[0], slot.Used ? price(slot.CENA1) : dash},
             {ZboziCena[1], slot.Used ? price(slot.CENA2) : dash}, {ZboziCena[2], slot.Used ? price(slot.CENA3) : dash}};
-        for (int k = 0; k < 6; ++k) {
-            const double y = top + 15 + k * 15;
-            r.Text({x, y, 46, 14}, lines[k].first, small);
-            r.Text({x + 46, y, w - 46, 14}, lines[k].second, k == 0 ? smallBold : small);
-        }
+        for (int k = 0; k < 6; ++k)
+            r.Field({x, 15 + k * 15.0, w, 14}, 46, lines[k].first, lines[k].second, small,
+                    k == 0 ? smallBold : k < 3 ? small : small.SingleLine());
     }
 
     // Totals and the tariff legend.
     {
-        const double y = 778;
-        const S amount = TReport::Style(8, true, Qt::AlignRight | Qt::AlignTop);
+        r.BeginBand(58);
+        const double y = 6;
+        const S amount = TReport::Style(8, true, Qt::AlignRight | Qt::AlignTop).SingleLine();
         const QString total = AmountText(c.Amount("CENA_CELK")) + QLatin1Char(' ') + currency;
         const QPair<QString, QString> totals[] = {
             {settings.VatPayer ? CenaSDph : Cena, total},
             {Zaloha, QString::number(c.Number("ZALOHA_CELK")) + QLatin1Char(' ') + currency},
             {Sleva, QString::number(c.Number("SLEVA")) + QStringLiteral(" %")}};
-        for (int i = 0; i < 3; ++i) {
-            r.Text({0, y + i * line, 150, line}, totals[i].first, bold);
-            r.Text({150, y + i * line, 150, line}, totals[i].second, amount);
-        }
+        for (int i = 0; i < 3; ++i)
+            r.Field({0, y + i * line, 300, line}, 150, totals[i].first, totals[i].second, bold, amount);
         r.Text({370, y, 10, line}, QStringLiteral("*"), bold);
         for (int n = 0; n < 3; ++n)
             r.Text({382, y + n * 14, W - 382, 14},
@@ -274,24 +267,26 @@ TReport Treport_smlouva::Build(const TRentContract &c, const TLessor &lessor, co
 
     // Condition when handed over and when returned, split by a vertical line.
     const double half = W / 2;
-    r.Rule(830);
-    r.Box({half, 830, 0, 82}, 1);
-    r.Text({0, 836, half - 10, line}, StavPrevzeti, bold);
-    r.Text({half + 8, 836, half - 8, line}, StavVraceni, bold);
-    r.Rule(912);
+    r.BeginBand(91);
+    r.Rule(0);
+    r.Box({half, 0, 0, 82}, 1);
+    r.Text({0, 6, half - 10, line}, StavPrevzeti, bold.SingleLine());
+    r.Text({half + 8, 6, half - 8, line}, StavVraceni, bold.SingleLine());
+    r.Rule(82);
 
     // Signatures: on the left the hand-over (lessor, borrower), on the right the return
     // (borrower, lessor).
+    r.BeginBand(79);
     const auto signatures = [&](double x, const QString &first, const QString &second) {
-        r.Text({x, 921, 50, line}, Dne, normal);
-        r.Rule(933, x + 50, x + 200, 0.5, Qt::DotLine);
+        r.Text({x, 0, 50, line}, Dne, normal.SingleLine());
+        r.Rule(12, x + 50, x + 200, 0.5, Qt::DotLine);
         const double fieldWidth = half / 2 - 14;
         const QPair<QString, QString> fields[] = {{DalVuzVzalZalohu, first}, {VzalVuzDalZalohu, second}};
         for (int i = 0; i < 2; ++i) {
             const double fx = x + i * (fieldWidth + 12);
-            r.Text({fx, 945, fieldWidth, 22}, fields[i].first, small);
-            r.Rule(978, fx, fx + fieldWidth, 0.5, Qt::DotLine);
-            r.Text({fx, 981, fieldWidth, line}, fields[i].second, TReport::Style(7.5, false, Qt::AlignHCenter | Qt::AlignTop));
+            r.Text({fx, 24, fieldWidth, 22}, fields[i].first, small);
+            r.Rule(57, fx, fx + fieldWidth, 0.5, Qt::DotLine);
+            r.Text({fx, 60, fieldWidth, line}, fields[i].second, TReport::Style(7.5, false, Qt::AlignHCenter | Qt::AlignTop));
         }
     };
     signatures(0, lessorParty.SignatureName(), borrower.SignatureName());

@@ -1,5 +1,6 @@
 // The report engine: documents saved as PDF and read back with pdftotext.
 #include "fixture.h"
+#include "pdfwords.h"
 
 #include "app/report.h"
 
@@ -21,6 +22,43 @@ QStringList pdfPages(const QString &file)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// Points of the page per design pixel, and where the design's top left corner lies.
+constexpr double PointsPerPixel = (595.276 - 2 * 28.3465) / TReport::DesignWidth;
+constexpr double Margin = 28.3465;
+
+// The first word of a page with this text; an empty box when there is none.
+TWordBox word(const QList<TWordBox> &words, const QString &text, int page = 1)
+{
+    for (const TWordBox &w : words)
+        if (w.Text == text && w.Page == page)
+            return w;
+    return TWordBox();
+}
+
+// The words of a page whose text starts with `prefix`.
+QList<TWordBox> wordsStarting(const QList<TWordBox> &words, const QString &prefix)
+{
+    QList<TWordBox> found;
+    for (const TWordBox &w : words)
+        if (w.Text.startsWith(prefix))
+            found << w;
+    return found;
+}
+
+// The words with their boxes, for a failure's message.
+QString described(const QList<TWordBox> &words)
+{
+    QStringList lines;
+    for (const TWordBox &w : words)
+        lines << QStringLiteral("%1 %2,%3-%4,%5").arg(w.Text).arg(w.Box.left()).arg(w.Box.top()).arg(w.Box.right()).arg(w.Box.bottom());
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString faults(const QString &file)
+{
+    return PdfLayoutFaults(file).join(QLatin1Char('\n'));
 }
 } // namespace
 
@@ -114,6 +152,143 @@ private slots:
         const QString all = pages.join(QLatin1Char(' '));
         for (int i = 0; i < 1500; i += 37)
             QVERIFY2(all.contains(QRegularExpression(QStringLiteral("\\bslovo%1\\b").arg(i))), qPrintable(QString::number(i)));
+    }
+
+    // A text taller than its rectangle makes it grow: what stands under it in its column, a
+    // rule under it and the next band move down, a box around it grows, a column beside it
+    // stays where it was designed; a word wider than the column is broken, not cut.
+    void growingTextMovesWhatFollows()
+    {
+        QTemporaryDir dir;
+        TReport report;
+        QStringList long_;
+        for (int i = 1; i <= 12; ++i)
+            long_ << QStringLiteral("slovo%1").arg(i);
+        report.BeginBand(60);
+        report.Box({0, 0, 200, 40});
+        report.Text({4, 2, 192, 18}, long_.join(QLatin1Char(' ')));
+        report.Text({4, 20, 192, 18}, QStringLiteral("POD"));
+        report.Text({300, 20, 200, 18}, QStringLiteral("VEDLE"));
+        report.Rule(44, 0, 200);
+        report.Text({0, 46, 200, 14}, QStringLiteral("POD-ČAROU"));
+        report.Text({300, 46, 200, 14}, QString(90, QLatin1Char('W')));
+        report.BeginBand(20);
+        report.Text({0, 0, 718, 20}, QStringLiteral("DALŠÍ"));
+        const QString file = dir.filePath(QStringLiteral("grow.pdf"));
+        QVERIFY(report.SavePdf(file));
+
+        QVERIFY2(faults(file).isEmpty(), qPrintable(faults(file)));
+        const QList<TWordBox> words = PdfWordBoxes(file);
+        const TWordBox last = word(words, QStringLiteral("slovo12"));
+        const TWordBox under = word(words, QStringLiteral("POD"));
+        QVERIFY(!last.Text.isEmpty() && !under.Text.isEmpty());
+        QVERIFY2(word(words, QStringLiteral("slovo1")).Box.bottom() < last.Box.top(), "the text did not wrap");
+        QVERIFY(under.Box.top() >= last.Box.bottom() - 0.5);
+        QVERIFY(word(words, QStringLiteral("POD-ČAROU")).Box.top() > under.Box.bottom());
+        QVERIFY(word(words, QStringLiteral("DALŠÍ")).Box.top() > word(words, QStringLiteral("POD-ČAROU")).Box.bottom());
+        // The column beside keeps its place.
+        QVERIFY(qAbs(word(words, QStringLiteral("VEDLE")).Box.top() - (Margin + 20 * PointsPerPixel)) < 1.5);
+        // The long word: all its letters, broken over lines inside its column.
+        int letters = 0;
+        for (const TWordBox &w : wordsStarting(words, QStringLiteral("W"))) {
+            letters += w.Text.size();
+            QVERIFY(w.Box.right() <= Margin + 500 * PointsPerPixel + 0.5);
+        }
+        QCOMPARE(letters, 90);
+    }
+
+    // A one-line text too wide for its rectangle is drawn smaller, down to the smallest size,
+    // and only then shortened with "…"; one that fits keeps its size.
+    void oneLineTextShrinksThenShortens_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("fits") << QStringLiteral("1234567,89") << 200.0 << false << false;
+        QTest::newRow("a little too wide") << QStringLiteral("1234567,89") << 60.0 << true << false;
+        QTest::newRow("far too wide") << QStringLiteral("1234567890123456789012345678901234567890") << 60.0 << true << true;
+    }
+
+    void oneLineTextShrinksThenShortens()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(bool, smaller);
+        QFETCH(bool, shortened);
+        QTemporaryDir dir;
+        TReport report;
+        report.BeginBand(40);
+        report.Text({0, 0, 100, 18}, QStringLiteral("Vzor"), TReport::Style(10));
+        report.Text({200, 0, width, 18}, text, TReport::Style(10, false, Qt::AlignRight).SingleLine());
+        report.Text({210 + width, 0, 100, 18}, QStringLiteral("Soused"), TReport::Style(10));
+        const QString file = dir.filePath(QStringLiteral("line.pdf"));
+        QVERIFY(report.SavePdf(file));
+        QVERIFY2(faults(file).isEmpty(), qPrintable(faults(file)));
+        const QList<TWordBox> words = PdfWordBoxes(file);
+        const TWordBox sample = word(words, QStringLiteral("Vzor"));
+        const QList<TWordBox> values = wordsStarting(words, text.left(3));
+        QCOMPARE(values.size(), 1);
+        const TWordBox value = values.first();
+        QVERIFY2(value.Text.startsWith(text.left(3)), qPrintable(value.Text));
+        QCOMPARE(value.Text.endsWith(QChar(0x2026)), shortened);
+        QCOMPARE(value.Text == text, !shortened);
+        const double ratio = value.Box.height() / sample.Box.height();
+        QVERIFY2(smaller ? ratio < 0.95 : qAbs(ratio - 1) < 0.01, qPrintable(QString::number(ratio)));
+        if (shortened)
+            QVERIFY2(qAbs(ratio - TReport::MinPoints / 10) < 0.02, qPrintable(QString::number(ratio)));
+        // Inside its rectangle.
+        QVERIFY(value.Box.left() >= Margin + 200 * PointsPerPixel - 0.5);
+        QVERIFY(value.Box.right() <= Margin + (200 + width) * PointsPerPixel + 0.5);
+    }
+
+    // A label and its value are one row: a value that wraps moves the next row down whole, a
+    // label longer than its column widens it.
+    void fieldRowsMoveWhole()
+    {
+        QTemporaryDir dir;
+        TReport report;
+        const auto normal = TReport::Style(9);
+        report.BeginBand(60);
+        report.Field({0, 0, 300, 18}, 60, QStringLiteral("Jméno:"),
+                     QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy a ještě něco navíc"), normal, normal);
+        report.Field({0, 18, 300, 18}, 60, QStringLiteral("Velmi-dlouhý-popisek:"), QStringLiteral("hodnota"), normal, normal);
+        const QString file = dir.filePath(QStringLiteral("field.pdf"));
+        QVERIFY(report.SavePdf(file));
+        QVERIFY2(faults(file).isEmpty(), qPrintable(faults(file)));
+        const QList<TWordBox> words = PdfWordBoxes(file);
+        const TWordBox label = word(words, QStringLiteral("Velmi-dlouhý-popisek:"));
+        const TWordBox value = word(words, QStringLiteral("hodnota"));
+        QVERIFY2(word(words, QStringLiteral("Jméno:")).Box.bottom() <= word(words, QStringLiteral("navíc")).Box.top() + 0.5,
+                 qPrintable(described(words)));
+        QVERIFY(label.Box.top() >= word(words, QStringLiteral("navíc")).Box.bottom() - 0.5);
+        QVERIFY(qAbs(label.Box.top() - value.Box.top()) < 0.5);
+        QVERIFY(value.Box.left() > label.Box.right());
+    }
+
+    // A band that has grown past the page's end starts the next page, with its page head.
+    void grownBandStartsTheNextPage()
+    {
+        QTemporaryDir dir;
+        TReport report;
+        report.BeginBand(20);
+        report.Text({0, 0, 718, 20}, QStringLiteral("Hlavička"));
+        report.RepeatBandOnNewPages();
+        report.BeginBand(900);
+        report.Text({0, 0, 718, 20}, QStringLiteral("Začátek"));
+        report.BeginBand(20);
+        QStringList words;
+        for (int i = 0; i < 120; ++i)
+            words << QStringLiteral("slovo%1").arg(i);
+        report.Text({0, 0, 300, 20}, words.join(QLatin1Char(' ')));
+        const QString file = dir.filePath(QStringLiteral("next.pdf"));
+        QVERIFY(report.SavePdf(file));
+        QVERIFY2(faults(file).isEmpty(), qPrintable(faults(file)));
+        QCOMPARE(report.PageCount(), 2);
+        const QList<TWordBox> boxes = PdfWordBoxes(file);
+        QCOMPARE(word(boxes, QStringLiteral("slovo0"), 2).Text, QStringLiteral("slovo0"));
+        QCOMPARE(word(boxes, QStringLiteral("slovo119"), 2).Text, QStringLiteral("slovo119"));
+        QVERIFY(word(boxes, QStringLiteral("slovo0"), 2).Box.top() > word(boxes, QStringLiteral("Hlavička"), 2).Box.bottom());
     }
 
     // An empty document is one page with its number; a file that cannot be written is reported.

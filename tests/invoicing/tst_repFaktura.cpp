@@ -1,14 +1,19 @@
-// The printed invoice and overview, saved as PDF and read back with pdftotext; the question
-// after the preview of a new invoice.
+// The printed invoice and overview, saved as PDF and read back with pdftotext; every field
+// filled to its column's width in both languages: no word over another or outside the
+// margins, none cut; the question after the preview of a new invoice.
 #include "fixture.h"
+#include "pdfwords.h"
 
 #include "app/amount.h"
 #include "app/datamod_main.h"
 #include "app/globalres.h"
+#include "app/language.h"
 #include "data/datmod_faktur.h"
+#include "invoicing/fakturacalc.h"
 #include "invoicing/prehledFakt.h"
 #include "invoicing/repFaktura.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
@@ -83,6 +88,85 @@ TInvoiceRow sample()
     return row;
 }
 
+// A valid IBAN of 33 characters (the account column holds 34): the QR code is made for it.
+const QString LongIban = QStringLiteral("RU0204452560040702810412345678901");
+
+// Every text of an invoice as long as its column holds (INVOICE and INVOICE_FORM; LORMEN),
+// written to the database and read back.
+struct TLongest
+{
+    TInvoiceRow Invoice;
+    TLessor Lessor;
+};
+
+TLongest longestInvoice(bool unbroken, int form)
+{
+    const auto text = [unbroken](int width) { return unbroken ? LongWord(width) : LongWords(width); };
+    TLessor l;
+    l.NAZEV = text(64);
+    l.JMENO = text(64);
+    l.ULICE = text(64);
+    l.CISLO = Filled(QStringLiteral("1234/"), 16);
+    l.MESTO = text(64);
+    l.PSC = Filled(QStringLiteral("379 01 "), 16);
+    l.ICO = Filled(QStringLiteral("12345678"), 32);
+    l.DIC = QStringLiteral("CZ") + Filled(QStringLiteral("12345678"), 30);
+    l.TEL1 = Filled(QStringLiteral("+420 777 123 456 "), 32);
+    l.TEL2 = Filled(QStringLiteral("+420 384 721 111 "), 32);
+    l.TEL3 = Filled(QStringLiteral("+420 384 721 112 "), 32);
+    l.EMAIL = unbroken ? Filled(QStringLiteral("pujcovna.sťastný@"), 64) : text(64);
+    l.WEB = unbroken ? QStringLiteral("https://") + Filled(QStringLiteral("www.pujcovna-stastny.cz/"), 56) : text(64);
+    QString standing = text(512);
+    if (!unbroken)
+        standing.replace(200, 2, QStringLiteral("\r\n"));
+    l.TEXT = standing;
+    l.UCET_CISLO[0] = LongIban;
+    l.UCET_POPIS[0] = text(32);
+    exec(QStringLiteral("UPDATE LORMEN SET NAZEV=?, JMENO=?, ULICE=?, CISLO=?, MESTO=?, PSC=?, ICO=?, DIC=?, TEL1=?, "
+                        "TEL2=?, TEL3=?, EMAIL=?, WEB=?, TEXT=?, UCET1_CISLO=?, UCET1_POPIS=? WHERE ID=1"),
+         {l.NAZEV, l.JMENO, l.ULICE, l.CISLO, l.MESTO, l.PSC, l.ICO, l.DIC, l.TEL1, l.TEL2, l.TEL3, l.EMAIL, l.WEB,
+          l.TEXT, l.UCET_CISLO[0], l.UCET_POPIS[0]});
+    exec(QStringLiteral("UPDATE INVOICE_FORM SET FORMA=? WHERE ID=?"), {text(64), form});
+
+    TInvoiceRow row;
+    row.CIS_FAKT = 2147483647;
+    row.NAZEV = text(64);
+    row.JMENO = text(64);
+    row.ICO = Filled(QStringLiteral("87654321"), 32);
+    row.DIC = QStringLiteral("CZ") + Filled(QStringLiteral("87654321"), 30);
+    row.ULICE = text(64);
+    row.CISLO = Filled(QStringLiteral("4321/"), 16);
+    row.MESTO = text(64);
+    row.PSC = Filled(QStringLiteral("602 00 "), 16);
+    row.DAT_VYSTAV = QDate(2026, 12, 28);
+    row.DAT_UZP = QDate(2026, 12, 28);
+    row.DAT_SPLAT = QDate(2026, 12, 31);
+    QString body = text(1024);
+    if (!unbroken)
+        body.replace(400, 2, QStringLiteral("\r\n"));
+    row.TEXT = body;
+    row.FORMA = form;
+    row.UCET = form == 2 ? LongIban : QString();
+    row.CENA_S_DPH = 98765432.1;
+    row.CENA_BEZ_DPH = 81624324.05;
+    row.SAZBA_DPH = 21;
+    const int id = DataModule_faktura().InsertInvoice(row, 1);
+    return {*DataModule_faktura().ReadInvoice(id), DataModule_faktura().ReadLessor()};
+}
+
+// The texts of an invoice that must be printed whole.
+QStringList printedTexts(const TLongest &v)
+{
+    const TLessor &l = v.Lessor;
+    const TInvoiceRow &i = v.Invoice;
+    QStringList texts = {l.NAZEV, l.JMENO, l.ULICE, l.CISLO, l.MESTO, l.PSC, l.ICO, l.DIC, l.TEL1, l.TEL2, l.TEL3,
+                         l.EMAIL, l.WEB, l.TEXT, i.NAZEV, i.JMENO, i.ULICE, i.CISLO, i.MESTO, i.PSC, i.ICO, i.DIC,
+                         i.TEXT, i.FORMA_UHRADY, QString::number(i.CIS_FAKT)};
+    if (i.FORMA == 2)
+        texts << i.UCET << QLatin1Char('(') + l.UCET_POPIS[0] + QLatin1Char(')');
+    return texts;
+}
+
 TInvoicePrintSettings payer(bool vat)
 {
     TInvoicePrintSettings s;
@@ -102,16 +186,43 @@ class TestRepFaktura : public QObject
     Treport_faktura report;
     Treport_prehledFakt overview;
 
-    QString save(const TReport &r, const QString &name)
+    // The document saved as PDF; empty when it cannot be. A look at the pages:
+    // LORMEN_KEEP_PDF names a directory that gets a copy.
+    QString savedPdf(const TReport &r, const QString &name)
     {
         const QString file = env->home() + name;
         if (!r.SavePdf(file))
             return QString();
-        // A look at the pages: LORMEN_KEEP_PDF names a directory that gets a copy.
         const QString keep = qEnvironmentVariable("LORMEN_KEEP_PDF");
-        if (!keep.isEmpty())
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QLatin1Char('/') + name);
             QFile::copy(file, keep + QLatin1Char('/') + name);
-        return pdfText(file);
+        }
+        return file;
+    }
+
+    QString save(const TReport &r, const QString &name)
+    {
+        const QString file = savedPdf(r, name);
+        return file.isEmpty() ? QString() : pdfText(file);
+    }
+
+    // The reports' texts in a language, the page footer's too.
+    void language(const QString &file)
+    {
+        report.Jazyk(file);
+        overview.Jazyk(file);
+        LanguageString.STR_PAGE_OF = TLanguageFile(file).Text(QStringLiteral("CommonStrings"), QStringLiteral("STR_PAGE_OF"));
+        QVERIFY(!report.Title.isEmpty() && !LanguageString.STR_PAGE_OF.isEmpty());
+    }
+
+    QString logoFile()
+    {
+        const QString path = env->home() + QStringLiteral("logo.png");
+        QImage image(260, 180, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        image.save(path);
+        return path;
     }
 
 private slots:
@@ -205,6 +316,137 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Strana 2 z 2")));
         QVERIFY(text.contains(QStringLiteral("Položka 60")));
         QVERIFY(text.indexOf(QStringLiteral("Položka 60")) < text.indexOf(QStringLiteral("Celkem k úhradě")));
+    }
+
+    // Every field of the invoice as long as its column holds, in words with every Czech letter
+    // and as one unbroken word, in both languages, for a VAT payer and not, paid in cash and
+    // by transfer with the QR code (and the logo): every text printed whole, no word over
+    // another or outside the page's margins.
+    void longestValuesStayWholeAndApart_data()
+    {
+        QTest::addColumn<QString>("languageFile");
+        QTest::addColumn<bool>("vatPayer");
+        QTest::addColumn<int>("form");
+        QTest::addColumn<bool>("unbroken");
+        for (const char *file : {"czech.ini", "english.ini"})
+            for (const bool vat : {true, false})
+                for (const int form : {1, 2})
+                    for (const bool unbroken : {false, true})
+                        QTest::addRow("%s %s %s %s", file, vat ? "VAT payer" : "no VAT", form == 2 ? "transfer" : "cash",
+                                      unbroken ? "unbroken" : "words")
+                            << QString::fromLatin1(file) << vat << form << unbroken;
+    }
+
+    void longestValuesStayWholeAndApart()
+    {
+        QFETCH(QString, languageFile);
+        QFETCH(bool, vatPayer);
+        QFETCH(int, form);
+        QFETCH(bool, unbroken);
+        language(languageFile);
+        const TLongest values = longestInvoice(unbroken, form);
+        TInvoicePrintSettings settings = payer(vatPayer);
+        if (form == 2)
+            settings.LogoPath = logoFile();
+        const QString name = QStringLiteral("invoice-%1-%2-%3-%4.pdf")
+                                 .arg(languageFile.left(2))
+                                 .arg(vatPayer ? QStringLiteral("vat") : QStringLiteral("novat"))
+                                 .arg(form == 2 ? QStringLiteral("transfer") : QStringLiteral("cash"))
+                                 .arg(unbroken ? QStringLiteral("unbroken") : QStringLiteral("words"));
+        const QString file = savedPdf(report.Build(values.Invoice, values.Lessor, settings), name);
+        QVERIFY(!file.isEmpty());
+
+        const QStringList faults = PdfLayoutFaults(file);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        const QList<TWordBox> words = PdfWordBoxes(file);
+        const QStringList missing = PdfMissingTexts(words, printedTexts(values));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+        // The amounts, the dates and the labels are there too.
+        const QStringList more = {AmountText(values.Invoice.CENA_S_DPH), QStringLiteral("31.12.2026"),
+                                  vatPayer ? report.DatumUzp : report.STR_NODPH, report.Celkem2, report.Prijal, report.Vydal};
+        const QStringList missingMore = PdfMissingTexts(words, more);
+        QVERIFY2(missingMore.isEmpty(), qPrintable(missingMore.join(QLatin1Char('\n'))));
+        // The QR code and the logo are pictures.
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+        QVERIFY(images.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size() - 2,
+                 form == 2 ? 2 : 0);
+    }
+
+    // A standing text and an invoice text made of as many short lines as their columns hold
+    // continue over the pages, every line printed, none over another.
+    void textsOfManyLinesContinue()
+    {
+        TLessor l = lessor();
+        QStringList standing, body;
+        for (int i = 0; i < 128; ++i)
+            standing << QStringLiteral("s%1").arg(i % 10);
+        for (int i = 0; i < 256; ++i)
+            body << QStringLiteral("f%1").arg(i % 10);
+        l.TEXT = standing.join(QStringLiteral("\r\n"));
+        TInvoiceRow row = sample();
+        row.TEXT = body.join(QStringLiteral("\r\n"));
+        QCOMPARE(l.TEXT.size(), 510); // the columns hold 512 and 1024
+        QCOMPARE(row.TEXT.size(), 1022);
+        const QString file = savedPdf(report.Build(row, l, payer(true)), QStringLiteral("lines.pdf"));
+        const QStringList faults = PdfLayoutFaults(file);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        const QList<TWordBox> words = PdfWordBoxes(file);
+        int standingLines = 0, bodyLines = 0;
+        for (const TWordBox &word : words) {
+            standingLines += word.Text.size() == 2 && word.Text.startsWith(QLatin1Char('s'));
+            bodyLines += word.Text.size() == 2 && word.Text.startsWith(QLatin1Char('f'));
+        }
+        QCOMPARE(standingLines, 128);
+        QCOMPARE(bodyLines, 256);
+        QVERIFY(words.last().Page >= 3);
+        QVERIFY(!PdfMissingTexts(words, {report.Celkem2, report.Vydal}).size());
+    }
+
+    // The overview with every listed text as long as its column holds, over several pages, in
+    // both languages, with and without the VAT columns.
+    void longestValuesInTheOverview_data()
+    {
+        QTest::addColumn<QString>("languageFile");
+        QTest::addColumn<bool>("vatPayer");
+        QTest::addColumn<bool>("unbroken");
+        for (const char *file : {"czech.ini", "english.ini"})
+            for (const bool vat : {true, false})
+                for (const bool unbroken : {false, true})
+                    QTest::addRow("%s %s %s", file, vat ? "VAT payer" : "no VAT", unbroken ? "unbroken" : "words")
+                        << QString::fromLatin1(file) << vat << unbroken;
+    }
+
+    void longestValuesInTheOverview()
+    {
+        QFETCH(QString, languageFile);
+        QFETCH(bool, vatPayer);
+        QFETCH(bool, unbroken);
+        language(languageFile);
+        const TInvoiceRow longest = longestInvoice(unbroken, 2).Invoice;
+        TInvoiceOverview o;
+        for (int i = 0; i < 40; ++i) {
+            TInvoiceRow row = longest;
+            row.CIS_FAKT = 2147483647 - i;
+            o.Invoices << row;
+        }
+        o.From = QDate(2026, 1, 1);
+        o.To = QDate(2026, 12, 31);
+        o.Buyer = InvoiceBuyerText(longest.NAZEV, longest.JMENO);
+        o.TotalWithVat = AmountText(3950617284.0);
+        o.TotalWithoutVat = AmountText(3264972962.0);
+        const QString file = savedPdf(overview.Build(o, payer(vatPayer)),
+                                      QStringLiteral("overview-%1-%2.pdf").arg(languageFile.left(2), vatPayer ? QStringLiteral("vat") : QStringLiteral("novat")));
+        QVERIFY(!file.isEmpty());
+        const QStringList faults = PdfLayoutFaults(file);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        const QList<TWordBox> words = PdfWordBoxes(file);
+        QVERIFY(words.last().Page >= 2);
+        const QStringList missing = PdfMissingTexts(words, {longest.NAZEV, longest.JMENO, longest.FORMA_UHRADY,
+                                                            QStringLiteral("2147483647"), QStringLiteral("2147483608"),
+                                                            o.TotalWithVat, AmountText(longest.CENA_S_DPH)});
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
     // After the preview of a new invoice: No deletes it and frees the rental (which can be

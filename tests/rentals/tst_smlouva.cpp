@@ -2,8 +2,10 @@
 // and the contract text saved as PDF and read back with pdftotext (the rental, the lessor and
 // the borrower in their places, Czech letters intact, empty slots, the borrower rules, the
 // logo), a long template over two pages, and a template or rental deleted elsewhere while
-// the dialog is open.
+// the dialog is open; both documents with every field as long as its column holds, in both
+// languages: no word over another or outside the margins, none cut.
 #include "fixture.h"
+#include "pdfwords.h"
 
 #include "app/amount.h"
 #include "app/datamod_main.h"
@@ -11,6 +13,7 @@
 #include "app/language.h"
 #include "data/datmod_my.h"
 #include "rentals/repSmlouva.h"
+#include "rentals/rentcalc.h"
 #include "rentals/repSmlouvaText.h"
 #include "rentals/tiskSmlouvy.h"
 
@@ -155,6 +158,71 @@ class TestSmlouva : public QObject
         image.fill(Qt::darkGreen);
         image.save(path);
         return path;
+    }
+
+    // Rental 1 (evidence number 2147483647) with every printed column as long as it holds:
+    // the lessor, the borrower's record with its first delivery address, the representative,
+    // fifteen goods with their types and the highest prices.
+    void longestRental(bool unbroken)
+    {
+        const auto text = [unbroken](int width) { return unbroken ? LongWord(width) : LongWords(width); };
+        ExecChecked(db(), QStringLiteral("UPDATE LORMEN SET NAZEV=?, JMENO=?, ULICE=?, CISLO=?, MESTO=?, PSC=?, ICO=?, DIC=?, "
+                                         "TEL1=?, TEL2=?, TEL3=?, EMAIL=?, WEB=? WHERE ID=1"),
+                    {text(64), text(64), text(64), Filled(QStringLiteral("1234/"), 16), text(64),
+                     Filled(QStringLiteral("379 01 "), 16), Filled(QStringLiteral("12345678"), 32),
+                     QStringLiteral("CZ") + Filled(QStringLiteral("12345678"), 30),
+                     Filled(QStringLiteral("+420 777 123 456 "), 32), Filled(QStringLiteral("+420 384 721 111 "), 32),
+                     Filled(QStringLiteral("+420 384 721 112 "), 32), text(64), text(64)});
+        ExecChecked(db(), QStringLiteral("INSERT INTO CUSTOMERS (ID, JMENO, FIRMA, ICO, DIC, TEL1, TEL2, CISLO_OP, RODNE_CIS, "
+                                         "VYDANO_OP, DENVYDANI_OP, TISK, ID_TYP, DA1_ULICE, DA1_CISLO, DA1_MESTO, DA1_PSC) "
+                                         "VALUES (7, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, ?)"),
+                    {text(64), text(64), Filled(QStringLiteral("87654321"), 34),
+                     QStringLiteral("CZ") + Filled(QStringLiteral("87654321"), 32), Filled(QStringLiteral("+420 602 111 222 "), 32),
+                     Filled(QStringLiteral("+420 731 333 444 "), 32), Filled(QStringLiteral("OP123456"), 32),
+                     Filled(QStringLiteral("800101/1234"), 16), text(64), QDateTime(QDate(2020, 12, 24), QTime(0, 0)),
+                     text(64), Filled(QStringLiteral("4321/"), 16), text(64), Filled(QStringLiteral("602 00 "), 16)});
+        for (int t = 1; t <= 3; ++t)
+            ExecChecked(db(), QStringLiteral("UPDATE TYPE_GOOD SET TYP=? WHERE ID=?"), {text(32), t});
+        QStringList columns;
+        QVariantList ids;
+        for (int n = 1; n <= TRentContract::SlotCount; ++n) {
+            ExecChecked(db(), QStringLiteral("INSERT INTO GOODS (ID, NAZEV, ID_TYP, KOD1) VALUES (?, ?, ?, ?)"),
+                        {100 + n, text(32), 1 + n % 3, Filled(QStringLiteral("KÓD-%1-").arg(n), 32)});
+            ExecChecked(db(), QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI, CENA1, CENA2, CENA3, ZALOHA) "
+                                             "VALUES (?, ?, 2147483647, 2147483647, 2147483647, 0)"),
+                        {200 + n, 100 + n});
+            columns << QStringLiteral("ID_ZBOZI%1").arg(n);
+            ids << 200 + n;
+        }
+        ExecChecked(db(), QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, PUJC_OD, PUJC_DO, CENA_CELK, ZALOHA_CELK, "
+                                         "SLEVA, ID_ZAK, ZAS_JMENO, ZAS_CISLOOP, ZAS_RODNEC, ZAS_VYSTAVOP, ZAS_DENVYDANIOP, %1) "
+                                         "VALUES (1, 2147483647, 1, ?, ?, 98765432.1, 2147483647, 100, 7, ?, ?, ?, ?, ?, %2)")
+                              .arg(columns.join(QStringLiteral(", ")), QStringList(ids.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                    QVariantList{from, until, text(64), Filled(QStringLiteral("OP999"), 32),
+                                 Filled(QStringLiteral("750505/0005"), 16), text(64),
+                                 QDateTime(QDate(2019, 12, 31), QTime(0, 0))}
+                        + ids);
+    }
+
+    // The reports' texts and the footer's in a language.
+    void language(const QString &file)
+    {
+        Settings.Language = file;
+        detail.Jazyk(file);
+        LanguageString.STR_PAGE_OF = text("CommonStrings", "STR_PAGE_OF");
+        QVERIFY(!LanguageString.STR_PAGE_OF.isEmpty());
+    }
+
+    // A PDF's faults of placing and the texts it does not hold whole, one line each.
+    static QString faultsOf(const QString &file, const QStringList &texts)
+    {
+        return (PdfLayoutFaults(file) + PdfMissingTexts(PdfWordBoxes(file), texts)).join(QLatin1Char('\n'));
+    }
+
+    QString savedPdf(const TReport &report, const QString &name)
+    {
+        pdf(report, name);
+        return env->home() + name;
     }
 
 private slots:
@@ -438,6 +506,94 @@ private slots:
         const QRegularExpression line(QStringLiteral("Článek \\d+: Příliš žluťoučký kůň\\."));
         QCOMPARE(text.count(line), body.count(line));
         QVERIFY(body.count(line) > 80);
+    }
+
+    // The contract detail with every field as long as its column holds, in words with every
+    // Czech letter and as unbroken words, with the logo, in both languages; fifteen goods with
+    // the longest names the goods column holds, and with names twice as long: every text
+    // whole, no word over another or outside the margins (the contract goes on to a second
+    // page when it needs one).
+    void longestValuesInTheDetail_data()
+    {
+        QTest::addColumn<QString>("languageFile");
+        QTest::addColumn<bool>("unbroken");
+        QTest::addColumn<int>("nameLength");
+        for (const char *file : {"czech.ini", "english.ini"})
+            for (const bool unbroken : {false, true})
+                for (const int length : {32, 64})
+                    QTest::addRow("%s %s goods names of %d", file, unbroken ? "unbroken" : "words", length)
+                        << QString::fromLatin1(file) << unbroken << length;
+    }
+
+    void longestValuesInTheDetail()
+    {
+        QFETCH(QString, languageFile);
+        QFETCH(bool, unbroken);
+        QFETCH(int, nameLength);
+        language(languageFile);
+        longestRental(unbroken);
+        Settings.Tariffs = {LongWords(32), LongWords(32), LongWords(32)};
+        Settings.Logo = {logoFile(), false, true, true};
+        module->RenewSnapshot();
+        TDataModule_my data(*module);
+        std::optional<TRentContract> contract = data.ReadContract(1);
+        QVERIFY(contract);
+        for (TContractSlot &slot : contract->Slots) {
+            QVERIFY(slot.Used);
+            QCOMPARE(slot.NAZEV.size(), 32);
+            if (nameLength > 32)
+                slot.NAZEV = (unbroken ? LongWord(nameLength) : LongWords(nameLength));
+        }
+        const TLessor lessor = data.ReadLessor();
+        const QString file = savedPdf(detail.Build(*contract, lessor, CurrentContractPrintSettings()),
+                                      QStringLiteral("contract-%1-%2-%3.pdf")
+                                          .arg(languageFile.left(2), unbroken ? QStringLiteral("unbroken") : QStringLiteral("words"))
+                                          .arg(nameLength));
+        const TContractParty borrower = ContractBorrower(*contract);
+        QStringList texts = {lessor.NAZEV, lessor.JMENO, lessor.ULICE, lessor.MESTO, lessor.PSC, lessor.ICO, lessor.DIC,
+                             lessor.TEL1, lessor.TEL2, lessor.TEL3, lessor.EMAIL, lessor.WEB, borrower.Company,
+                             borrower.Name, borrower.Street, borrower.City, borrower.Psc, borrower.Ico, borrower.Dic,
+                             borrower.Tel, borrower.Mobil, borrower.CisloOP, borrower.RodneCis, borrower.VydalOP,
+                             borrower.DenVydaniOP, contract->Text("ZAS_JMENO"), contract->Text("ZAS_CISLOOP"),
+                             contract->Text("ZAS_RODNEC"), contract->Text("ZAS_VYSTAVOP"), QStringLiteral("31.12.2019"),
+                             QStringLiteral("2147483647 Kč"), AmountText(98765432.1), Settings.Tariffs.Name1,
+                             detail.Title, detail.StavPrevzeti, detail.VzalVuzDalZalohu};
+        for (const TContractSlot &slot : contract->Slots)
+            texts << slot.NAZEV << slot.TYP << slot.KOD1;
+        const QString faults = faultsOf(file, texts);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    // The contract text of the longest template, in words with line breaks and as unbroken
+    // words, under the longest heading of both languages.
+    void longestContractText_data()
+    {
+        QTest::addColumn<QString>("languageFile");
+        QTest::addColumn<bool>("unbroken");
+        for (const char *file : {"czech.ini", "english.ini"})
+            for (const bool unbroken : {false, true})
+                QTest::addRow("%s %s", file, unbroken ? "unbroken" : "words") << QString::fromLatin1(file) << unbroken;
+    }
+
+    void longestContractText()
+    {
+        QFETCH(QString, languageFile);
+        QFETCH(bool, unbroken);
+        language(languageFile);
+        QString body = unbroken ? LongWord(TTextSmlouv::TextMax) : LongWords(TTextSmlouv::TextMax);
+        if (!unbroken)
+            for (int at = 700; at < body.size() - 2; at += 700)
+                body.replace(at, 2, QStringLiteral("\r\n"));
+        TDataModule_my data(*module);
+        const std::optional<TTextSmlouv> stored = data.TextContract(data.InsertTextContract(LongWords(32), body));
+        QVERIFY(stored);
+        QCOMPARE(stored->Text.size(), TTextSmlouv::TextMax);
+        const QString heading = FormatTemplate(text("frmPrintInvoice", "STR_PRINT_NUM"), {QStringLiteral("2147483647")});
+        const QString file = savedPdf(contractText.Build(heading, stored->Text),
+                                      QStringLiteral("contract-text-%1-%2.pdf")
+                                          .arg(languageFile.left(2), unbroken ? QStringLiteral("unbroken") : QStringLiteral("words")));
+        const QString faults = faultsOf(file, {heading, stored->Text});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
     // ------------------------------------------------------------ deleted meanwhile
