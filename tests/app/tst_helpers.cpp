@@ -95,12 +95,12 @@ private slots:
         QCOMPARE(parsed.value_or(-1), expected);
     }
 
-    // One decimal mark everywhere: the system locale's.
+    // One form everywhere: the program's locale's (digit groups and decimal mark).
     void amountText()
     {
         const QLocale previous;
         QLocale::setDefault(QLocale(QLocale::Czech));
-        QCOMPARE(AmountText(1234.5), QStringLiteral("1234,50"));
+        QCOMPARE(AmountText(1234.5), QStringLiteral("1\u00A0234,50"));
         QLocale::setDefault(QLocale::c());
         QCOMPARE(AmountText(1234.5), QStringLiteral("1234.50"));
         QCOMPARE(AmountText(0), QStringLiteral("0.00"));

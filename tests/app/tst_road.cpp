@@ -3,6 +3,7 @@
 // overview.
 #include "app/clock.h"
 #include "fixture.h"
+#include "app/amount.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -122,9 +123,9 @@ private slots:
         // Rows are the twelve months, then the year.
         const int month = Today().month() - 1;
         QCOMPARE(list->StringGrid->rowCount(), 13);
-        QCOMPARE(list->StringGrid->item(month, 1)->text().toDouble(), 500.0);
+        QCOMPARE(list->StringGrid->item(month, 1)->text(), AmountText(500));
         QCOMPARE(list->StringGrid->item(month, 2)->text().toInt(), 1);
-        QCOMPARE(list->StringGrid->item(12, 1)->text().toDouble(), 500.0);
+        QCOMPARE(list->StringGrid->item(12, 1)->text(), AmountText(500));
         QCOMPARE(list->StringGrid->item(12, 2)->text().toInt(), 1);
 
         // The books agree: the goods is back and counted, the customer counted.

@@ -5,6 +5,7 @@
 // of the grid and the main window's wiring.
 #include "exported.h"
 #include "fixture.h"
+#include "app/amount.h"
 
 #include "app/datamod_main.h"
 #include "app/floatpanel.h"
@@ -413,8 +414,7 @@ private slots:
         QVERIFY(at(Cibulka, name).data(Qt::BackgroundRole).isNull());
         // Earnings with two decimals on screen, the number behind them for exports.
         const int earned = list()->FieldColumn(QStringLiteral("VYDELANO"));
-        QVERIFY(at(Cermak, earned).data().toString().startsWith(QStringLiteral("1500")));
-        QVERIFY(at(Cermak, earned).data().toString().endsWith(QStringLiteral("50")));
+        QCOMPARE(at(Cermak, earned).data().toString(), AmountText(1500.50));
         QCOMPARE(at(Cermak, earned).data(Qt::EditRole).toDouble(), 1500.5);
         QCOMPARE(at(Sarka, name).data().toString(), QStringLiteral("Šárka Nováková"));
         QCOMPARE(list()->Value(ids.indexOf(Cermak), QStringLiteral("FULLNAME")).toString(),

@@ -4,6 +4,7 @@
 // wiring.
 #include "app/clock.h"
 #include "fixture.h"
+#include "app/amount.h"
 
 #include "app/colortext.h"
 #include "app/datamod_main.h"
@@ -356,7 +357,7 @@ private slots:
     {
         const int row = idsOf(list()).indexOf(Cirkularka);
         const QString text = list()->index(row, list()->FieldColumn(QStringLiteral("VYDELANO"))).data().toString();
-        QVERIFY2(text == QStringLiteral("1500,50") || text == QStringLiteral("1500.50"), qPrintable(text));
+        QCOMPARE(text, AmountText(1500.50));
     }
 
     void colourTexts_data()

@@ -1,6 +1,7 @@
 // The road of an invoice through the real program: the rentals list's "Vystavit fakturu", the
 // invoice window, the preview and its question, the invoice book, cancelling.
 #include "fixture.h"
+#include "app/amount.h"
 
 #include "app/globalres.h"
 #include "app/main.h"
@@ -107,8 +108,10 @@ private slots:
         list->mnuRentsFakturClick();
         QVERIFY(opened);
         QVERIFY2(dialogs.texts.isEmpty() && dialogs.errors.isEmpty(), qPrintable((dialogs.texts + dialogs.errors).join(" | ")));
-        const QString text = pdfText(previewed);
-        QVERIFY2(text.contains(QStringLiteral("Stavby s.r.o.")) && text.contains(QStringLiteral("1000.00")), qPrintable(text));
+        // The PDF's text may give the digit groups' no-break space as a plain one.
+        const QString text = pdfText(previewed).replace(QChar(0x00A0), QLatin1Char(' '));
+        const QString amount = AmountText(1000).replace(QChar(0x00A0), QLatin1Char(' '));
+        QVERIFY2(text.contains(QStringLiteral("Stavby s.r.o.")) && text.contains(amount), qPrintable(amount + '\n' + text));
         Tfrm_knihaFakt *book = program.Tarnovka->frmKnihaFakt;
         QVERIFY(book->isVisible());
         QVERIFY(program.Tarnovka->mnuWindowsKnihaFakt->isChecked());

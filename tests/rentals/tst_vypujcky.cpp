@@ -2,6 +2,7 @@
 // the two lists, title clicks, columns, the commands, the filter panel and the overview.
 #include "app/clock.h"
 #include "fixture.h"
+#include "app/amount.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -480,7 +481,7 @@ private slots:
     {
         form->ViewRents(0);
         const int price = returned()->FieldColumn(QStringLiteral("CENA_CELK"));
-        QCOMPARE(returned()->index(0, price).data().toString(), QStringLiteral("1000.50"));
+        QCOMPARE(returned()->index(0, price).data().toString(), AmountText(1000.50));
         const int until = returned()->FieldColumn(QStringLiteral("PUJC_DO"));
         QCOMPARE(returned()->index(0, until).data().toString(), QStringLiteral("10.03.2023 10:00"));
     }
@@ -879,10 +880,12 @@ private slots:
         QCOMPARE(table->rowCount(), 13);
         QCOMPARE(table->item(2, 0)->text(), QStringLiteral("March"));
         QCOMPARE(table->item(3, 0)->text(), QStringLiteral("4")); // absent month names are digits
-        QCOMPARE(table->item(2, 1)->text(), march);
-        QCOMPARE(table->item(10, 1)->text(), november);
+        // Amounts in the program's form ("1,570.75" here in English).
+        const auto shown = [](const QString &amount) { return AmountText(amount.toDouble()); };
+        QCOMPARE(table->item(2, 1)->text(), shown(march));
+        QCOMPARE(table->item(10, 1)->text(), shown(november));
         QCOMPARE(table->item(12, 0)->text(), QStringLiteral("Year"));
-        QCOMPARE(table->item(12, 1)->text(), total);
+        QCOMPARE(table->item(12, 1)->text(), shown(total));
         QCOMPARE(table->item(12, 2)->text(), totalCount);
         for (int month : {0, 1, 3, 4, 5, 6, 7, 8, 9, 11})
             QCOMPARE(table->item(month, 2)->text(), QStringLiteral("0"));
