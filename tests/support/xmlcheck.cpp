@@ -6,7 +6,7 @@
 
 QString IsdocSchemaFile()
 {
-    return QStringLiteral(LORMEN_SOURCE_DIR "/tests/data/isdoc-invoice-6.0.1.xsd");
+    return QStringLiteral(LORMEN_SOURCE_DIR "/tests/data/isdoc-invoice-6.0.1.xsd.gz");
 }
 
 QString SchemaErrors(const QString &schema, const QStringList &files)
