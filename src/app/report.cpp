@@ -213,12 +213,18 @@ constexpr double Touch = 0.5; // design pixels by which a rectangle counts as be
 
 TReport::TReport() = default;
 
-void TReport::BeginBand(double height)
+TReport::TItem &TReport::add(TItem::TKind kind, const QRectF &rect)
 {
     TItem item;
-    item.Kind = TItem::Band;
-    item.Rect = QRectF(0, 0, DesignWidth, height);
+    item.Kind = kind;
+    item.Rect = rect;
     m_items << item;
+    return m_items.last();
+}
+
+void TReport::BeginBand(double height)
+{
+    add(TItem::Band, QRectF(0, 0, DesignWidth, height));
 }
 
 void TReport::RepeatBandOnNewPages()
@@ -232,73 +238,52 @@ void TReport::RepeatBandOnNewPages()
 
 void TReport::Text(const QRectF &rect, const QString &text, const TStyle &style)
 {
-    TItem item;
-    item.Kind = TItem::Text;
-    item.Rect = rect;
+    TItem &item = add(TItem::Text, rect);
     item.Value = text;
     item.Look = style;
-    m_items << item;
 }
 
 void TReport::Field(const QRectF &rect, double labelWidth, const QString &label, const QString &value,
                     const TStyle &labelStyle, const TStyle &valueStyle)
 {
-    TItem item;
-    item.Kind = TItem::Field;
-    item.Rect = rect;
+    TItem &item = add(TItem::Field, rect);
     item.Label = label;
     item.LabelLook = labelStyle;
     item.LabelWidth = labelWidth;
     item.Value = value;
     item.Look = valueStyle;
-    m_items << item;
 }
 
 void TReport::Rule(double y, double left, double right, double width, Qt::PenStyle pen)
 {
-    TItem item;
-    item.Kind = TItem::Rule;
-    item.Rect = QRectF(QPointF(left, y), QPointF(right < 0 ? DesignWidth : right, y));
+    TItem &item = add(TItem::Rule, QRectF(QPointF(left, y), QPointF(right < 0 ? DesignWidth : right, y)));
     item.Width = width;
     item.Pen = pen;
-    m_items << item;
 }
 
 void TReport::Box(const QRectF &rect, double width)
 {
-    TItem item;
-    item.Kind = TItem::Box;
-    item.Rect = rect;
-    item.Width = width;
-    m_items << item;
+    add(TItem::Box, rect).Width = width;
 }
 
 void TReport::Picture(const QRectF &rect, const QImage &image, bool stretch, bool center)
 {
-    TItem item;
-    item.Kind = TItem::Picture;
-    item.Rect = rect;
+    TItem &item = add(TItem::Picture, rect);
     item.Image = image;
     item.Stretch = stretch;
     item.Center = center;
-    m_items << item;
 }
 
 void TReport::FlowText(const QString &text, const TStyle &style, double left, double width, double spaceAfter)
 {
-    TItem item;
-    item.Kind = TItem::Flow;
-    item.Rect = QRectF(left, 0, width < 0 ? DesignWidth - left : width, spaceAfter);
+    TItem &item = add(TItem::Flow, QRectF(left, 0, width < 0 ? DesignWidth - left : width, spaceAfter));
     item.Value = text;
     item.Look = style;
-    m_items << item;
 }
 
 void TReport::NewPage()
 {
-    TItem item;
-    item.Kind = TItem::Break;
-    m_items << item;
+    add(TItem::Break, QRectF());
 }
 
 TReport::TLaidBand TReport::layoutBand(int first, int last, double height, const TPainterState &state) const

@@ -137,6 +137,8 @@ private:
     };
     class TPainterState;
     struct TLaidBand;
+    // A new item at the end of the document.
+    TItem &add(TItem::TKind kind, const QRectF &rect);
     // Places the items [first, last) of a band `height` tall for the device.
     TLaidBand layoutBand(int first, int last, double height, const TPainterState &state) const;
     int render(QPagedPaintDevice &device, bool paint, int pages) const;
