@@ -107,7 +107,7 @@ struct TTextBlock
     double Height() const { return Lines.size() * LineHeight; }
 };
 
-// The lines of `text` wrapped to `width` design pixels: at word boundaries, a word wider than
+// The lines of `text` wrapped to `width` device pixels: at word boundaries, a word wider than
 // the width anywhere; line breaks of the text are kept.
 QStringList wrappedLines(const QString &text, const QFont &font, double width, QPaintDevice *device)
 {
@@ -201,8 +201,8 @@ void drawBlock(QPainter &painter, const TTextBlock &block, const QRectF &rect, Q
     }
 }
 
-// Whether two rectangles share some of their width.
-bool sideBySide(const QRectF &a, const QRectF &b)
+// Whether two rectangles share some of their width (one can stand under the other).
+bool shareWidth(const QRectF &a, const QRectF &b)
 {
     return qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > 0.5;
 }
@@ -316,18 +316,18 @@ TReport::TLaidBand TReport::layoutBand(int first, int last, double height, const
         TLaidBand::TPlaced &placed = band.Items[j];
         const TItem &item = *placed.Item;
         const QRectF &designed = item.Rect;
-        // Down by as much as the lowest bottom of what it stands under.
+        // Down as far as the bottom of anything it stands under has moved.
         double shift = 0;
         for (const int i : std::as_const(done)) {
             const QRectF &above = band.Items[i].Item->Rect;
-            if (sideBySide(above, designed) && above.bottom() <= designed.top() + Touch)
+            if (shareWidth(above, designed) && above.bottom() <= designed.top() + Touch)
                 shift = qMax(shift, grown[i]);
         }
-        double height = designed.height();
+        double tall = designed.height();
         switch (item.Kind) {
         case TItem::Text:
             placed.Value = layoutText(item.Value, item.Look, designed.width(), &state.Device, state.Scale);
-            height = qMax(height, placed.Value.Height());
+            tall = qMax(tall, placed.Value.Height());
             break;
         case TItem::Field: {
             // The label's column widens for a label that needs it, as far as the value keeps room.
@@ -337,7 +337,7 @@ TReport::TLaidBand TReport::layoutBand(int first, int last, double height, const
             placed.LabelWidth = qMax(item.LabelWidth, qMin(labelNeeds, designed.width() * 0.6));
             placed.Label = layoutText(item.Label, item.LabelLook, placed.LabelWidth, &state.Device, state.Scale);
             placed.Value = layoutText(item.Value, item.Look, designed.width() - placed.LabelWidth, &state.Device, state.Scale);
-            height = qMax(height, qMax(placed.Label.Height(), placed.Value.Height()));
+            tall = qMax(tall, qMax(placed.Label.Height(), placed.Value.Height()));
             break;
         }
         case TItem::Box: {
@@ -345,17 +345,17 @@ TReport::TLaidBand TReport::layoutBand(int first, int last, double height, const
             double bottomShift = shift;
             for (const int i : std::as_const(done)) {
                 const QRectF &inside = band.Items[i].Item->Rect;
-                if (sideBySide(inside, designed) && inside.top() >= designed.top() - Touch
+                if (shareWidth(inside, designed) && inside.top() >= designed.top() - Touch
                     && inside.bottom() <= designed.bottom() + Touch)
                     bottomShift = qMax(bottomShift, grown[i]);
             }
-            height += bottomShift - shift;
+            tall += bottomShift - shift;
             break;
         }
         default:
             break;
         }
-        placed.Rect = QRectF(designed.left(), designed.top() + shift, designed.width(), height);
+        placed.Rect = QRectF(designed.left(), designed.top() + shift, designed.width(), tall);
         grown[j] = placed.Rect.bottom() - designed.bottom();
         growth = qMax(growth, grown[j]);
         done << j;
