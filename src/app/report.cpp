@@ -115,7 +115,7 @@ struct TTextBlock
     double Height() const { return Lines.size() * LineHeight; }
 };
 
-// The lines of `text` wrapped to `width` design pixels: at word boundaries, a word wider than
+// The lines of `text` wrapped to `width` device pixels: at word boundaries, a word wider than
 // the width anywhere; line breaks of the text are kept.
 QStringList wrappedLines(const QString &text, const QFont &font, double width, QPaintDevice *device)
 {
@@ -209,8 +209,8 @@ void drawBlock(QPainter &painter, const TTextBlock &block, const QRectF &rect, Q
     }
 }
 
-// Whether two rectangles share some of their width.
-bool sideBySide(const QRectF &a, const QRectF &b)
+// Whether two rectangles share some of their width (one can stand under the other).
+bool shareWidth(const QRectF &a, const QRectF &b)
 {
     return qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > 0.5;
 }
@@ -221,12 +221,18 @@ constexpr double Touch = 0.5; // design pixels by which a rectangle counts as be
 
 TReport::TReport() = default;
 
-void TReport::BeginBand(double height)
+TReport::TItem &TReport::add(TItem::TKind kind, const QRectF &rect)
 {
     TItem item;
-    item.Kind = TItem::Band;
-    item.Rect = QRectF(0, 0, DesignWidth, height);
+    item.Kind = kind;
+    item.Rect = rect;
     m_items << item;
+    return m_items.last();
+}
+
+void TReport::BeginBand(double height)
+{
+    add(TItem::Band, QRectF(0, 0, DesignWidth, height));
 }
 
 void TReport::RepeatBandOnNewPages()
@@ -240,73 +246,52 @@ void TReport::RepeatBandOnNewPages()
 
 void TReport::Text(const QRectF &rect, const QString &text, const TStyle &style)
 {
-    TItem item;
-    item.Kind = TItem::Text;
-    item.Rect = rect;
+    TItem &item = add(TItem::Text, rect);
     item.Value = text;
     item.Look = style;
-    m_items << item;
 }
 
 void TReport::Field(const QRectF &rect, double labelWidth, const QString &label, const QString &value,
                     const TStyle &labelStyle, const TStyle &valueStyle)
 {
-    TItem item;
-    item.Kind = TItem::Field;
-    item.Rect = rect;
+    TItem &item = add(TItem::Field, rect);
     item.Label = label;
     item.LabelLook = labelStyle;
     item.LabelWidth = labelWidth;
     item.Value = value;
     item.Look = valueStyle;
-    m_items << item;
 }
 
 void TReport::Rule(double y, double left, double right, double width, Qt::PenStyle pen)
 {
-    TItem item;
-    item.Kind = TItem::Rule;
-    item.Rect = QRectF(QPointF(left, y), QPointF(right < 0 ? DesignWidth : right, y));
+    TItem &item = add(TItem::Rule, QRectF(QPointF(left, y), QPointF(right < 0 ? DesignWidth : right, y)));
     item.Width = width;
     item.Pen = pen;
-    m_items << item;
 }
 
 void TReport::Box(const QRectF &rect, double width)
 {
-    TItem item;
-    item.Kind = TItem::Box;
-    item.Rect = rect;
-    item.Width = width;
-    m_items << item;
+    add(TItem::Box, rect).Width = width;
 }
 
 void TReport::Picture(const QRectF &rect, const QImage &image, bool stretch, bool center)
 {
-    TItem item;
-    item.Kind = TItem::Picture;
-    item.Rect = rect;
+    TItem &item = add(TItem::Picture, rect);
     item.Image = image;
     item.Stretch = stretch;
     item.Center = center;
-    m_items << item;
 }
 
 void TReport::FlowText(const QString &text, const TStyle &style, double left, double width, double spaceAfter)
 {
-    TItem item;
-    item.Kind = TItem::Flow;
-    item.Rect = QRectF(left, 0, width < 0 ? DesignWidth - left : width, spaceAfter);
+    TItem &item = add(TItem::Flow, QRectF(left, 0, width < 0 ? DesignWidth - left : width, spaceAfter));
     item.Value = text;
     item.Look = style;
-    m_items << item;
 }
 
 void TReport::NewPage()
 {
-    TItem item;
-    item.Kind = TItem::Break;
-    m_items << item;
+    add(TItem::Break, QRectF());
 }
 
 TReport::TLaidBand TReport::layoutBand(int first, int last, double height, const TPainterState &state) const
@@ -339,18 +324,18 @@ TReport::TLaidBand TReport::layoutBand(int first, int last, double height, const
         TLaidBand::TPlaced &placed = band.Items[j];
         const TItem &item = *placed.Item;
         const QRectF &designed = item.Rect;
-        // Down by as much as the lowest bottom of what it stands under.
+        // Down as far as the bottom of anything it stands under has moved.
         double shift = 0;
         for (const int i : std::as_const(done)) {
             const QRectF &above = band.Items[i].Item->Rect;
-            if (sideBySide(above, designed) && above.bottom() <= designed.top() + Touch)
+            if (shareWidth(above, designed) && above.bottom() <= designed.top() + Touch)
                 shift = qMax(shift, grown[i]);
         }
-        double height = designed.height();
+        double tall = designed.height();
         switch (item.Kind) {
         case TItem::Text:
             placed.Value = layoutText(item.Value, item.Look, designed.width(), &state.Device, state.Scale);
-            height = qMax(height, placed.Value.Height());
+            tall = qMax(tall, placed.Value.Height());
             break;
         case TItem::Field: {
             // The label's column widens for a label that needs it, as far as the value keeps room.
@@ -360,7 +345,7 @@ TReport::TLaidBand TReport::layoutBand(int first, int last, double height, const
             placed.LabelWidth = qMax(item.LabelWidth, qMin(labelNeeds, designed.width() * 0.6));
             placed.Label = layoutText(item.Label, item.LabelLook, placed.LabelWidth, &state.Device, state.Scale);
             placed.Value = layoutText(item.Value, item.Look, designed.width() - placed.LabelWidth, &state.Device, state.Scale);
-            height = qMax(height, qMax(placed.Label.Height(), placed.Value.Height()));
+            tall = qMax(tall, qMax(placed.Label.Height(), placed.Value.Height()));
             break;
         }
         case TItem::Box: {
@@ -368,17 +353,17 @@ TReport::TLaidBand TReport::layoutBand(int first, int last, double height, const
             double bottomShift = shift;
             for (const int i : std::as_const(done)) {
                 const QRectF &inside = band.Items[i].Item->Rect;
-                if (sideBySide(inside, designed) && inside.top() >= designed.top() - Touch
+                if (shareWidth(inside, designed) && inside.top() >= designed.top() - Touch
                     && inside.bottom() <= designed.bottom() + Touch)
                     bottomShift = qMax(bottomShift, grown[i]);
             }
-            height += bottomShift - shift;
+            tall += bottomShift - shift;
             break;
         }
         default:
             break;
         }
-        placed.Rect = QRectF(designed.left(), designed.top() + shift, designed.width(), height);
+        placed.Rect = QRectF(designed.left(), designed.top() + shift, designed.width(), tall);
         grown[j] = placed.Rect.bottom() - designed.bottom();
         growth = qMax(growth, grown[j]);
         done << j;

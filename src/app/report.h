@@ -11,13 +11,14 @@
 // Every text is measured against its rectangle with the font metrics of the device drawn on,
 // so that no text is cut or drawn over another:
 // - a text wraps at word boundaries (a word wider than the rectangle anywhere); when the
-//   wrapped text is taller than its rectangle, the rectangle grows, and everything of the band
-//   that lies below it and shares some of its width moves down by as much: the rest of its
-//   column, a rule or a label under it, a box around it grows with it, and the band grows;
+//   wrapped text is taller than its rectangle, the rectangle grows and whatever of the band
+//   lies under it and shares some of its width (the rest of its column, a rule under it)
+//   moves down by as much; a box around it grows with it, and so does the band;
 // - a one-line text (Style(…).SingleLine(): amounts, dates, numbers) too wide for its
 //   rectangle is drawn smaller, down to MinPoints, and only then shortened with "…".
-// So a band's items are placed as designed for texts that fit, and columns side by side move
-// on their own.
+// So a band's items stay where they were designed while their texts fit, and columns side by
+// side move on their own. A band is never split over two pages: a text that may need more
+// than a page goes into FlowText.
 //
 //   TReport report;
 //   report.BeginBand(40);
@@ -145,6 +146,8 @@ private:
     };
     class TPainterState;
     struct TLaidBand;
+    // A new item at the end of the document.
+    TItem &add(TItem::TKind kind, const QRectF &rect);
     // Places the items [first, last) of a band `height` tall for the device.
     TLaidBand layoutBand(int first, int last, double height, const TPainterState &state) const;
     int render(QPagedPaintDevice &device, bool paint, int pages) const;

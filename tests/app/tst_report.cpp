@@ -56,9 +56,16 @@ QString described(const QList<TWordBox> &words)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString faults(const QString &file)
+// The words of a document saved as PDF; `faults` gets what is wrong with their places
+// ("not saved" when the file could not be written).
+QList<TWordBox> laidOutWords(const TReport &report, const QString &file, QString *faults)
 {
-    return PdfLayoutFaults(file).join(QLatin1Char('\n'));
+    if (!report.SavePdf(file)) {
+        *faults = QStringLiteral("not saved");
+        return {};
+    }
+    *faults = PdfLayoutFaults(file).join(QLatin1Char('\n'));
+    return PdfWordBoxes(file);
 }
 } // namespace
 
@@ -174,11 +181,9 @@ private slots:
         report.Text({300, 46, 200, 14}, QString(90, QLatin1Char('W')));
         report.BeginBand(20);
         report.Text({0, 0, 718, 20}, QStringLiteral("DALŠÍ"));
-        const QString file = dir.filePath(QStringLiteral("grow.pdf"));
-        QVERIFY(report.SavePdf(file));
-
-        QVERIFY2(faults(file).isEmpty(), qPrintable(faults(file)));
-        const QList<TWordBox> words = PdfWordBoxes(file);
+        QString faults;
+        const QList<TWordBox> words = laidOutWords(report, dir.filePath(QStringLiteral("grow.pdf")), &faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
         const TWordBox last = word(words, QStringLiteral("slovo12"));
         const TWordBox under = word(words, QStringLiteral("POD"));
         QVERIFY(!last.Text.isEmpty() && !under.Text.isEmpty());
@@ -222,10 +227,9 @@ private slots:
         report.Text({0, 0, 100, 18}, QStringLiteral("Vzor"), TReport::Style(10));
         report.Text({200, 0, width, 18}, text, TReport::Style(10, false, Qt::AlignRight).SingleLine());
         report.Text({210 + width, 0, 100, 18}, QStringLiteral("Soused"), TReport::Style(10));
-        const QString file = dir.filePath(QStringLiteral("line.pdf"));
-        QVERIFY(report.SavePdf(file));
-        QVERIFY2(faults(file).isEmpty(), qPrintable(faults(file)));
-        const QList<TWordBox> words = PdfWordBoxes(file);
+        QString faults;
+        const QList<TWordBox> words = laidOutWords(report, dir.filePath(QStringLiteral("line.pdf")), &faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
         const TWordBox sample = word(words, QStringLiteral("Vzor"));
         const QList<TWordBox> values = wordsStarting(words, text.left(3));
         QCOMPARE(values.size(), 1);
@@ -253,10 +257,9 @@ private slots:
         report.Field({0, 0, 300, 18}, 60, QStringLiteral("Jméno:"),
                      QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy a ještě něco navíc"), normal, normal);
         report.Field({0, 18, 300, 18}, 60, QStringLiteral("Velmi-dlouhý-popisek:"), QStringLiteral("hodnota"), normal, normal);
-        const QString file = dir.filePath(QStringLiteral("field.pdf"));
-        QVERIFY(report.SavePdf(file));
-        QVERIFY2(faults(file).isEmpty(), qPrintable(faults(file)));
-        const QList<TWordBox> words = PdfWordBoxes(file);
+        QString faults;
+        const QList<TWordBox> words = laidOutWords(report, dir.filePath(QStringLiteral("field.pdf")), &faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
         const TWordBox label = word(words, QStringLiteral("Velmi-dlouhý-popisek:"));
         const TWordBox value = word(words, QStringLiteral("hodnota"));
         QVERIFY2(word(words, QStringLiteral("Jméno:")).Box.bottom() <= word(words, QStringLiteral("navíc")).Box.top() + 0.5,
@@ -281,11 +284,10 @@ private slots:
         for (int i = 0; i < 120; ++i)
             words << QStringLiteral("slovo%1").arg(i);
         report.Text({0, 0, 300, 20}, words.join(QLatin1Char(' ')));
-        const QString file = dir.filePath(QStringLiteral("next.pdf"));
-        QVERIFY(report.SavePdf(file));
-        QVERIFY2(faults(file).isEmpty(), qPrintable(faults(file)));
+        QString faults;
+        const QList<TWordBox> boxes = laidOutWords(report, dir.filePath(QStringLiteral("next.pdf")), &faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
         QCOMPARE(report.PageCount(), 2);
-        const QList<TWordBox> boxes = PdfWordBoxes(file);
         QCOMPARE(word(boxes, QStringLiteral("slovo0"), 2).Text, QStringLiteral("slovo0"));
         QCOMPARE(word(boxes, QStringLiteral("slovo119"), 2).Text, QStringLiteral("slovo119"));
         QVERIFY(word(boxes, QStringLiteral("slovo0"), 2).Box.top() > word(boxes, QStringLiteral("Hlavička"), 2).Box.bottom());

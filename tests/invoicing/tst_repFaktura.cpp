@@ -13,7 +13,6 @@
 #include "invoicing/prehledFakt.h"
 #include "invoicing/repFaktura.h"
 
-#include <QImage>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
@@ -216,15 +215,6 @@ class TestRepFaktura : public QObject
         QVERIFY(!report.Title.isEmpty() && !LanguageString.STR_PAGE_OF.isEmpty());
     }
 
-    QString logoFile()
-    {
-        const QString path = env->home() + QStringLiteral("logo.png");
-        QImage image(260, 180, QImage::Format_RGB32);
-        image.fill(Qt::darkBlue);
-        image.save(path);
-        return path;
-    }
-
 private slots:
     void init()
     {
@@ -347,7 +337,7 @@ private slots:
         const TLongest values = longestInvoice(unbroken, form);
         TInvoicePrintSettings settings = payer(vatPayer);
         if (form == 2)
-            settings.LogoPath = logoFile();
+            settings.LogoPath = WritePicture(env->home() + QStringLiteral("logo.png"), QSize(260, 180), Qt::darkBlue);
         const QString name = QStringLiteral("invoice-%1-%2-%3-%4.pdf")
                                  .arg(languageFile.left(2))
                                  .arg(vatPayer ? QStringLiteral("vat") : QStringLiteral("novat"))

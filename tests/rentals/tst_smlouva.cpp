@@ -19,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -151,14 +150,7 @@ class TestSmlouva : public QObject
         ExecChecked(db(), QStringLiteral("INSERT INTO TEXT_CONTRACT (ID, POPIS, TEXT) VALUES (?, ?, ?)"), {id, popis, body});
     }
 
-    QString logoFile()
-    {
-        const QString path = env->home() + QStringLiteral("logo firmy.png");
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        image.save(path);
-        return path;
-    }
+    QString logoFile() { return WritePicture(env->home() + QStringLiteral("logo firmy.png"), QSize(120, 80), Qt::darkGreen); }
 
     // Rental 1 (evidence number 2147483647) with every printed column as long as it holds:
     // the lessor, the borrower's record with its first delivery address, the representative,

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -176,4 +177,12 @@ TShopTimeZone::~TShopTimeZone()
     else
         qunsetenv("TZ");
     tzset();
+}
+
+QString WritePicture(const QString &path, const QSize &size, const QColor &color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    image.save(path);
+    return path;
 }

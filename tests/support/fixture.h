@@ -4,11 +4,13 @@
 #include "app/dialogs.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
 #include <QMap>
 #include <QPointer>
 #include <QTimer>
 #include <QSqlDatabase>
+#include <QSize>
 #include <QSqlRecord>
 #include <QVariantList>
 #include <QString>
@@ -175,6 +177,9 @@ public:
     QList<QStringList> started;
     bool startForReal = false;
 };
+
+// Writes a picture of one colour (a logo, a background) to `path`; returns the path.
+QString WritePicture(const QString &path, const QSize &size, const QColor &color);
 
 // Statements of a test on a connection of its own: every value bound, a failure fails the test.
 void ExecChecked(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
