@@ -25,6 +25,20 @@ TInvoicePrintSettings CurrentInvoicePrintSettings()
     return s;
 }
 
+bool ReadInvoiceDocument(int invoiceId, TInvoiceRow &invoice, TLessor &lessor)
+{
+    std::optional<TInvoiceRow> read;
+    if (!RunDatabaseWork([&] {
+            read = DataModule_faktura().ReadInvoice(invoiceId);
+            lessor = DataModule_faktura().ReadLessor();
+        }))
+        return false;
+    if (!read)
+        return false;
+    invoice = *read;
+    return true;
+}
+
 void Treport_faktura::Jazyk(const QString &languageFile)
 {
     const TLanguageFile file(languageFile);
@@ -217,16 +231,11 @@ void Treport_faktura::Preview(const QString &mode, int invoiceId, int rentId, QW
     Mode = mode;
     IdFakt = invoiceId;
     IdVyp = rentId;
-    std::optional<TInvoiceRow> invoice;
+    TInvoiceRow invoice;
     TLessor lessor;
-    if (!RunDatabaseWork([&] {
-            invoice = DataModule_faktura().ReadInvoice(invoiceId);
-            lessor = DataModule_faktura().ReadLessor();
-        }))
-        return;
-    if (!invoice)
-        return; // deleted meanwhile elsewhere: nothing to print or to ask about
-    Build(*invoice, lessor, CurrentInvoicePrintSettings()).Preview(parent);
+    if (!ReadInvoiceDocument(invoiceId, invoice, lessor))
+        return; // nothing to print or to ask about
+    Build(invoice, lessor, CurrentInvoicePrintSettings()).Preview(parent);
     AfterPreview();
 }
 

@@ -21,6 +21,10 @@ struct TInvoicePrintSettings
 // The settings as the program has them now.
 TInvoicePrintSettings CurrentInvoicePrintSettings();
 
+// The invoice and the lessor a document of the invoice shows; false when reading failed (the
+// failure told) or the invoice is gone (deleted meanwhile elsewhere).
+bool ReadInvoiceDocument(int invoiceId, TInvoiceRow &invoice, TLessor &lessor);
+
 class Treport_faktura
 {
 public:
