@@ -754,21 +754,16 @@ void Tfrm_knihaFakt::mnuIsdocFakturaClick()
         Dialogs().ShowText(STR_NOINVOICE_ISDOC);
         return;
     }
-    std::optional<TInvoiceRow> invoice;
+    TInvoiceRow invoice;
     TLessor lessor;
-    if (!RunDatabaseWork([&] {
-            invoice = DataModule_faktura().ReadInvoice(id);
-            lessor = DataModule_faktura().ReadLessor();
-        }))
+    if (!ReadInvoiceDocument(id, invoice, lessor))
         return;
-    if (!invoice)
-        return; // deleted meanwhile elsewhere
     // A cancelled invoice does not belong in the accounts.
-    if (invoice->STORNO == 1) {
+    if (invoice.STORNO == 1) {
         Dialogs().ShowText(STR_ISDOC_STORNO);
         return;
     }
-    saveIsdoc({*invoice}, lessor, 0);
+    saveIsdoc({invoice}, lessor, 0);
 }
 
 void Tfrm_knihaFakt::mnuIsdocVseClick()

@@ -25,6 +25,22 @@ TInvoicePrintSettings CurrentInvoicePrintSettings()
     return s;
 }
 
+bool ReadInvoiceDocument(int invoiceId, TInvoiceRow &invoice, TLessor &lessor, QString *buyerEmail)
+{
+    std::optional<TInvoiceRow> read;
+    if (!RunDatabaseWork([&] {
+            read = DataModule_faktura().ReadInvoice(invoiceId);
+            lessor = DataModule_faktura().ReadLessor();
+            if (buyerEmail)
+                *buyerEmail = DataModule_faktura().BuyerEmail(invoiceId);
+        }))
+        return false;
+    if (!read)
+        return false;
+    invoice = *read;
+    return true;
+}
+
 void Treport_faktura::Jazyk(const QString &languageFile)
 {
     const TLanguageFile file(languageFile);
@@ -228,20 +244,14 @@ void Treport_faktura::Preview(const QString &mode, int invoiceId, int rentId, QW
     Mode = mode;
     IdFakt = invoiceId;
     IdVyp = rentId;
-    std::optional<TInvoiceRow> invoice;
+    TInvoiceRow invoice;
     TLessor lessor;
     QString email;
-    if (!RunDatabaseWork([&] {
-            invoice = DataModule_faktura().ReadInvoice(invoiceId);
-            lessor = DataModule_faktura().ReadLessor();
-            email = DataModule_faktura().BuyerEmail(invoiceId);
-        }))
-        return;
-    if (!invoice)
+    if (!ReadInvoiceDocument(invoiceId, invoice, lessor, &email))
         return; // deleted meanwhile elsewhere: nothing to print or to ask about
-    TReport report = Build(*invoice, lessor, CurrentInvoicePrintSettings());
-    const QString title = STR_CISLO_FAKT + QLatin1Char(' ') + QString::number(invoice->CIS_FAKT);
-    report.SetMail(email, title, STR_MAIL_FILE.arg(invoice->CIS_FAKT) + QStringLiteral(".pdf"));
+    TReport report = Build(invoice, lessor, CurrentInvoicePrintSettings());
+    const QString title = STR_CISLO_FAKT + QLatin1Char(' ') + QString::number(invoice.CIS_FAKT);
+    report.SetMail(email, title, STR_MAIL_FILE.arg(invoice.CIS_FAKT) + QStringLiteral(".pdf"));
     report.Preview(parent);
     AfterPreview();
 }

@@ -20,6 +20,11 @@ struct TInvoicePrintSettings
 // The settings as the program has them now.
 TInvoicePrintSettings CurrentInvoicePrintSettings();
 
+// The invoice and the lessor a document of the invoice shows (and the buyer's e-mail address when
+// asked); false when reading failed (the
+// failure told) or the invoice is gone (deleted meanwhile elsewhere).
+bool ReadInvoiceDocument(int invoiceId, TInvoiceRow &invoice, TLessor &lessor, QString *buyerEmail = nullptr);
+
 class Treport_faktura
 {
 public:

@@ -34,6 +34,15 @@ QString one(const QMap<QString, QStringList> &values, const QString &path)
     return found.size() == 1 ? found.first() : QStringLiteral("<%1 values at %2>").arg(found.size()).arg(path);
 }
 
+// A party's street, building number, city and postal code.
+QStringList address(const QMap<QString, QStringList> &values, const QString &party)
+{
+    QStringList parts;
+    for (const char *part : {"StreetName", "BuildingNumber", "CityName", "PostalZone"})
+        parts << one(values, party + QStringLiteral("PostalAddress/") + QLatin1String(part));
+    return parts;
+}
+
 QByteArray fileContent(const QString &path)
 {
     QFile file(path);
@@ -62,28 +71,16 @@ TLessor hostileLessor()
 class TestIsdoc : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<TDataModule_main> module;
-    std::unique_ptr<TDataModule_faktura> invoices;
+    std::unique_ptr<TInvoicingEnv> fixture;
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        module = std::make_unique<TDataModule_main>();
-        SetDataModule_main(module.get());
-        invoices = std::make_unique<TDataModule_faktura>(*module);
-        SetDataModule_faktura(invoices.get());
-        invoices->WriteTurnWaitSeconds = 0;
-        QVERIFY(ConnectAsProgram(*module));
+        fixture = std::make_unique<TInvoicingEnv>();
+        QVERIFY(fixture->connected);
     }
 
-    void cleanup()
-    {
-        invoices.reset();
-        module.reset();
-        env.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     // An invoice and the lessor written to the database and read back as the book reads them,
     // then saved: the file is valid and holds the invoice.
@@ -141,7 +138,7 @@ private slots:
 
         TLessor lessor = hostileLessor();
         lessor.DIC = lessorDic;
-        TDataModule_my(*module).UpdateLessor(lessor);
+        TDataModule_my(*fixture->main).UpdateLessor(lessor);
         TInvoiceRow row;
         row.CIS_FAKT = 2026017;
         row.FORMA = form;
@@ -161,10 +158,10 @@ private slots:
         row.DAT_UZP = QDate(2026, 3, 30);
         row.DAT_SPLAT = QDate(2026, 4, 14);
         row.TEXT = QStringLiteral("Zapůjčení: \"Příliš žluťoučký kůň\"; -- <lyže> & hůlky\r\nO'Neill");
-        const int id = invoices->InsertInvoice(row, 1);
-        const std::optional<TInvoiceRow> stored = invoices->ReadInvoice(id);
+        const int id = fixture->invoices->InsertInvoice(row, 1);
+        const std::optional<TInvoiceRow> stored = fixture->invoices->ReadInvoice(id);
         QVERIFY(stored);
-        const TLessor storedLessor = invoices->ReadLessor();
+        const TLessor storedLessor = fixture->invoices->ReadLessor();
 
         QTemporaryDir folder;
         const TIsdocSaveResult saved = SaveIsdocFiles(folder.path(), {*stored}, storedLessor, payer);
@@ -192,10 +189,7 @@ private slots:
         // The lessor: the company, the person as the contact.
         QCOMPARE(one(v, Supplier + "PartyIdentification/ID"), lessor.ICO);
         QCOMPARE(one(v, Supplier + "PartyName/Name"), lessor.NAZEV);
-        QCOMPARE(one(v, Supplier + "PostalAddress/StreetName"), lessor.ULICE);
-        QCOMPARE(one(v, Supplier + "PostalAddress/BuildingNumber"), lessor.CISLO);
-        QCOMPARE(one(v, Supplier + "PostalAddress/CityName"), lessor.MESTO);
-        QCOMPARE(one(v, Supplier + "PostalAddress/PostalZone"), lessor.PSC);
+        QCOMPARE(address(v, Supplier), QStringList({lessor.ULICE, lessor.CISLO, lessor.MESTO, lessor.PSC}));
         QCOMPARE(one(v, Supplier + "PostalAddress/Country/IdentificationCode"), QStringLiteral("CZ"));
         QCOMPARE(one(v, Supplier + "PostalAddress/Country/Name"), QStringLiteral("Česká republika"));
         QCOMPARE(v.value(Supplier + "PartyTaxScheme/CompanyID"), lessorDic.isEmpty() ? QStringList() : QStringList{lessorDic});
@@ -208,10 +202,7 @@ private slots:
         QCOMPARE(one(v, Customer + "PartyIdentification/ID"), row.ICO);
         QCOMPARE(one(v, Customer + "PartyName/Name"), company.isEmpty() ? row.JMENO : company);
         QCOMPARE(v.value(Customer + "Contact/Name"), company.isEmpty() ? QStringList() : QStringList{row.JMENO});
-        QCOMPARE(one(v, Customer + "PostalAddress/StreetName"), row.ULICE);
-        QCOMPARE(one(v, Customer + "PostalAddress/BuildingNumber"), row.CISLO);
-        QCOMPARE(one(v, Customer + "PostalAddress/CityName"), row.MESTO);
-        QCOMPARE(one(v, Customer + "PostalAddress/PostalZone"), row.PSC);
+        QCOMPARE(address(v, Customer), QStringList({row.ULICE, row.CISLO, row.MESTO, row.PSC}));
         QCOMPARE(one(v, Customer + "PartyTaxScheme/CompanyID"), row.DIC);
         QCOMPARE(one(v, Customer + "PartyTaxScheme/TaxScheme"), QStringLiteral("VAT"));
 
@@ -221,28 +212,33 @@ private slots:
         QCOMPARE(one(v, Line + "InvoicedQuantity"), QStringLiteral("1"));
         QCOMPARE(one(v, Line + "Item/Description"),
                  QStringLiteral("Zapůjčení: \"Příliš žluťoučký kůň\"; -- <lyže> & hůlky\nO'Neill"));
-        QCOMPARE(one(v, Line + "LineExtensionAmount"), base);
-        QCOMPARE(one(v, Line + "LineExtensionAmountTaxInclusive"), total);
-        QCOMPARE(one(v, Line + "LineExtensionTaxAmount"), vat);
-        QCOMPARE(one(v, Line + "UnitPrice"), base);
-        QCOMPARE(one(v, Line + "UnitPriceTaxInclusive"), total);
-        QCOMPARE(one(v, Line + "ClassifiedTaxCategory/Percent"), percent);
-        QCOMPARE(one(v, Line + "ClassifiedTaxCategory/VATCalculationMethod"), QStringLiteral("0"));
-        QCOMPARE(one(v, SubTotal + "TaxableAmount"), base);
-        QCOMPARE(one(v, SubTotal + "TaxAmount"), vat);
-        QCOMPARE(one(v, SubTotal + "TaxInclusiveAmount"), total);
-        QCOMPARE(one(v, SubTotal + "AlreadyClaimedTaxInclusiveAmount"), QStringLiteral("0.00"));
-        QCOMPARE(one(v, SubTotal + "DifferenceTaxInclusiveAmount"), total);
-        QCOMPARE(one(v, SubTotal + "TaxCategory/Percent"), percent);
-        QCOMPARE(one(v, "Invoice/TaxTotal/TaxAmount"), vat);
-        QCOMPARE(one(v, Total + "TaxExclusiveAmount"), base);
-        QCOMPARE(one(v, Total + "TaxInclusiveAmount"), total);
-        QCOMPARE(one(v, Total + "AlreadyClaimedTaxExclusiveAmount"), QStringLiteral("0.00"));
-        QCOMPARE(one(v, Total + "AlreadyClaimedTaxInclusiveAmount"), QStringLiteral("0.00"));
-        QCOMPARE(one(v, Total + "DifferenceTaxExclusiveAmount"), base);
-        QCOMPARE(one(v, Total + "DifferenceTaxInclusiveAmount"), total);
-        QCOMPARE(one(v, Total + "PaidDepositsAmount"), QStringLiteral("0.00"));
-        QCOMPARE(one(v, Total + "PayableAmount"), total);
+        const QString none = QStringLiteral("0.00");
+        const QList<QPair<QString, QString>> figures = {
+            {Line + "LineExtensionAmount", base},
+            {Line + "LineExtensionAmountTaxInclusive", total},
+            {Line + "LineExtensionTaxAmount", vat},
+            {Line + "UnitPrice", base},
+            {Line + "UnitPriceTaxInclusive", total},
+            {Line + "ClassifiedTaxCategory/Percent", percent},
+            {Line + "ClassifiedTaxCategory/VATCalculationMethod", "0"},
+            {SubTotal + "TaxableAmount", base},
+            {SubTotal + "TaxAmount", vat},
+            {SubTotal + "TaxInclusiveAmount", total},
+            {SubTotal + "AlreadyClaimedTaxInclusiveAmount", none},
+            {SubTotal + "DifferenceTaxInclusiveAmount", total},
+            {SubTotal + "TaxCategory/Percent", percent},
+            {"Invoice/TaxTotal/TaxAmount", vat},
+            {Total + "TaxExclusiveAmount", base},
+            {Total + "TaxInclusiveAmount", total},
+            {Total + "AlreadyClaimedTaxExclusiveAmount", none},
+            {Total + "AlreadyClaimedTaxInclusiveAmount", none},
+            {Total + "DifferenceTaxExclusiveAmount", base},
+            {Total + "DifferenceTaxInclusiveAmount", total},
+            {Total + "PaidDepositsAmount", none},
+            {Total + "PayableAmount", total},
+        };
+        for (const auto &[path, figure] : figures)
+            QVERIFY2(one(v, path) == figure, qPrintable(path + ": " + one(v, path) + ", expected " + figure));
 
         // The payment; a transfer with its account, due date and the number as variable symbol.
         QCOMPARE(one(v, Payment + "PaidAmount"), total);

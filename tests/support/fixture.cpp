@@ -5,6 +5,7 @@
 #include "app/errors.h"
 #include "app/fbroot.h"
 #include "app/globalres.h"
+#include "data/datmod_faktur.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -125,6 +126,18 @@ bool ConnectAsProgram(TDataModule_main &module)
     module.RefreshData();
     return Settings.Database.Connected;
 }
+
+TInvoicingEnv::TInvoicingEnv()
+    : main(std::make_unique<TDataModule_main>())
+{
+    SetDataModule_main(main.get());
+    invoices = std::make_unique<TDataModule_faktura>(*main);
+    SetDataModule_faktura(invoices.get());
+    invoices->WriteTurnWaitSeconds = 0;
+    connected = ConnectAsProgram(*main);
+}
+
+TInvoicingEnv::~TInvoicingEnv() = default;
 
 bool WaitForPid(qint64 pid, int timeoutMs)
 {

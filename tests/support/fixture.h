@@ -48,6 +48,26 @@ private:
     QStringList m_connections;
 };
 
+class TDataModule_faktura;
+class TDataModule_main;
+
+// A fresh program directory and database with the program's main and invoices data modules
+// on it, installed as the program's and connected as the program connects them (`connected`
+// tells whether that worked); an invoice write does not wait for the workstation's turn.
+class TInvoicingEnv
+{
+public:
+    TInvoicingEnv();
+    ~TInvoicingEnv();
+    TInvoicingEnv(const TInvoicingEnv &) = delete;
+    TInvoicingEnv &operator=(const TInvoicingEnv &) = delete;
+
+    TestEnv env;
+    std::unique_ptr<TDataModule_main> main;
+    std::unique_ptr<TDataModule_faktura> invoices;
+    bool connected = false;
+};
+
 // Runs `act` on the modal window of type W as soon as it is open (and is not `other`). A window
 // `act` leaves open (a check in it failed) is closed, so that the test goes on to report it
 // instead of waiting for the window forever.
