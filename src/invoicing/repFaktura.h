@@ -21,8 +21,8 @@ struct TInvoicePrintSettings
 TInvoicePrintSettings CurrentInvoicePrintSettings();
 
 // The invoice and the lessor a document of the invoice shows (and the buyer's e-mail address when
-// asked); false when reading failed (the
-// failure told) or the invoice is gone (deleted meanwhile elsewhere).
+// asked); false when reading failed (the failure told) or the invoice is gone (deleted meanwhile
+// elsewhere).
 bool ReadInvoiceDocument(int invoiceId, TInvoiceRow &invoice, TLessor &lessor, QString *buyerEmail = nullptr);
 
 class Treport_faktura
