@@ -1,4 +1,5 @@
 #include "app/globalres.h"
+#include "app/datetext.h"
 #include "app/clock.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
@@ -72,8 +73,7 @@ bool MissingTimeRefused(const QDate &date, const QTime &time)
 {
     if (!IsMissingWallTime(date, time))
         return false;
-    const QString reading = date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
-                            + time.toString(QStringLiteral("HH:mm"));
+    const QString reading = DateText(date) + QLatin1Char(' ') + TimeText(time);
     Dialogs().ShowText(QString(LanguageString.STR_MISSING_TIME).replace(QStringLiteral("%s"), reading));
     return true;
 }

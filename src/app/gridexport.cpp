@@ -101,10 +101,17 @@ private:
     const TExportProgress &m_progress;
 };
 
-QString csvField(const QString &text)
+// The field separator spreadsheets of the program's language expect: ";" where the decimal
+// mark is a comma (Czech), "," in English.
+QChar csvSeparator()
+{
+    return QLocale().language() == QLocale::English ? QLatin1Char(',') : QLatin1Char(';');
+}
+
+QString csvField(const QString &text, QChar separator)
 {
     // Quoted when it holds the separator, a quote, a line break or spaces at its ends.
-    const bool quote = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"'))
+    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"'))
                        || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
                        || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
     if (!quote)
@@ -119,16 +126,17 @@ bool writeCsv(const QAbstractItemModel *model, const QList<TExportColumn> &colum
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     out.setGenerateByteOrderMark(true);
+    const QChar separator = csvSeparator();
     QStringList line;
     for (const TExportColumn &column : columns)
-        line << csvField(column.Title);
-    out << line.join(QLatin1Char(';')) << "\r\n";
+        line << csvField(column.Title, separator);
+    out << line.join(separator) << "\r\n";
     const int rows = model->rowCount();
     for (int row = 0; row < rows; ++row) {
         line.clear();
         for (const TExportColumn &column : columns)
-            line << csvField(cellOf(model, row, column.Column).Shown);
-        out << line.join(QLatin1Char(';')) << "\r\n";
+            line << csvField(cellOf(model, row, column.Column).Shown, separator);
+        out << line.join(separator) << "\r\n";
         if (!walk.Tell(row + 1))
             return false;
     }

@@ -1,4 +1,5 @@
 #include "app/localisation.h"
+#include "app/datetext.h"
 #include "app/chartview.h"
 #include "app/globalres.h"
 #include "app/language.h"
@@ -72,6 +73,7 @@ void SetProgramLocale(const QString &locale)
     QLocale::setDefault(locale.startsWith(QLatin1String("cs")) ? QLocale(QLocale::Czech, QLocale::Czechia)
                                                                : QLocale(QLocale::English, QLocale::UnitedKingdom));
     LocalizeCharts();
+    ReformatDateEdits();
 }
 
 void InstallQtTranslation(const QString &locale)

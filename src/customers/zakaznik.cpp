@@ -1,4 +1,5 @@
 #include "customers/zakaznik.h"
+#include "app/datetext.h"
 #include "app/clock.h"
 #include "app/chartview.h"
 #include "app/listgrid.h"
@@ -217,13 +218,7 @@ void Tfrm_zakaznik::buildMainPage()
     editCisloOP = newEdit(QStringLiteral("editCisloOP"), Z::CisloOpMax, grpOsobni);
     editVystaveniOP = newEdit(QStringLiteral("editVystaveniOP"), Z::VydanoOpMax, grpOsobni);
     editRodneCis = newEdit(QStringLiteral("editRodneCis"), Z::RodneCisMax, grpOsobni);
-    dtDenVydaniOP = new QDateEdit(grpOsobni);
-    dtDenVydaniOP->setObjectName(QStringLiteral("dtDenVydaniOP"));
-    dtDenVydaniOP->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dtDenVydaniOP->setCalendarPopup(true);
-    // The lowest date stands for no date (a stored NULL stays NULL).
-    dtDenVydaniOP->setMinimumDate(QDate(1900, 1, 1));
-    dtDenVydaniOP->setSpecialValueText(QStringLiteral(" "));
+    dtDenVydaniOP = NewDateEdit(QStringLiteral("dtDenVydaniOP"), grpOsobni, true);
     lblCisloOP = newLabel(QStringLiteral("lblCisloOP"), QStringLiteral("Číslo občanského průkazu (dokladu):"), grpOsobni,
                           editCisloOP);
     lblVystaveniOP = newLabel(QStringLiteral("lblVystaveniOP"), QStringLiteral("Vydáno OP (doklad):"), grpOsobni,

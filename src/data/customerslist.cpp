@@ -1,4 +1,5 @@
 #include "data/customerslist.h"
+#include "app/datetext.h"
 #include "app/amount.h"
 #include "app/colortext.h"
 #include "app/searchtext.h"
@@ -171,7 +172,7 @@ QVariant TCustomersListModel::data(const QModelIndex &item, int role) const
         if (column == m_vydelano)
             return AmountText(value.toDouble());
         if (value.metaType().id() == QMetaType::QDateTime)
-            return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+            return DateText(value.toDateTime().date());
         return value;
     }
     case Qt::EditRole:

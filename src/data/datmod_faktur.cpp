@@ -1,4 +1,5 @@
 #include "data/datmod_faktur.h"
+#include "app/datetext.h"
 #include "app/amount.h"
 #include "app/globalres.h"
 #include "app/instance.h"
@@ -515,7 +516,7 @@ QVariant TInvoiceListModel::data(const QModelIndex &item, int role) const
     if (price)
         return AmountText(value.toDouble());
     if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+        return DateText(value.toDateTime().date());
     if (field == QLatin1String("FORMA_UHRADY"))
         return PaymentFormName(Value(item.row(), QStringLiteral("FORMA")).toInt(), value.toString());
     return value;

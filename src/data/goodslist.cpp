@@ -1,4 +1,5 @@
 #include "data/goodslist.h"
+#include "app/datetext.h"
 #include "app/amount.h"
 #include "app/colortext.h"
 #include "app/searchtext.h"
@@ -243,8 +244,7 @@ QVariant TGoodsListModel::data(const QModelIndex &item, int role) const
             return AmountText(value.toDouble());
         if (value.metaType().id() == QMetaType::QDateTime) {
             const QDateTime when = value.toDateTime();
-            return when.time() == QTime(0, 0) ? when.toString(QStringLiteral("dd.MM.yyyy"))
-                                              : when.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+            return when.time() == QTime(0, 0) ? DateText(when.date()) : DateTimeText(when);
         }
         return value;
     }

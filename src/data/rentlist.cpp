@@ -1,4 +1,5 @@
 #include "data/rentlist.h"
+#include "app/datetext.h"
 #include "app/amount.h"
 #include "app/searchtext.h"
 
@@ -364,7 +365,7 @@ QVariant TRentListModel::data(const QModelIndex &item, int role) const
     if (field == QLatin1String("CENA_CELK"))
         return AmountText(value.toDouble());
     if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        return DateTimeText(value.toDateTime());
     return value;
 }
 

@@ -110,7 +110,7 @@ private:
 };
 
 // A rentals list: opened for a search, a state and a sort, reopened with them. Dates show as
-// "dd.MM.yyyy HH:mm", the total price with two decimals.
+// in the program's date form (DateTimeText), the total price with two decimals.
 class TRentListModel : public TPagedQueryModel
 {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "data/rezervace.h"
+#include "app/datetext.h"
 #include "app/writework.h"
 
 #include <QSqlQuery>
@@ -106,7 +107,7 @@ QVariant TRezervaceListModel::data(const QModelIndex &item, int role) const
 {
     const QVariant value = TPagedQueryModel::data(item, role);
     if (role == Qt::DisplayRole && value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        return DateTimeText(value.toDateTime());
     return value;
 }
 

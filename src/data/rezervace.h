@@ -48,7 +48,7 @@ QString VlastnikText(const QString &firma, const QString &jmeno);
 bool RezervaceSortField(const QString &field);
 
 // The reservation list of an item (fields ID, OD_CAS, DO_CAS, VLASTNIK, TEXT, ID_ZBOZI), the
-// moments shown as "dd.MM.yyyy HH:mm" and the columns titled by field.
+// moments shown by DateTimeText and the columns titled by field.
 class TRezervaceListModel : public TPagedQueryModel
 {
     Q_OBJECT

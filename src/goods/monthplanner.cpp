@@ -1,4 +1,5 @@
 #include "goods/monthplanner.h"
+#include "app/datetext.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -168,8 +169,8 @@ protected:
             auto *help = static_cast<QHelpEvent *>(event);
             QStringList lines;
             for (const TPlannerItem &item : m_planner->ItemsOn(m_planner->DayAt(help->pos())))
-                lines << QStringLiteral("%1: %2 – %3").arg(item.Text, item.From.toString(QStringLiteral("dd.MM.yyyy")),
-                                                           item.Until.toString(QStringLiteral("dd.MM.yyyy")));
+                lines << QStringLiteral("%1: %2 – %3").arg(item.Text, DateText(item.From),
+                                                           DateText(item.Until));
             if (lines.isEmpty())
                 QToolTip::hideText();
             else

@@ -1,4 +1,5 @@
 #include "goods/rezerv.h"
+#include "app/datetext.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
@@ -50,12 +51,12 @@ QString noDash(const QString &text)
 
 QString dateText(const QDateTime &moment)
 {
-    return moment.date().toString(QStringLiteral("dd.MM.yyyy"));
+    return DateText(moment.date());
 }
 
 QString timeText(const QDateTime &moment)
 {
-    return moment.time().toString(QStringLiteral("HH:mm"));
+    return TimeText(moment.time());
 }
 } // namespace
 
@@ -76,17 +77,10 @@ Tfrm_rezerv::Tfrm_rezerv(QWidget *parent)
     lblPro = label("lblPro", QStringLiteral("Rezervovat pro:"));
     lblInfo = label("lblInfo", QStringLiteral("Poznámka:"));
     auto date = [this](const char *name) {
-        auto *d = new QDateEdit(grpRezervace);
-        d->setObjectName(QLatin1String(name));
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setCalendarPopup(true);
-        return d;
+        return NewDateEdit(QLatin1String(name), grpRezervace);
     };
     auto time = [this](const char *name) {
-        auto *t = new QTimeEdit(grpRezervace);
-        t->setObjectName(QLatin1String(name));
-        t->setDisplayFormat(QStringLiteral("HH:mm"));
-        return t;
+        return NewTimeEdit(QLatin1String(name), grpRezervace);
     };
     datumOd = date("datumOd");
     casOd = time("casOd");

@@ -1,4 +1,5 @@
 #include "goods/zbozi.h"
+#include "app/datetext.h"
 #include "app/clock.h"
 #include "app/chartview.h"
 #include "app/listgrid.h"
@@ -270,13 +271,7 @@ void Tfrm_good::buildMainPage()
     grpKontroly = new QGroupBox(QStringLiteral("Kontroly:"), TabSheet1);
     auto *controls = new QGridLayout(grpKontroly);
     auto picker = [this](const QString &name) {
-        auto *date = new QDateEdit(grpKontroly);
-        date->setObjectName(name);
-        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        date->setCalendarPopup(true);
-        // The lowest date stands for no date (a stored NULL stays NULL).
-        date->setMinimumDate(QDate(1900, 1, 1));
-        date->setSpecialValueText(QStringLiteral(" "));
+        QDateEdit *date = NewDateEdit(name, grpKontroly, true);
         date->setAutoFillBackground(true);
         return date;
     };

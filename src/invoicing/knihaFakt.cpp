@@ -1,4 +1,5 @@
 #include "invoicing/knihaFakt.h"
+#include "app/datetext.h"
 #include "app/clock.h"
 #include "invoicing/fakturacalc.h"
 #include "invoicing/isdoc.h"
@@ -65,14 +66,6 @@ const QList<int> overviewWidths = {120, 100, 100, 240, 240};
 const QList<TTypical> overviewTypical = {TTypical::Month, TTypical::Amount, TTypical::Count, TTypical::Amount,
                                          TTypical::Count};
 
-QDateEdit *newDate(QWidget *parent)
-{
-    auto *date = new QDateEdit(parent);
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date->setCalendarPopup(true);
-    return date;
-}
-
 // A date of the settings file: day.month.year as this program writes it, or the system's
 // short format of earlier files (a two-digit year taken as this century).
 QDate settingsDate(const QString &text)
@@ -100,8 +93,8 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     groupFiltr = new QGroupBox(tab1);
     comboOdberatel = new QComboBox(groupFiltr);
     comboOdberatel->setMinimumContentsLength(24);
-    datumOd = newDate(groupFiltr);
-    datumDo = newDate(groupFiltr);
+    datumOd = NewDateEdit(QStringLiteral("datumOd"), groupFiltr);
+    datumDo = NewDateEdit(QStringLiteral("datumDo"), groupFiltr);
     comboForma = new QComboBox(groupFiltr);
     checkStorno = new QCheckBox(groupFiltr);
     auto *filterLayout = new QGridLayout(groupFiltr);

@@ -1,4 +1,5 @@
 #include "invoicing/prehledFakt.h"
+#include "app/datetext.h"
 
 #include "app/amount.h"
 #include "app/globalres.h"
@@ -43,8 +44,8 @@ TReport Treport_prehledFakt::Build(const TInvoiceOverview &overview, const TInvo
     r.BeginBand(80);
     r.Text({0, 4, W, 26}, Title, TReport::Style(14, true));
     const QString dates = DatumVystav + QStringLiteral("  ") + DatumOd + QLatin1Char(' ')
-        + overview.From.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("  ") + DatumDo + QLatin1Char(' ')
-        + overview.To.toString(QStringLiteral("dd.MM.yyyy"));
+        + DateText(overview.From) + QStringLiteral("  ") + DatumDo + QLatin1Char(' ')
+        + DateText(overview.To);
     r.Text({0, 34, W / 2, 18}, dates, TReport::Style(9));
     if (!overview.Buyer.isEmpty())
         r.Text({W / 2, 34, W / 2, 18}, STR_ODBERATELE + QLatin1Char(' ') + overview.Buyer, TReport::Style(9));
@@ -65,7 +66,7 @@ TReport Treport_prehledFakt::Build(const TInvoiceOverview &overview, const TInvo
     for (const TInvoiceRow &invoice : overview.Invoices) {
         r.BeginBand(16);
         r.Text({cx[0], 1, cw[0], 14}, QString::number(invoice.CIS_FAKT), oneLine);
-        r.Text({cx[1], 1, cw[1], 14}, invoice.DAT_VYSTAV.toString(QStringLiteral("dd.MM.yyyy")), oneLine);
+        r.Text({cx[1], 1, cw[1], 14}, DateText(invoice.DAT_VYSTAV), oneLine);
         r.Text({cx[2], 1, cw[2], 14}, invoice.NAZEV, normal);
         r.Text({cx[3], 1, cw[3], 14}, invoice.JMENO, normal);
         r.Text({cx[4], 1, cw[4], 14}, invoice.FORMA_UHRADY, normal);

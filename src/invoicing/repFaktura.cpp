@@ -1,4 +1,5 @@
 #include "invoicing/repFaktura.h"
+#include "app/datetext.h"
 #include "invoicing/fakturacalc.h"
 #include "invoicing/qrplatba.h"
 
@@ -63,7 +64,7 @@ void Treport_faktura::Jazyk(const QString &languageFile)
 namespace {
 QString dateText(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return DateText(date);
 }
 
 // "IČO: 123  DIČ: CZ123" with the parts that are there; a line break falls between the parts,

@@ -1,4 +1,5 @@
 #include "invoicing/vystavFakt.h"
+#include "app/datetext.h"
 #include "app/bankaccount.h"
 #include "app/clock.h"
 #include "invoicing/fakturacalc.h"
@@ -35,14 +36,6 @@ QLineEdit *newEdit(int maxLength, QWidget *parent)
     auto *edit = new QLineEdit(parent);
     edit->setMaxLength(maxLength);
     return edit;
-}
-
-QDateEdit *newDate(QWidget *parent)
-{
-    auto *date = new QDateEdit(parent);
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date->setCalendarPopup(true);
-    return date;
 }
 
 // "-" stands for an empty name or company in the buyer lists.
@@ -118,9 +111,9 @@ Tfrm_vystavFakt::Tfrm_vystavFakt(QWidget *parent) : QDialog(parent)
     comboUcty = new QComboBox(groupInvoice);
     editCisloUctu = new QLineEdit(groupInvoice);
     editCisloUctu->setReadOnly(true);
-    datumVystaveni = newDate(groupInvoice);
-    datumUzp = newDate(groupInvoice);
-    datumSplatnosti = newDate(groupInvoice);
+    datumVystaveni = NewDateEdit(QStringLiteral("datumVystaveni"), groupInvoice);
+    datumUzp = NewDateEdit(QStringLiteral("datumUzp"), groupInvoice);
+    datumSplatnosti = NewDateEdit(QStringLiteral("datumSplatnosti"), groupInvoice);
     editCena = new TAmountEdit(groupInvoice);
     editCenaBez = new TAmountEdit(groupInvoice);
     editCenaBez->setReadOnly(true);
@@ -249,9 +242,8 @@ void Tfrm_vystavFakt::SetFromRent(const QSqlRecord &rent)
     IdVyp = v("ID").toInt();
     // Dates and times as the program shows them everywhere.
     const QDateTime from = v("PUJC_OD").toDateTime(), until = v("PUJC_DO").toDateTime();
-    const QString date = QStringLiteral("dd.MM.yyyy"), time = QStringLiteral("HH:mm");
-    TextFaktury = FormatTemplate(STR_TEXT, {from.toString(date), from.toString(time), until.toString(date),
-                                            until.toString(time)});
+    TextFaktury = FormatTemplate(STR_TEXT, {DateText(from.date()), TimeText(from.time()), DateText(until.date()),
+                                            TimeText(until.time())});
     Rezim = QStringLiteral("INSERT_FROM_RENT");
 }
 

@@ -1,4 +1,5 @@
 #include "rentals/repSmlouva.h"
+#include "app/datetext.h"
 
 #include "app/localisation.h"
 #include "app/amount.h"
@@ -12,12 +13,12 @@
 namespace {
 QString dateText(const QDateTime &value)
 {
-    return value.isValid() ? value.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return DateText(value.date());
 }
 
 QString timeText(const QDateTime &value)
 {
-    return value.isValid() ? value.time().toString(QStringLiteral("HH:mm")) : QString();
+    return TimeText(value.time());
 }
 
 QString joined(const QString &street, const QString &number)

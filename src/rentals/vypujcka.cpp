@@ -1,4 +1,5 @@
 #include "rentals/vypujcka.h"
+#include "app/datetext.h"
 #include "app/clock.h"
 #include "app/amount.h"
 #include "app/dialogs.h"
@@ -70,19 +71,14 @@ QLabel *newLabel(const QString &name, const QString &text, QWidget *parent)
 
 QDateEdit *newDatePicker(const QString &name, QWidget *parent)
 {
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setCalendarPopup(true);
+    QDateEdit *picker = NewDateEdit(name, parent);
     picker->setKeyboardTracking(false);
     return picker;
 }
 
 QTimeEdit *newTimePicker(const QString &name, QWidget *parent)
 {
-    auto *picker = new QTimeEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("HH:mm"));
+    QTimeEdit *picker = NewTimeEdit(name, parent);
     picker->setKeyboardTracking(false);
     return picker;
 }
@@ -90,9 +86,8 @@ QTimeEdit *newTimePicker(const QString &name, QWidget *parent)
 // A card date picker: a rental may have no date stored, shown as an empty field.
 QDateEdit *newCardDatePicker(const QString &name, QWidget *parent)
 {
-    QDateEdit *picker = newDatePicker(name, parent);
-    picker->setMinimumDate(QDate(1900, 1, 1));
-    picker->setSpecialValueText(QStringLiteral(" "));
+    QDateEdit *picker = NewDateEdit(name, parent, true);
+    picker->setKeyboardTracking(false);
     return picker;
 }
 

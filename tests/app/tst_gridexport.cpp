@@ -106,7 +106,7 @@ TTable readOdt(const QString &file)
 }
 
 // RFC 4180 with ";" between the values.
-TTable readCsv(const QString &file, bool *bom)
+TTable readCsv(const QString &file, bool *bom, QChar separator = QLatin1Char(';'))
 {
     QFile in(file);
     in.open(QIODevice::ReadOnly);
@@ -132,7 +132,7 @@ TTable readCsv(const QString &file, bool *bom)
             }
         } else if (c == QLatin1Char('"')) {
             quoted = true;
-        } else if (c == QLatin1Char(';')) {
+        } else if (c == separator) {
             row << cell;
             cell.clear();
         } else if (c == QLatin1Char('\r')) {
@@ -338,19 +338,38 @@ private slots:
         QVERIFY(Unzipped(file, QStringLiteral("mimetype")).startsWith("application/vnd.oasis.opendocument.text"));
     }
 
-    void csvForCzechSpreadsheets()
+    // Fields separated as the language's spreadsheets expect: ";" in Czech, "," in English.
+    void csvForTheLanguagesSpreadsheets_data()
     {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QByteArray>("quotedName");
+        QTest::newRow("czech") << int(QLocale::Czech) << QChar(';') << QByteArray("\"O'Neill \"\"kůň\"\"; --\"");
+        QTest::newRow("english") << int(QLocale::English) << QChar(',')
+                                 << QByteArray("\"O'Neill \"\"kůň\"\"; --\"");
+    }
+    void csvForTheLanguagesSpreadsheets()
+    {
+        QFETCH(int, language);
+        QFETCH(QChar, separator);
+        QFETCH(QByteArray, quotedName);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Language(language)));
         const QString file = fileNamed(QStringLiteral("export.csv"));
+        QFile::remove(file);
         dialogs->fileNames << file;
         dialogs->filterChoices << int(TExportFormat::Csv);
         QCOMPARE(ExportView(view.get(), QStringLiteral("Zákazníci")), file);
+        QLocale::setDefault(previous);
         bool bom = false;
-        const TTable table = readCsv(file, &bom);
+        const TTable table = readCsv(file, &bom, separator);
         QVERIFY(bom);
         QCOMPARE(table.Rows, expected);
         QFile raw(file);
         QVERIFY(raw.open(QIODevice::ReadOnly));
-        QVERIFY(raw.readAll().contains("\"O'Neill \"\"kůň\"\"; --\""));
+        const QByteArray bytes = raw.readAll();
+        QVERIFY(bytes.contains(quotedName));
+        QVERIFY(bytes.contains(QByteArray("Město") + separator.toLatin1() + "Jméno"));
     }
 
     void xmlParsed()

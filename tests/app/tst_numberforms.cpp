@@ -5,11 +5,13 @@
 
 #include "app/amount.h"
 #include "app/chartview.h"
+#include "app/datetext.h"
 #include "app/language.h"
 #include "app/localisation.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QDateEdit>
 #include <QLocale>
 #include <QtTest>
 
@@ -83,6 +85,33 @@ private slots:
         QCOMPARE(view->chart()->locale().language(), QLocale::English);
         delete view;
         useLanguage(QStringLiteral("czech.ini")); // a chart gone meanwhile is left alone
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("czech") << "czech.ini" << "13.12.2026" << "13.12.2026 09:05";
+        QTest::newRow("english") << "english.ini" << "13/12/2026" << "13/12/2026 09:05";
+    }
+    // Dates in lists, documents and date edits, one form per language; a date edit made
+    // before a language switch follows it.
+    void dates()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, date);
+        QFETCH(QString, moment);
+        QDateEdit *edit = NewDateEdit(QStringLiteral("datum"), nullptr, true);
+        edit->setDate(QDate(2026, 12, 13));
+        useLanguage(language);
+        QCOMPARE(DateText(QDate(2026, 12, 13)), date);
+        QCOMPARE(DateTimeText(QDateTime(QDate(2026, 12, 13), QTime(9, 5, 59))), moment);
+        QCOMPARE(DateText(QDate()), QString());
+        QCOMPARE(edit->text(), date);
+        edit->setDate(edit->minimumDate()); // no date: an empty field
+        QCOMPARE(edit->text().trimmed(), QString());
+        delete edit;
     }
 
     void postcodes_data()
