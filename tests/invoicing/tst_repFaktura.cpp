@@ -6,8 +6,10 @@
 
 #include "app/amount.h"
 #include "app/datamod_main.h"
+#include "app/datetext.h"
 #include "app/globalres.h"
 #include "app/language.h"
+#include "app/localisation.h"
 #include "data/datmod_faktur.h"
 #include "invoicing/fakturacalc.h"
 #include "invoicing/prehledFakt.h"
@@ -209,6 +211,8 @@ class TestRepFaktura : public QObject
     // The reports' texts in a language, the page footer's too.
     void language(const QString &file)
     {
+        // Numbers and dates in the language\'s forms, as the program shows them.
+        SetProgramLocale(TLanguageFile(file).Text(QStringLiteral("Language"), QStringLiteral("Locale")));
         report.Jazyk(file);
         overview.Jazyk(file);
         LanguageString.STR_PAGE_OF = TLanguageFile(file).Text(QStringLiteral("CommonStrings"), QStringLiteral("STR_PAGE_OF"));
@@ -234,6 +238,7 @@ private slots:
 
     void cleanup()
     {
+        QLocale::setDefault(QLocale::c());
         TReport::SetPreviewer({});
         invoices.reset();
         module.reset();
@@ -352,7 +357,7 @@ private slots:
         const QStringList missing = PdfMissingTexts(words, printedTexts(values));
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
         // The amounts, the dates and the labels are there too.
-        const QStringList more = {AmountText(values.Invoice.CENA_S_DPH), QStringLiteral("31.12.2026"),
+        const QStringList more = {AmountText(values.Invoice.CENA_S_DPH), DateText(QDate(2026, 12, 31)),
                                   vatPayer ? report.DatumUzp : report.STR_NODPH, report.Celkem2, report.Prijal, report.Vydal};
         const QStringList missingMore = PdfMissingTexts(words, more);
         QVERIFY2(missingMore.isEmpty(), qPrintable(missingMore.join(QLatin1Char('\n'))));

@@ -9,8 +9,10 @@
 
 #include "app/amount.h"
 #include "app/datamod_main.h"
+#include "app/datetext.h"
 #include "app/globalres.h"
 #include "app/language.h"
+#include "app/localisation.h"
 #include "data/datmod_my.h"
 #include "rentals/repSmlouva.h"
 #include "rentals/rentcalc.h"
@@ -199,6 +201,8 @@ class TestSmlouva : public QObject
     // The reports' texts and the footer's in a language.
     void language(const QString &file)
     {
+        // Numbers and dates in the language\'s forms, as the program shows them.
+        SetProgramLocale(TLanguageFile(file).Text(QStringLiteral("Language"), QStringLiteral("Locale")));
         Settings.Language = file;
         detail.Jazyk(file);
         LanguageString.STR_PAGE_OF = text("CommonStrings", "STR_PAGE_OF");
@@ -237,6 +241,7 @@ private slots:
 
     void cleanup()
     {
+        QLocale::setDefault(QLocale::c());
         TReport::SetPreviewer({});
         SetDataModule_main(nullptr);
         module.reset();
