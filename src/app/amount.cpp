@@ -38,6 +38,11 @@ QString AmountText(double value)
     return QLocale().toString(value, 'f', 2);
 }
 
+QString WholeAmountText(qint64 value)
+{
+    return QLocale().toString(value);
+}
+
 QString AmountEditText(double value)
 {
     QString text = QString::number(value, 'f', 2);

@@ -17,6 +17,9 @@ QString AmountText(double value);
 // An amount as an edit shows it for typing over: two decimals, the language's decimal mark,
 // no digit groups ("1234,50" in Czech, "1234.50" in English); ParseAmount reads it back.
 QString AmountEditText(double value);
+// A whole amount (a deposit, a tariff price, a sum of whole units) with the language's digit
+// groups and no decimals ("2 147 483 647" in Czech, "2,147,483,647" in English).
+QString WholeAmountText(qint64 value);
 
 // A whole number of currency units typed into a field whose column holds at most `maximum`:
 // nullopt when the text is not a whole number or too large for it.

@@ -1,5 +1,4 @@
 #include "invoicing/knihaFakt.h"
-#include "app/datetext.h"
 #include "app/clock.h"
 #include "invoicing/fakturacalc.h"
 #include "invoicing/isdoc.h"
@@ -8,7 +7,9 @@
 #include "invoicing/repFaktura.h"
 #include "invoicing/vystavFakt.h"
 
+#include "app/amount.h"
 #include "app/chartview.h"
+#include "app/datetext.h"
 #include "app/listgrid.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
@@ -558,7 +559,7 @@ void Tfrm_knihaFakt::MesicniPrehled()
         };
         for (int m = 0; m < 12; ++m) {
             cell(m, 0, LanguageString.Month[m]);
-            cell(m, 1, QString::number(chosen.Sum[m]));
+            cell(m, 1, WholeAmountText(chosen.Sum[m]));
             cell(m, 2, QString::number(chosen.Count[m]));
             cell(m, 3, PreviousYearText(previous.Sum[m], chosen.Sum[m]));
             cell(m, 4, PreviousYearText(previous.Count[m], chosen.Count[m]));
@@ -568,7 +569,7 @@ void Tfrm_knihaFakt::MesicniPrehled()
             countPrevious += previous.Count[m];
         }
         cell(12, 0, LanguageString.CelkemRok);
-        cell(12, 1, QString::number(sum));
+        cell(12, 1, WholeAmountText(sum));
         cell(12, 2, QString::number(count));
         cell(12, 3, PreviousYearText(sumPrevious, sum));
         cell(12, 4, PreviousYearText(countPrevious, count));

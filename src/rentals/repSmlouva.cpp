@@ -238,7 +238,7 @@ TReport Treport_smlouva::Build(const TRentContract &c, const TLessor &lessor, co
         const double x = (n % 5) * blockWidth + 2;
         const double w = blockWidth - 6;
         r.Text({x, 0, w, 14}, Zbozi[n], smallBold);
-        const auto price = [&](int value) { return QString::number(value) + QLatin1Char(' ') + currency; };
+        const auto price = [&](int value) { return WholeAmountText(value) + QLatin1Char(' ') + currency; };
         const QPair<QString, QString> lines[] = {
             {ZboziNazev, slot.Used ? slot.NAZEV : dash},        {ZboziTyp, slot.Used ? slot.TYP : dash},
             {ZboziKod, slot.Used ? slot.KOD1 : dash},           {ZboziCena[0], slot.Used ? price(slot.CENA1) : dash},
@@ -256,7 +256,7 @@ TReport Treport_smlouva::Build(const TRentContract &c, const TLessor &lessor, co
         const QString total = AmountText(c.Amount("CENA_CELK")) + QLatin1Char(' ') + currency;
         const QPair<QString, QString> totals[] = {
             {settings.VatPayer ? CenaSDph : Cena, total},
-            {Zaloha, QString::number(c.Number("ZALOHA_CELK")) + QLatin1Char(' ') + currency},
+            {Zaloha, WholeAmountText(c.Number("ZALOHA_CELK")) + QLatin1Char(' ') + currency},
             {Sleva, QString::number(c.Number("SLEVA")) + QStringLiteral(" %")}};
         for (int i = 0; i < 3; ++i)
             r.Field({0, y + i * line, 300, line}, 150, totals[i].first, totals[i].second, bold, amount);

@@ -552,8 +552,8 @@ private slots:
                              borrower.Name, borrower.Street, borrower.City, borrower.Psc, borrower.Ico, borrower.Dic,
                              borrower.Tel, borrower.Mobil, borrower.CisloOP, borrower.RodneCis, borrower.VydalOP,
                              borrower.DenVydaniOP, contract->Text("ZAS_JMENO"), contract->Text("ZAS_CISLOOP"),
-                             contract->Text("ZAS_RODNEC"), contract->Text("ZAS_VYSTAVOP"), QStringLiteral("31.12.2019"),
-                             QStringLiteral("2147483647 Kč"), AmountText(98765432.1), Settings.Tariffs.Name1,
+                             contract->Text("ZAS_RODNEC"), contract->Text("ZAS_VYSTAVOP"), DateText(QDate(2019, 12, 31)),
+                             WholeAmountText(2147483647) + QStringLiteral(" Kč"), AmountText(98765432.1), Settings.Tariffs.Name1,
                              detail.Title, detail.StavPrevzeti, detail.VzalVuzDalZalohu};
         for (const TContractSlot &slot : contract->Slots)
             texts << slot.NAZEV << slot.TYP << slot.KOD1;

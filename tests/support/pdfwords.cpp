@@ -100,7 +100,7 @@ QStringList PdfMissingTexts(const QList<TWordBox> &words, const QStringList &tex
             missing << QStringLiteral("shortened: ") + word.Text;
     // A text is whole when words that follow one another in reading order (others, such as
     // a label beside a wrapped line, may stand between them) spell it without its blanks.
-    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    static const QRegularExpression blanks(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
     for (const QString &text : texts) {
         const QString whole = QString(text).remove(blanks);
         QList<bool> reached(whole.size() + 1, false); // how much of the text words spell so far
