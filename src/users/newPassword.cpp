@@ -78,6 +78,8 @@ void Tfrm_newPassword::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         FormShow();
+        // As high as the explanation needs in the language chosen.
+        adjustSize();
         editNewPass->setFocus();
     }
 }

@@ -186,6 +186,22 @@ class TestServerLoss : public QObject
         QCOMPARE(events()->lblCelkPujc->text(), QString::number(rentalsOut));
     }
 
+    // The server back, F5 in the main window.
+    void startServerAndReload()
+    {
+        QVERIFY2(server->Start(), qPrintable(server->Error()));
+        dialogs->texts.clear();
+        program->Tarnovka->mnuDataReload->trigger();
+    }
+
+    // Connected again without a word, and the lists read again (the rental out is listed).
+    void verifyReconnectedQuietly()
+    {
+        verifyReconnected();
+        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
+        QCOMPARE(rows(list()->gridRentsLend), 1);
+    }
+
     // The operator's typing in a new rental: a register customer, goods in slot 1, a price,
     // the representative and a note.
     static void typeRental(Tfrm_vypujcka &editor)
@@ -436,14 +452,10 @@ private slots:
         QCOMPARE(dialogs->texts, QStringList{LanguageString.STR_DB_NOTCONNECT});
         QVERIFY(dialogs->errors.isEmpty());
 
-        // The server is back: F5 reconnects and everything works again.
-        QVERIFY2(server->Start(), qPrintable(server->Error()));
-        dialogs->texts.clear();
-        program->Tarnovka->mnuDataReload->trigger();
-        verifyReconnected();
-        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
-        // The lists apply the filters typed meanwhile (each one still finds the rental).
-        QCOMPARE(rows(list()->gridRentsLend), 1);
+        // The server is back: F5 reconnects and everything works again; the lists apply the
+        // filters typed meanwhile (each one still finds the rental).
+        startServerAndReload();
+        verifyReconnectedQuietly();
         bool opened = false;
         whenEditorOpens([&](Tfrm_vypujcka &editor) {
             opened = true;
@@ -512,13 +524,9 @@ private slots:
             QCOMPARE(dialogs->texts, QStringList{LanguageString.STR_DB_NOTCONNECT});
             QCOMPARE(program->Tarnovka->StatusPanel[0]->text(), LanguageString.STR_NO_CONNECT_DB);
             QVERIFY(!program->Tarnovka->btnNovaZakazka->isEnabled());
-            QVERIFY2(server->Start(), qPrintable(server->Error()));
-            dialogs->texts.clear();
-            program->Tarnovka->mnuDataReload->trigger();
+            startServerAndReload();
         }
-        verifyReconnected();
-        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
-        QCOMPARE(rows(list()->gridRentsLend), 1);
+        verifyReconnectedQuietly();
         // The new connection reads what was committed meanwhile and hears the events again.
         QSqlQuery price = PrepareQuery(QStringLiteral("SELECT CENA_CELK FROM RENT WHERE ID = 1"));
         ExecQuery(price);
@@ -564,12 +572,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(failed, 10000);
         verifyDisconnectedOnce();
 
-        QVERIFY2(server->Start(), qPrintable(server->Error()));
-        dialogs->texts.clear();
-        program->Tarnovka->mnuDataReload->trigger();
-        verifyReconnected();
-        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
-        QCOMPARE(rows(list()->gridRentsLend), 1);
+        startServerAndReload();
+        verifyReconnectedQuietly();
         // And once more, as the staff would press it again and again.
         for (int i = 0; i < 3; ++i) {
             program->Tarnovka->mnuDataReload->trigger();

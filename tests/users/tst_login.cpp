@@ -107,25 +107,19 @@ class TestLogin : public QObject
         QVERIFY(remove.exec());
     }
 
-    QString storedPassword(int id)
+    // A column of a user's row read from the second connection: what the program committed.
+    QVariant userValue(int id, const char *column)
     {
         QSqlQuery select(env->connection());
-        if (!select.prepare("SELECT HESLO FROM USERS WHERE ID = ?"))
+        if (!select.prepare(QStringLiteral("SELECT %1 FROM USERS WHERE ID = ?").arg(QLatin1String(column))))
             qFatal("prepare failed");
         select.addBindValue(id);
         if (!select.exec() || !select.next())
             qFatal("no user %d", id);
-        return select.value(0).toString();
+        return select.value(0);
     }
-
-    void setStoredPassword(int id, const QString &stored)
-    {
-        QSqlQuery update(env->connection());
-        QVERIFY(update.prepare("UPDATE USERS SET HESLO = ? WHERE ID = ?"));
-        update.addBindValue(stored);
-        update.addBindValue(id);
-        QVERIFY(update.exec());
-    }
+    QString storedPassword(int id) { return userValue(id, "HESLO").toString(); }
+    int numLogin(int id) { return userValue(id, "NUM_LOGIN").toInt(); }
 
     // Logs in through the login dialog; returns the ID logged in (0: nobody).
     int loginAs(int index, const QString &password)
@@ -138,17 +132,6 @@ class TestLogin : public QObject
         return Settings.User.Id;
     }
 
-    // Read from the second connection: what the program committed.
-    int numLogin(int id)
-    {
-        QSqlQuery select(env->connection());
-        if (!select.prepare("SELECT NUM_LOGIN FROM USERS WHERE ID = ?"))
-            qFatal("prepare failed");
-        select.addBindValue(id);
-        if (!select.exec() || !select.next())
-            qFatal("no user %d", id);
-        return select.value(0).toInt();
-    }
 
     void connectModule()
     {
@@ -702,7 +685,7 @@ private slots:
         const int id = adminDialog ? 1 : 5;
         const QString stored =
             HashPassword(QStringLiteral("Správné 1"), PasswordHashMinIterations).replace("$10000$", "$" + count + "$");
-        setStoredPassword(id, stored);
+        ExecChecked(env->connection(), "UPDATE USERS SET HESLO = ? WHERE ID = ?", {stored, id});
         connectModule();
         QCOMPARE(storedPassword(id), stored);
         int administrations = 0;
