@@ -323,6 +323,17 @@ void TDataModule_main::RequestReload()
     emit ReloadRequested();
 }
 
+bool TDataModule_main::ConnectionAlive()
+{
+    try {
+        QSqlQuery query = PrepareQuery(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), IBDatabase1());
+        ExecQuery(query);
+        return query.next();
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
 void TDataModule_main::SetDisconnected()
 {
     Settings.Database.Connected = false;

@@ -101,6 +101,9 @@ public:
     // F5 anywhere in the program, also in a modal window: the main window reconnects or
     // reloads (ReloadRequested).
     void RequestReload();
+    // Whether the connection still reaches the database (it is asked something trivial). A
+    // server that went away while nothing asked, even one that is back by now, leaves it dead.
+    bool ConnectionAlive();
     bool ListenerRegistered() const;
     void UnregisterListener();
 

@@ -710,8 +710,12 @@ void TTarnovka::ConnectOpenDB()
     const QScopedValueRollback<bool> connecting(m_connecting, true);
     TDataModule_main &module = DataModule_main();
     if (Settings.Database.Connected) {
-        module.RefreshData();
-        return;
+        if (module.ConnectionAlive()) {
+            module.RefreshData();
+            return;
+        }
+        // The server went away while nothing asked it, and may be back: connect anew at once.
+        module.SetDisconnected();
     }
     module.UnregisterListener();
     StatusPanel[0]->setText(LanguageString.STR_CONNECTING_DB);

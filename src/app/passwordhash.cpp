@@ -14,8 +14,6 @@ namespace {
 const QString scheme = QStringLiteral("pbkdf2-sha256");
 constexpr int saltBytes = 16;
 constexpr int hashBytes = 32;
-// A stored count above this is refused rather than worked through.
-constexpr int maxIterations = 10000000;
 
 struct TParsedHash
 {
@@ -31,7 +29,7 @@ bool parse(const QString &stored, TParsedHash &parsed)
         return false;
     bool number = false;
     parsed.Iterations = parts.at(1).toInt(&number);
-    if (!number || parsed.Iterations < 1 || parsed.Iterations > maxIterations
+    if (!number || parsed.Iterations < PasswordHashMinIterations || parsed.Iterations > PasswordHashMaxIterations
         || parts.at(1) != QString::number(parsed.Iterations))
         return false;
     const auto decode = [](const QString &text, QByteArray &bytes) {
@@ -78,15 +76,29 @@ bool IsPasswordHash(const QString &stored)
     return parse(stored, parsed);
 }
 
-bool VerifyPassword(const QString &password, const QString &stored)
+TPasswordCheck CheckPassword(const QString &password, const QString &stored)
 {
     TParsedHash parsed;
     if (!parse(stored, parsed))
-        return false;
-    return sameBytes(derive(password, parsed.Salt, parsed.Iterations, int(parsed.Hash.size())), parsed.Hash);
+        return TPasswordCheck::Broken;
+    return sameBytes(derive(password, parsed.Salt, parsed.Iterations, int(parsed.Hash.size())), parsed.Hash)
+               ? TPasswordCheck::Right
+               : TPasswordCheck::Wrong;
+}
+
+bool VerifyPassword(const QString &password, const QString &stored)
+{
+    return CheckPassword(password, stored) == TPasswordCheck::Right;
 }
 
 namespace {
+// A password the first builds kept in clear (or none): anything not written in the hash's
+// form, damaged or not.
+bool isClearPassword(const QString &stored)
+{
+    return !stored.startsWith(scheme + QLatin1Char('$'));
+}
+
 int hashClearPasswordsOnce(QSqlDatabase &db)
 {
     if (!db.transaction())
@@ -97,7 +109,7 @@ int hashClearPasswordsOnce(QSqlDatabase &db)
             QSqlQuery select = PrepareQuery(QStringLiteral("SELECT ID, HESLO FROM USERS ORDER BY ID"), db);
             ExecQuery(select);
             while (select.next())
-                if (!IsPasswordHash(select.value(1).toString()))
+                if (isClearPassword(select.value(1).toString()))
                     clear.append({select.value(0).toInt(), select.value(1)});
         }
         int replaced = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,10 @@ struct TUserSettings
     bool RequireLogin = true;
     // Who logged in last through the login window: preselected there next time.
     QString LastUserName;
+    // Wrong passwords typed in a row in the login windows, and when the last one was refused:
+    // the next try waits (users/login.h). Not stored.
+    int WrongPasswords = 0;
+    QDateTime LastWrongPassword;
 };
 
 struct TUpdateSW

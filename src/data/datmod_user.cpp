@@ -75,15 +75,15 @@ bool TDataModule_user::IsUser(int id, const QString &name) const
     return query.next() && query.value(0).toString() == name;
 }
 
-std::optional<QString> TDataModule_user::AdminPassword() const
+std::optional<TUserRow> TDataModule_user::Administrator() const
 {
     const QString admin = QStringLiteral("admin");
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT JMENO, HESLO FROM USERS WHERE JMENO = ? ORDER BY ID DESC"),
-                                   m_main.IBDatabase1());
+    QSqlQuery query = PrepareQuery(
+        QStringLiteral("SELECT ID, JMENO, HESLO FROM USERS WHERE JMENO = ? ORDER BY ID DESC"), m_main.IBDatabase1());
     ExecQuery(query, {admin});
     while (query.next())
-        if (query.value(0).toString() == admin)
-            return query.value(1).toString();
+        if (query.value(1).toString() == admin)
+            return TUserRow{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString()};
     return std::nullopt;
 }
 

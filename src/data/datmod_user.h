@@ -57,9 +57,9 @@ public:
     void CountLogin(int id);
     // True when user `id` exists and is named exactly `name` (letter case and spaces count).
     bool IsUser(int id, const QString &name) const;
-    // The password hash of the administrator: the last row in ID order named exactly "admin";
-    // nothing when there is no such row.
-    std::optional<QString> AdminPassword() const;
+    // The administrator: the last row in ID order named exactly "admin"; nothing when there
+    // is no such row.
+    std::optional<TUserRow> Administrator() const;
 
     // --- user administration
 

@@ -25,16 +25,7 @@ namespace {
 const QString section = QStringLiteral("frmEditUsers");
 const QString administrator = QStringLiteral("admin");
 constexpr int nameLength = 32;
-constexpr int passwordLength = 12;
 constexpr int overviewColumns = 6;
-
-QLineEdit *passwordEdit(QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(passwordLength);
-    return edit;
-}
 } // namespace
 
 Tfrm_editUser::Tfrm_editUser(QWidget *parent)
@@ -49,16 +40,16 @@ Tfrm_editUser::Tfrm_editUser(QWidget *parent)
       grpChangePass(new QGroupBox(QStringLiteral(" Změna hesla: "), tabUsers)),
       lblNewPass(new QLabel(QStringLiteral("Heslo :"), grpChangePass)),
       lblNewPassConfirm(new QLabel(QStringLiteral("Heslo znovu :"), grpChangePass)),
-      editNewPass(passwordEdit(grpChangePass)),
-      editNewPassConfirm(passwordEdit(grpChangePass)),
+      editNewPass(NewPasswordEdit(grpChangePass)),
+      editNewPassConfirm(NewPasswordEdit(grpChangePass)),
       btnChangePass(new QPushButton(QStringLiteral("Změnit heslo"), grpChangePass)),
       grpNewUser(new QGroupBox(QStringLiteral("Vytvoření nového uživatele:"), tabUsers)),
       lblNewUserName(new QLabel(QStringLiteral("Jméno:"), grpNewUser)),
       lblNewUserPass(new QLabel(QStringLiteral("Heslo:"), grpNewUser)),
       lblNewUserPassConfirm(new QLabel(QStringLiteral("Heslo znovu:"), grpNewUser)),
       editNewUserName(new QLineEdit(grpNewUser)),
-      editNewUserPass(passwordEdit(grpNewUser)),
-      editNewUserPassConfirm(passwordEdit(grpNewUser)),
+      editNewUserPass(NewPasswordEdit(grpNewUser)),
+      editNewUserPassConfirm(NewPasswordEdit(grpNewUser)),
       btnNewUser(new QPushButton(QStringLiteral("Vytvořit uživatele"), grpNewUser)),
       grpPrehled(new QGroupBox(QStringLiteral("Přehled uživatelů:"), tabOverview)),
       stringGridUsers(new QTableWidget(0, overviewColumns, grpPrehled)),

@@ -1,8 +1,10 @@
 #include "users/login.h"
 
+#include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/passwordhash.h"
+#include "users/newPassword.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 void LogIn(int id, const QString &name)
@@ -53,13 +56,85 @@ bool LoginRequiredRefused()
     return true;
 }
 
+QLineEdit *NewPasswordEdit(QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(PasswordMaxLength);
+    return edit;
+}
+
+int LoginWaitSeconds(int wrongInARow)
+{
+    constexpr int freeTries = 5;
+    constexpr int longestWait = 30;
+    if (wrongInARow < freeTries)
+        return 0;
+    // 2 to the power of 5 is past the longest wait already.
+    return qMin(longestWait, 1 << qMin(wrongInARow - freeTries, 5));
+}
+
+int LoginSecondsLeft()
+{
+    const TUserSettings &users = Settings.Users;
+    const qint64 waitMs = qint64(LoginWaitSeconds(users.WrongPasswords)) * 1000;
+    if (waitMs == 0 || !users.LastWrongPassword.isValid())
+        return 0;
+    // A clock set back never makes a try wait longer than the wait itself.
+    const qint64 leftMs = qBound<qint64>(0, waitMs - users.LastWrongPassword.msecsTo(Now()), waitMs);
+    return int((leftMs + 999) / 1000);
+}
+
 namespace {
-// The layout both dialogs share: an optional info line, then user and password, then OK.
+// A password that is not right: told, and the field cleared for the next try; a wrong one
+// counts towards the wait (a damaged row is no guess).
+void refuseTry(TPasswordCheck check, const QString &wrongText, const QString &brokenText, QLineEdit *editPass)
+{
+    if (check == TPasswordCheck::Wrong) {
+        ++Settings.Users.WrongPasswords;
+        Settings.Users.LastWrongPassword = Now();
+    }
+    Dialogs().ShowText(check == TPasswordCheck::Wrong ? wrongText : brokenText);
+    editPass->clear();
+    editPass->setFocus();
+}
+
+void passwordAccepted()
+{
+    Settings.Users.WrongPasswords = 0;
+    Settings.Users.LastWrongPassword = QDateTime();
+}
+
+// While the next try waits, OK is disabled and `lblWait` tells the seconds left (the timer
+// keeps it up to date); true while it waits.
+bool showLoginWait(QLabel *lblWait, QPushButton *btnLogin, QTimer *timer, const QString &text)
+{
+    const int left = LoginSecondsLeft();
+    lblWait->setText(left > 0 ? text.arg(left) : QString());
+    lblWait->setVisible(left > 0);
+    btnLogin->setEnabled(left == 0);
+    if (left == 0)
+        timer->stop();
+    else if (!timer->isActive())
+        timer->start();
+    return left > 0;
+}
+
+QTimer *newWaitTimer(QObject *parent)
+{
+    auto *timer = new QTimer(parent);
+    timer->setInterval(250);
+    return timer;
+}
+
+// The layout both dialogs share: an optional info line, then user and password, the wait
+// line, then OK.
 void buildLoginLayout(QDialog *dialog, QLabel *info, QLabel *lblUser, QComboBox *comboUser,
-                      QLabel *lblPass, QLineEdit *editPass, QPushButton *btnLogin)
+                      QLabel *lblPass, QLineEdit *editPass, QLabel *lblWait, QPushButton *btnLogin)
 {
     comboUser->setEditable(false);
-    editPass->setEchoMode(QLineEdit::Password);
+    lblWait->setWordWrap(true);
+    lblWait->hide();
     btnLogin->setDefault(true);
     lblUser->setBuddy(comboUser);
     lblPass->setBuddy(editPass);
@@ -79,6 +154,7 @@ void buildLoginLayout(QDialog *dialog, QLabel *info, QLabel *lblUser, QComboBox 
         layout->addWidget(info);
     }
     layout->addLayout(grid);
+    layout->addWidget(lblWait);
     layout->addLayout(buttons);
     dialog->setMinimumWidth(300);
 }
@@ -89,13 +165,16 @@ Tfrm_login::Tfrm_login(QWidget *parent)
       lblUser(new QLabel(QStringLiteral("Uživatel:"), this)),
       comboUser(new QComboBox(this)),
       lblPass(new QLabel(QStringLiteral("Heslo:"), this)),
-      editPass(new QLineEdit(this)),
-      btnLogin(new QPushButton(QStringLiteral("OK"), this))
+      editPass(NewPasswordEdit(this)),
+      lblWait(new QLabel(this)),
+      btnLogin(new QPushButton(QStringLiteral("OK"), this)),
+      TimerWait(newWaitTimer(this))
 {
     setObjectName(QStringLiteral("frm_login"));
     setWindowTitle(QStringLiteral("Přihlášení uživatele"));
-    buildLoginLayout(this, nullptr, lblUser, comboUser, lblPass, editPass, btnLogin);
+    buildLoginLayout(this, nullptr, lblUser, comboUser, lblPass, editPass, lblWait, btnLogin);
     connect(btnLogin, &QPushButton::clicked, this, &Tfrm_login::btnLoginClick);
+    connect(TimerWait, &QTimer::timeout, this, &Tfrm_login::TimerWaitTimer);
 }
 
 void Tfrm_login::Jazyk(const QString &languageFile)
@@ -107,6 +186,8 @@ void Tfrm_login::Jazyk(const QString &languageFile)
     lblPass->setText(file.Text(section, QStringLiteral("Heslo")));
     STR_PASS_OK = file.Text(section, QStringLiteral("STR_PASS_OK"));
     STR_WRONG_PASS = file.Text(section, QStringLiteral("STR_WRONG_PASS"));
+    STR_PASS_BROKEN = file.Text(section, QStringLiteral("STR_PASS_BROKEN"));
+    STR_WAIT = file.Text(section, QStringLiteral("STR_WAIT"));
 }
 
 void Tfrm_login::showEvent(QShowEvent *event)
@@ -139,20 +220,35 @@ void Tfrm_login::FormActivate()
     comboUser->setCurrentIndex(m_users.isEmpty() ? -1 : last < m_users.size() ? last : 0);
     editPass->clear();
     editPass->setFocus();
+    TimerWaitTimer();
+}
+
+void Tfrm_login::TimerWaitTimer()
+{
+    showLoginWait(lblWait, btnLogin, TimerWait, STR_WAIT);
 }
 
 void Tfrm_login::btnLoginClick()
 {
+    // A try that must wait is not checked at all.
+    if (showLoginWait(lblWait, btnLogin, TimerWait, STR_WAIT))
+        return;
     const int index = comboUser->currentIndex();
     if (index < 0 || index >= m_users.size())
         return;
     const TUserRow user = m_users.at(index);
-    if (!VerifyPassword(editPass->text(), user.Heslo)) {
-        Dialogs().ShowText(STR_WRONG_PASS);
+    const TPasswordCheck check = CheckPassword(editPass->text(), user.Heslo);
+    if (check != TPasswordCheck::Right) {
+        refuseTry(check, STR_WRONG_PASS, STR_PASS_BROKEN, editPass);
         if (OnLoginState)
             OnLoginState(false);
-        editPass->clear();
-        editPass->setFocus();
+        TimerWaitTimer();
+        return;
+    }
+    passwordAccepted();
+    // The initial password gets nobody in until it is replaced.
+    if (editPass->text() == InitialPassword && !ChangeInitialPassword(user.Id, this)) {
+        reject();
         return;
     }
     // Without the database nobody is logged in; the window stays open for another try.
@@ -173,16 +269,19 @@ Tfrm_loginAdmin::Tfrm_loginAdmin(QWidget *parent)
       lblUser(new QLabel(QStringLiteral("Uživatel:"), this)),
       comboUser(new QComboBox(this)),
       lblPass(new QLabel(QStringLiteral("Heslo:"), this)),
-      editPass(new QLineEdit(this)),
-      btnLogin(new QPushButton(QStringLiteral("OK"), this))
+      editPass(NewPasswordEdit(this)),
+      lblWait(new QLabel(this)),
+      btnLogin(new QPushButton(QStringLiteral("OK"), this)),
+      TimerWait(newWaitTimer(this))
 {
     setObjectName(QStringLiteral("frm_loginAdmin"));
     setWindowTitle(QStringLiteral("Editace uživatelů"));
-    buildLoginLayout(this, lblInfo, lblUser, comboUser, lblPass, editPass, btnLogin);
+    buildLoginLayout(this, lblInfo, lblUser, comboUser, lblPass, editPass, lblWait, btnLogin);
     comboUser->addItem(QStringLiteral("admin"));
     comboUser->setCurrentIndex(0);
     comboUser->setEnabled(false);
     connect(btnLogin, &QPushButton::clicked, this, &Tfrm_loginAdmin::btnLoginClick);
+    connect(TimerWait, &QTimer::timeout, this, &Tfrm_loginAdmin::TimerWaitTimer);
 }
 
 void Tfrm_loginAdmin::Jazyk(const QString &languageFile)
@@ -195,6 +294,8 @@ void Tfrm_loginAdmin::Jazyk(const QString &languageFile)
     lblPass->setText(file.Text(section, QStringLiteral("Heslo")));
     STR_PASS_OK = file.Text(section, QStringLiteral("STR_PASS_OK"));
     STR_WRONG_PASS = file.Text(section, QStringLiteral("STR_WRONG_PASS"));
+    STR_PASS_BROKEN = file.Text(section, QStringLiteral("STR_PASS_BROKEN"));
+    STR_WAIT = file.Text(section, QStringLiteral("STR_WAIT"));
 }
 
 void Tfrm_loginAdmin::showEvent(QShowEvent *event)
@@ -215,17 +316,30 @@ void Tfrm_loginAdmin::FormActivate()
 {
     editPass->clear();
     editPass->setFocus();
-    m_expected = std::nullopt;
+    m_admin = std::nullopt;
     if (Settings.Database.Connected)
-        RunDatabaseWork([this] { m_expected = DataModule_user().AdminPassword(); });
+        RunDatabaseWork([this] { m_admin = DataModule_user().Administrator(); });
+    TimerWaitTimer();
+}
+
+void Tfrm_loginAdmin::TimerWaitTimer()
+{
+    showLoginWait(lblWait, btnLogin, TimerWait, STR_WAIT);
 }
 
 void Tfrm_loginAdmin::btnLoginClick()
 {
-    if (!m_expected || !VerifyPassword(editPass->text(), *m_expected)) {
-        Dialogs().ShowText(STR_WRONG_PASS);
-        editPass->clear();
-        editPass->setFocus();
+    if (showLoginWait(lblWait, btnLogin, TimerWait, STR_WAIT))
+        return;
+    const TPasswordCheck check = m_admin ? CheckPassword(editPass->text(), m_admin->Heslo) : TPasswordCheck::Wrong;
+    if (check != TPasswordCheck::Right) {
+        refuseTry(check, STR_WRONG_PASS, STR_PASS_BROKEN, editPass);
+        TimerWaitTimer();
+        return;
+    }
+    passwordAccepted();
+    if (editPass->text() == InitialPassword && !ChangeInitialPassword(m_admin->Id, this)) {
+        reject();
         return;
     }
     Dialogs().ShowText(STR_PASS_OK);

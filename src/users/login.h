@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 // Logs the user in: sets Settings.User, adds one to the user's login count and commits.
 // Throws EDatabaseError when the count cannot be written.
@@ -38,7 +39,19 @@ bool MayChangeData();
 // login is required and nobody is logged in; the caller then does nothing.
 bool LoginRequiredRefused();
 
-// The login dialog: pick a user, type the password.
+// A password field: what is typed stays hidden, up to PasswordMaxLength characters.
+QLineEdit *NewPasswordEdit(QWidget *parent);
+
+// Wrong passwords typed in a row in the login windows (Settings.Users.WrongPasswords) make
+// the next try wait: after the fifth 1 s, then 2, 4, 8, 16 and at most 30 s. A right password
+// ends the run.
+int LoginWaitSeconds(int wrongInARow);
+// The seconds until the login windows take the next try (0: at once), on the program's clock.
+int LoginSecondsLeft();
+
+// The login dialog: pick a user, type the password. A right password that is still the
+// initial one must be replaced first (Tfrm_newPassword); without a new one nobody logs in.
+// While a try must wait, OK is disabled and the seconds left are shown.
 class Tfrm_login : public QDialog
 {
     Q_OBJECT
@@ -55,22 +68,27 @@ public:
     // Fills the user list from the database (empty while disconnected) and selects the first user.
     void FormActivate();
     void btnLoginClick();
+    // Shows the seconds the next try waits, and enables OK once it may be tried.
+    void TimerWaitTimer();
 
     QLabel *lblUser;
     QComboBox *comboUser;
     QLabel *lblPass;
     QLineEdit *editPass;
+    QLabel *lblWait;
     QPushButton *btnLogin;
+    QTimer *TimerWait;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     QList<TUserRow> m_users;
-    QString STR_PASS_OK, STR_WRONG_PASS;
+    QString STR_PASS_OK, STR_WRONG_PASS, STR_PASS_BROKEN, STR_WAIT;
 };
 
-// The administrator password dialog that guards user administration.
+// The administrator password dialog that guards user administration. Wrong passwords count
+// and wait as in the login dialog, and the initial password must be replaced first.
 class Tfrm_loginAdmin : public QDialog
 {
     Q_OBJECT
@@ -83,22 +101,25 @@ public:
 
     void Jazyk(const QString &languageFile);
     void FormShow();
-    // Reads the administrator's password (none while disconnected) and clears the typed one.
+    // Reads the administrator's row (none while disconnected) and clears the typed password.
     void FormActivate();
     void btnLoginClick();
+    void TimerWaitTimer();
 
     QLabel *lblInfo;
     QLabel *lblUser;
     QComboBox *comboUser;
     QLabel *lblPass;
     QLineEdit *editPass;
+    QLabel *lblWait;
     QPushButton *btnLogin;
+    QTimer *TimerWait;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     // Nothing while there is no administrator: then no password is accepted.
-    std::optional<QString> m_expected;
-    QString STR_PASS_OK, STR_WRONG_PASS;
+    std::optional<TUserRow> m_admin;
+    QString STR_PASS_OK, STR_WRONG_PASS, STR_PASS_BROKEN, STR_WAIT;
 };

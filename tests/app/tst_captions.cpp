@@ -38,6 +38,7 @@
 #include "settings/nastaveni.h"
 #include "users/editUser.h"
 #include "users/login.h"
+#include "users/newPassword.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -575,6 +576,7 @@ private:
 
         // Windows opened from within others, each as it opens.
         walkOwn(walker, QStringLiteral("administrator login"), std::make_unique<Tfrm_loginAdmin>());
+        walkOwn(walker, QStringLiteral("new password"), std::make_unique<Tfrm_newPassword>(1));
         walkOwn(walker, QStringLiteral("reservation"), std::make_unique<Tfrm_rezerv>());
         walkOwn(walker, QStringLiteral("photo"), std::make_unique<Tfrm_imagePreview>());
         walkOwn(walker, QStringLiteral("text"), std::make_unique<Tfrm_editText>());

@@ -188,16 +188,50 @@ private slots:
     {
         const QStringList passwords = {"", "x", "Příliš žluťoučký kůň", "O'Neill\"; --", QString(200, u'ř')};
         for (const QString &password : passwords) {
-            const QString stored = HashPassword(password, 1000);
-            QVERIFY(stored.startsWith("pbkdf2-sha256$1000$"));
+            const QString stored = HashPassword(password, PasswordHashMinIterations);
+            QVERIFY(stored.startsWith("pbkdf2-sha256$10000$"));
             QVERIFY(stored.size() <= 128); // the column's width
             QVERIFY(IsPasswordHash(stored));
             QVERIFY(VerifyPassword(password, stored));
             QVERIFY(!VerifyPassword(password + "x", stored));
-            QVERIFY(HashPassword(password, 1000) != stored); // a salt of its own each time
+            QVERIFY(HashPassword(password, PasswordHashMinIterations) != stored); // a salt of its own each time
         }
+        // The longest work factor taken still fits the column.
+        QVERIFY(HashPassword(QString(PasswordMaxLength, u'ř'), PasswordHashMinIterations)
+                    .replace("$10000$", QStringLiteral("$%1$").arg(PasswordHashMaxIterations))
+                    .size()
+                <= 128);
         QVERIFY(HashPassword("admin").startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordHashIterations)));
         QVERIFY(PasswordHashIterations >= 100000);
+    }
+
+    // A stored work factor outside 10,000 to 1,000,000 is a damaged row: refused whatever is
+    // typed, without working through it (ten million would take many seconds).
+    void storedWorkFactors_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("check");
+        const int right = int(TPasswordCheck::Right), wrong = int(TPasswordCheck::Wrong),
+                  broken = int(TPasswordCheck::Broken);
+        QTest::newRow("the lowest taken") << "10000" << "Tajné-1" << right;
+        QTest::newRow("the lowest taken, wrong password") << "10000" << "tajné-1" << wrong;
+        QTest::newRow("1") << "1" << "Tajné-1" << broken;
+        QTest::newRow("just below the lowest") << "9999" << "Tajné-1" << broken;
+        QTest::newRow("just above the highest") << "1000001" << "Tajné-1" << broken;
+        QTest::newRow("ten million") << "10000000" << "Tajné-1" << broken;
+        QTest::newRow("not a number") << "1e5" << "Tajné-1" << broken;
+        QTest::newRow("nothing stored") << "" << "" << broken;
+    }
+    void storedWorkFactors()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, typed);
+        QFETCH(int, check);
+        const QString made = HashPassword(QStringLiteral("Tajné-1"), PasswordHashMinIterations);
+        const QString stored = count.isEmpty() ? QString() : QString(made).replace("$10000$", "$" + count + "$");
+        QCOMPARE(int(CheckPassword(typed, stored)), check);
+        QCOMPARE(IsPasswordHash(stored), check != int(TPasswordCheck::Broken));
     }
 
     // Counts followed by their unit in the language's plural forms.

@@ -38,6 +38,7 @@
 #include "users/editUser.h"
 #include "settings/nastaveni.h"
 #include "users/login.h"
+#include "users/newPassword.h"
 
 #include <QSet>
 #include <QtTest>
@@ -54,6 +55,7 @@ QList<std::function<void(const QString &)>> windowTexts()
         [](const QString &file) { TTarnovka({QStringLiteral("lormen")}).Jazyk(file); },
         [](const QString &file) { Tfrm_login().Jazyk(file); },
         [](const QString &file) { Tfrm_loginAdmin().Jazyk(file); },
+        [](const QString &file) { Tfrm_newPassword(1).Jazyk(file); },
         [](const QString &file) { Tfrm_editUser().Jazyk(file); },
         [](const QString &file) { Tpanel_udalosti().Jazyk(file); },
         [](const QString &file) { Tfrm_vypujcka().Jazyk(file); },

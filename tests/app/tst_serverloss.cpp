@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -183,6 +184,22 @@ class TestServerLoss : public QObject
         QVERIFY(program->DataModuleMain->ListenerRegistered());
         QVERIFY(events()->TimerMain->isActive());
         QCOMPARE(events()->lblCelkPujc->text(), QString::number(rentalsOut));
+    }
+
+    // The server back, F5 in the main window.
+    void startServerAndReload()
+    {
+        QVERIFY2(server->Start(), qPrintable(server->Error()));
+        dialogs->texts.clear();
+        program->Tarnovka->mnuDataReload->trigger();
+    }
+
+    // Connected again without a word, and the lists read again (the rental out is listed).
+    void verifyReconnectedQuietly()
+    {
+        verifyReconnected();
+        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
+        QCOMPARE(rows(list()->gridRentsLend), 1);
     }
 
     // The operator's typing in a new rental: a register customer, goods in slot 1, a price,
@@ -435,14 +452,10 @@ private slots:
         QCOMPARE(dialogs->texts, QStringList{LanguageString.STR_DB_NOTCONNECT});
         QVERIFY(dialogs->errors.isEmpty());
 
-        // The server is back: F5 reconnects and everything works again.
-        QVERIFY2(server->Start(), qPrintable(server->Error()));
-        dialogs->texts.clear();
-        program->Tarnovka->mnuDataReload->trigger();
-        verifyReconnected();
-        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
-        // The lists apply the filters typed meanwhile (each one still finds the rental).
-        QCOMPARE(rows(list()->gridRentsLend), 1);
+        // The server is back: F5 reconnects and everything works again; the lists apply the
+        // filters typed meanwhile (each one still finds the rental).
+        startServerAndReload();
+        verifyReconnectedQuietly();
         bool opened = false;
         whenEditorOpens([&](Tfrm_vypujcka &editor) {
             opened = true;
@@ -451,6 +464,78 @@ private slots:
         list()->mnuRentsEditClick();
         QVERIFY(opened);
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
+    }
+
+    // ------------------------------------------------------------ a restart while idle
+
+    // The server restarts while nothing asks it (the events panel between two recounts, no
+    // key pressed): the program still thinks itself connected. The first F5 finds the dead
+    // connection, connects anew and reloads, without a word; with the server still away it
+    // says once that it cannot connect, and the next F5 connects.
+    void serverRestartedWhileIdle_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("F5 in the main window") << "main" << true;
+        QTest::newRow("F5 in the rental editor") << "editor" << true;
+        QTest::newRow("F5 with the server still away") << "main" << false;
+    }
+    void serverRestartedWhileIdle()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, back);
+        startProgram();
+        // Idle: the events of the start (the login's count) taken in, and between two recounts,
+        // so nothing asks the server until F5. Another workstation changes a rental meanwhile.
+        QSignalSpy settled(program->DataModuleMain, &TDataModule_main::DatabaseEvent);
+        exec("UPDATE GOODS SET CENA2 = 300 WHERE ID = 1");
+        QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 10000);
+        events()->TimerMain->stop();
+        auto restart = [&] {
+            server->Stop();
+            QCoreApplication::processEvents();
+            if (back) {
+                QVERIFY2(server->Start(), qPrintable(server->Error()));
+                exec("UPDATE RENT SET CENA_CELK = 310 WHERE ID = 1");
+            }
+            QCoreApplication::processEvents();
+            QVERIFY(Settings.Database.Connected);
+            QVERIFY(dialogs->texts.isEmpty());
+        };
+        if (where == QLatin1String("editor")) {
+            // Typing in an open editor asks the server nothing either.
+            bool checked = false;
+            whenEditorOpens([&](Tfrm_vypujcka &editor) {
+                typeRental(editor);
+                restart();
+                editor.actReload->trigger();
+                verifyReconnected();
+                verifyTyped(editor);
+                checked = true;
+            });
+            program->Tarnovka->btnNovaZakazka->trigger();
+            QVERIFY(checked);
+        } else {
+            restart();
+            program->Tarnovka->mnuDataReload->trigger();
+        }
+        if (!back) {
+            QVERIFY(!Settings.Database.Connected);
+            QCOMPARE(dialogs->texts, QStringList{LanguageString.STR_DB_NOTCONNECT});
+            QCOMPARE(program->Tarnovka->StatusPanel[0]->text(), LanguageString.STR_NO_CONNECT_DB);
+            QVERIFY(!program->Tarnovka->btnNovaZakazka->isEnabled());
+            startServerAndReload();
+        }
+        verifyReconnectedQuietly();
+        // The new connection reads what was committed meanwhile and hears the events again.
+        QSqlQuery price = PrepareQuery(QStringLiteral("SELECT CENA_CELK FROM RENT WHERE ID = 1"));
+        ExecQuery(price);
+        QVERIFY(price.next());
+        QCOMPARE(price.value(0).toInt(), back ? 310 : 300);
+        QSignalSpy heard(program->DataModuleMain, &TDataModule_main::DatabaseEvent);
+        exec("UPDATE GOODS SET CENA1 = 120 WHERE ID = 1");
+        QTRY_VERIFY_WITH_TIMEOUT(!heard.isEmpty(), 10000);
+        QVERIFY(dialogs->texts.isEmpty() && dialogs->errors.isEmpty());
     }
 
     // ------------------------------------------------------------ a reload failed half-way
@@ -487,12 +572,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(failed, 10000);
         verifyDisconnectedOnce();
 
-        QVERIFY2(server->Start(), qPrintable(server->Error()));
-        dialogs->texts.clear();
-        program->Tarnovka->mnuDataReload->trigger();
-        verifyReconnected();
-        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
-        QCOMPARE(rows(list()->gridRentsLend), 1);
+        startServerAndReload();
+        verifyReconnectedQuietly();
         // And once more, as the staff would press it again and again.
         for (int i = 0; i < 3; ++i) {
             program->Tarnovka->mnuDataReload->trigger();

@@ -56,7 +56,7 @@ class TestEditUser : public QObject
     void addUser(int id, const QString &name, const QString &password = QStringLiteral("x"))
     {
         ExecChecked(db(), "INSERT INTO USERS (ID, JMENO, HESLO, NUM_LOGIN) VALUES (?, ?, ?, 0)",
-                    {id, name, HashPassword(password, 1000)});
+                    {id, name, HashPassword(password, PasswordHashMinIterations)});
     }
     void addRent(int id, int issuedBy, int editedBy)
     {
@@ -415,6 +415,45 @@ private slots:
         dialogs->texts.clear();
         window->btnChangePassClick();
         QCOMPARE(dialogs->texts, QStringList(NoUserSelected));
+    }
+
+    // Passwords of 64 characters (Czech letters, quotes, spaces) are set in both places of
+    // the window and log in; a 65th character typed is not taken, in the window or at login.
+    void longPasswordsRoundTrip_data()
+    {
+        QTest::addColumn<bool>("newUser");
+        QTest::newRow("new password of a user") << false;
+        QTest::newRow("password of a new user") << true;
+    }
+    void longPasswordsRoundTrip()
+    {
+        QFETCH(bool, newUser);
+        const QString longest = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy; O'Neill \"64\" = ok!").leftJustified(64, u'ř');
+        QCOMPARE(longest.size(), 64);
+        const QString typed = longest + QStringLiteral("X");
+        if (!newUser)
+            addUser(3, QStringLiteral("Eva"), QStringLiteral("staré"));
+        connectModule();
+        auto window = openWindow();
+        if (newUser) {
+            window->editNewUserName->setText(QStringLiteral("Eva"));
+            window->editNewUserPass->setText(typed);
+            window->editNewUserPassConfirm->setText(typed);
+            QCOMPARE(window->editNewUserPass->text(), longest);
+            window->btnNewUserClick();
+            QCOMPARE(dialogs->texts, QStringList(UserCreated));
+        } else {
+            window->listBoxUsers->setCurrentRow(rowOf(window->listBoxUsers, "Eva"));
+            window->editNewPass->setText(typed);
+            window->editNewPassConfirm->setText(typed);
+            QCOMPARE(window->editNewPass->text(), longest);
+            window->btnChangePassClick();
+            QCOMPARE(dialogs->texts, QStringList(PassChanged));
+        }
+        QVERIFY(IsPasswordHash(rows("SELECT HESLO FROM USERS WHERE JMENO = 'Eva'").value(0)));
+        QVERIFY(loginAs("Eva", longest) > 1);
+        QVERIFY(loginAs("Eva", typed) > 1); // the login field takes the same 64
+        QCOMPARE(loginAs("Eva", longest.chopped(1)), 0);
     }
 
     void createUserInTheWindow_data()

@@ -7,12 +7,15 @@
 #include "app/passwordhash.h"
 #include "data/datmod_user.h"
 #include "users/login.h"
+#include "users/newPassword.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -30,6 +33,48 @@ const QString PassOk = QStringLiteral("Welcome");
 const QString WrongPass = QStringLiteral("Wrong password");
 const QString AdminPassOk = QStringLiteral("Admin welcome");
 const QString AdminWrongPass = QStringLiteral("Wrong admin password");
+const QString PassBroken = QStringLiteral("Damaged");
+const QString PassDifferent = QStringLiteral("Not the same");
+const QString PassShort = QStringLiteral("At least 8");
+const QString PassInitial = QStringLiteral("Not the initial one");
+
+// Answers every new-password dialog that opens while it lives: the answers (a password, its
+// repetition, the next password, …) are typed and OK pressed in turn until the dialog closes;
+// with no answer left it is cancelled. Records what each answer left.
+class TNewPasswordAnswers
+{
+public:
+    explicit TNewPasswordAnswers(const QStringList &answers = {})
+    {
+        for (int i = 0; i + 1 < answers.size(); i += 2)
+            m_answers.append({answers.at(i), answers.at(i + 1)});
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<Tfrm_newPassword *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            ++Opened;
+            while (dialog->isVisible() && !m_answers.isEmpty()) {
+                const auto [password, repeated] = m_answers.takeFirst();
+                dialog->editNewPass->setText(password);
+                dialog->editNewPassConfirm->setText(repeated);
+                dialog->btnOkClick();
+                // A refused answer leaves the window open with what was typed.
+                KeptOpen << (dialog->isVisible() && dialog->editNewPass->text() == password
+                             && dialog->editNewPassConfirm->text() == repeated);
+            }
+            if (dialog->isVisible())
+                dialog->btnStornoClick();
+        });
+        m_poll.start(20);
+    }
+
+    int Opened = 0;
+    QList<bool> KeptOpen;
+
+private:
+    QList<QPair<QString, QString>> m_answers;
+    QTimer m_poll;
+};
 } // namespace
 
 class TestLogin : public QObject
@@ -50,7 +95,7 @@ class TestLogin : public QObject
         QVERIFY(insert.prepare("INSERT INTO USERS (ID, JMENO, HESLO, NUM_LOGIN) VALUES (?, ?, ?, 0)"));
         insert.addBindValue(user.id);
         insert.addBindValue(user.name);
-        insert.addBindValue(clear ? user.password : HashPassword(user.password, 1000));
+        insert.addBindValue(clear ? user.password : HashPassword(user.password, PasswordHashMinIterations));
         QVERIFY(insert.exec());
     }
 
@@ -62,17 +107,31 @@ class TestLogin : public QObject
         QVERIFY(remove.exec());
     }
 
-    // Read from the second connection: what the program committed.
-    int numLogin(int id)
+    // A column of a user's row read from the second connection: what the program committed.
+    QVariant userValue(int id, const char *column)
     {
         QSqlQuery select(env->connection());
-        if (!select.prepare("SELECT NUM_LOGIN FROM USERS WHERE ID = ?"))
+        if (!select.prepare(QStringLiteral("SELECT %1 FROM USERS WHERE ID = ?").arg(QLatin1String(column))))
             qFatal("prepare failed");
         select.addBindValue(id);
         if (!select.exec() || !select.next())
             qFatal("no user %d", id);
-        return select.value(0).toInt();
+        return select.value(0);
     }
+    QString storedPassword(int id) { return userValue(id, "HESLO").toString(); }
+    int numLogin(int id) { return userValue(id, "NUM_LOGIN").toInt(); }
+
+    // Logs in through the login dialog; returns the ID logged in (0: nobody).
+    int loginAs(int index, const QString &password)
+    {
+        Tfrm_login dialog;
+        dialog.show();
+        dialog.comboUser->setCurrentIndex(index);
+        dialog.editPass->setText(password);
+        dialog.btnLoginClick();
+        return Settings.User.Id;
+    }
+
 
     void connectModule()
     {
@@ -86,10 +145,15 @@ class TestLogin : public QObject
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[frmLogin]\nCaption=Sign in\nUser=User:\nHeslo=Password:\n"
                    "STR_PASS_OK=" + PassOk.toUtf8() + "\nSTR_WRONG_PASS=" + WrongPass.toUtf8() + "\n"
+                   "STR_PASS_BROKEN=" + PassBroken.toUtf8() + "\nSTR_WAIT=Wait %1 s\n"
                    "[frmLoginAdmin]\nCaption=Users\nInfo=Enter the administrator password\n"
                    "User=User:\nHeslo=Password:\n"
                    "STR_PASS_OK=" + AdminPassOk.toUtf8() + "\nSTR_WRONG_PASS=" + AdminWrongPass.toUtf8() + "\n"
-                   "[CommonStrings]\nSTR_ONLYLOGIN=Log in first\n");
+                   "STR_PASS_BROKEN=" + PassBroken.toUtf8() + "\nSTR_WAIT=Wait %1 s\n"
+                   "[frmNewPassword]\nCaption=New password\nInfo=At least %1 characters\n"
+                   "STR_PASS_DIFERENT=" + PassDifferent.toUtf8() + "\nSTR_PASS_SHORT=At least %1\n"
+                   "STR_PASS_INITIAL=" + PassInitial.toUtf8() + "\n"
+                   "[CommonStrings]\nSTR_ONLYLOGIN=Log in first\nbtnOk=OK\nbtnStorno=Cancel\n");
         file.close();
         Settings.Language = QStringLiteral("test.ini");
     }
@@ -212,6 +276,8 @@ private slots:
         while (clear.next())
             QVERIFY(IsPasswordHash(clear.value(0).toString()));
 
+        // The administrator's initial password must be replaced first.
+        TNewPasswordAnswers answers(QStringList{"Nové heslo 1", "Nové heslo 1"});
         Tfrm_login dialog;
         dialog.show();
         dialog.comboUser->setCurrentIndex(index);
@@ -219,6 +285,7 @@ private slots:
         dialog.btnLoginClick();
         QCOMPARE(Settings.User.Id, loggedInId);
         QCOMPARE(dialogs->texts, QStringList(loggedInId ? PassOk : WrongPass));
+        QCOMPARE(answers.Opened, typed == InitialPassword ? 1 : 0);
     }
 
     void secondTryAfterWrongPasswordLogsIn()
@@ -393,6 +460,8 @@ private slots:
             addUser({7, extraName, extraPassword});
         connectModule();
 
+        // The administrator's initial password must be replaced first.
+        TNewPasswordAnswers answers(QStringList{"Nové heslo 1", "Nové heslo 1"});
         Tfrm_loginAdmin dialog;
         int administrations = 0;
         dialog.OnAccepted = [&] {
@@ -415,6 +484,228 @@ private slots:
             QCOMPARE(dialog.focusWidget(), dialog.editPass);
         }
         QCOMPARE(Settings.User.Id, 0); // the password logs nobody in
+        QCOMPARE(answers.Opened, accepted && typed == InitialPassword ? 1 : 0);
+    }
+
+    // A new database's administrator logs in with the initial password: a new one must be
+    // chosen first (twice the same, not the initial one, at least 8 characters), else nobody
+    // logs in; the new one is stored with a salt of its own, and the next login with it asks
+    // nothing. The administrator dialog asks the same.
+    void initialPasswordMustBeReplaced_data()
+    {
+        QTest::addColumn<bool>("adminDialog");
+        QTest::addColumn<QStringList>("answers"); // password, repetition, password, …
+        QTest::addColumn<QStringList>("refusals");
+        QTest::addColumn<bool>("replaced");
+        const QString good = QStringLiteral("Kůň'úpěl 8");
+        QTest::newRow("login: refused ones, then a good one")
+            << false << QStringList{good, good + "x", "admin", "admin", "krátké7", "krátké7", good, good}
+            << QStringList{PassDifferent, PassInitial, PassShort} << true;
+        QTest::newRow("login: 8 characters are enough") << false << QStringList{"12345678", "12345678"} << QStringList()
+                                                         << true;
+        QTest::newRow("login: cancelled at once") << false << QStringList() << QStringList() << false;
+        QTest::newRow("login: cancelled after a short one")
+            << false << QStringList{"krátké7", "krátké7"} << QStringList{PassShort} << false;
+        QTest::newRow("administrator dialog: a good one") << true << QStringList{good, good} << QStringList() << true;
+        QTest::newRow("administrator dialog: cancelled") << true << QStringList() << QStringList() << false;
+    }
+    void initialPasswordMustBeReplaced()
+    {
+        QFETCH(bool, adminDialog);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, refusals);
+        QFETCH(bool, replaced);
+        connectModule();
+        const QString before = storedPassword(1);
+        QVERIFY(VerifyPassword(InitialPassword, before));
+        const QString chosen = replaced ? answers.last() : QString();
+
+        bool opened = false;
+        std::unique_ptr<QDialog> window;
+        {
+            TNewPasswordAnswers answering(answers);
+            if (adminDialog) {
+                auto dialog = std::make_unique<Tfrm_loginAdmin>();
+                dialog->OnAccepted = [&opened] { opened = true; };
+                dialog->show();
+                dialog->editPass->setText(InitialPassword);
+                dialog->btnLoginClick();
+                window = std::move(dialog);
+            } else {
+                auto dialog = std::make_unique<Tfrm_login>();
+                dialog->show();
+                dialog->comboUser->setCurrentIndex(0);
+                dialog->editPass->setText(InitialPassword);
+                dialog->btnLoginClick();
+                window = std::move(dialog);
+            }
+            QCOMPARE(answering.Opened, 1);
+            // Each refused answer kept the window open with what was typed.
+            QCOMPARE(answering.KeptOpen, QList<bool>(refusals.size(), true) + QList<bool>(replaced ? 1 : 0, false));
+        }
+        const QString ok = adminDialog ? AdminPassOk : PassOk;
+        QCOMPARE(dialogs->texts, refusals + (replaced ? QStringList(ok) : QStringList()));
+        // Without a new password the login ends: nobody in, the login window closed.
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->result(), replaced ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(Settings.User.Id, replaced && !adminDialog ? 1 : 0);
+        QCOMPARE(numLogin(1), replaced && !adminDialog ? 1 : 0);
+        QCOMPARE(opened, replaced && adminDialog);
+        const QString after = storedPassword(1);
+        if (!replaced) {
+            QCOMPARE(after, before);
+            return;
+        }
+        QVERIFY(IsPasswordHash(after));
+        QVERIFY(after.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordHashIterations)));
+        QCOMPARE(after.section('$', 2, 2).size(), before.section('$', 2, 2).size());
+        QVERIFY(after.section('$', 2, 2) != before.section('$', 2, 2)); // a salt of its own
+        QVERIFY(VerifyPassword(chosen, after));
+        QVERIFY(!VerifyPassword(InitialPassword, after));
+
+        // The next login takes the new password and asks nothing more; the old one is wrong.
+        TNewPasswordAnswers none;
+        dialogs->texts.clear();
+        Settings.User = {};
+        QCOMPARE(loginAs(0, InitialPassword), 0);
+        QCOMPARE(loginAs(0, chosen), 1);
+        QCOMPARE(dialogs->texts, QStringList({WrongPass, PassOk}));
+        QCOMPARE(none.Opened, 0);
+    }
+
+    // Five wrong passwords in a row make the next try wait 1 s, then 2, 4, 8, 16 and at most
+    // 30 s, on the program's clock: OK is disabled and the seconds left shown, a try pressed
+    // meanwhile is not checked at all, and a new login window waits the same. The administrator
+    // dialog counts with it. A right password ends the run.
+    void wrongPasswordsWait()
+    {
+        connectModule();
+        QDateTime now(QDate(2026, 3, 14), QTime(10, 0));
+        const TFixedClock clock(now);
+        auto advance = [&now](int ms) {
+            now = now.addMSecs(ms);
+            SetNow(now);
+        };
+        auto dialog = std::make_unique<Tfrm_login>();
+        dialog->show();
+        dialog->comboUser->setCurrentIndex(3); // Petr
+        auto wrong = [&] {
+            dialog->editPass->setText("Heslo5");
+            dialog->btnLoginClick();
+        };
+        for (int i = 0; i < 4; ++i) {
+            wrong();
+            QVERIFY(dialog->btnLogin->isEnabled());
+            QVERIFY(dialog->lblWait->isHidden());
+        }
+        QCOMPARE(dialogs->texts, QStringList(4, WrongPass));
+
+        const QList<int> waits{1, 2, 4, 8, 16, 30, 30};
+        for (int i = 0; i < waits.size(); ++i) {
+            const int wait = waits.at(i);
+            if (i == 3) {
+                // A wrong try in the administrator dialog counts; a login window opened
+                // meanwhile waits as well.
+                Tfrm_loginAdmin admin;
+                admin.show();
+                admin.editPass->setText("wrong");
+                admin.btnLoginClick();
+                QVERIFY(!admin.btnLogin->isEnabled());
+                QCOMPARE(admin.lblWait->text(), QStringLiteral("Wait %1 s").arg(wait));
+                dialog = std::make_unique<Tfrm_login>();
+                dialog->show();
+                dialog->comboUser->setCurrentIndex(3);
+                QVERIFY(!dialog->btnLogin->isEnabled());
+            } else {
+                wrong();
+            }
+            QCOMPARE(LoginSecondsLeft(), wait);
+            dialog->TimerWaitTimer();
+            QVERIFY(!dialog->btnLogin->isEnabled());
+            QVERIFY(!dialog->lblWait->isHidden());
+            QCOMPARE(dialog->lblWait->text(), QStringLiteral("Wait %1 s").arg(wait));
+            QVERIFY(dialog->TimerWait->isActive());
+
+            // The right password meanwhile is not even checked.
+            const int told = int(dialogs->texts.size());
+            dialog->editPass->setText("heslo5");
+            dialog->btnLoginClick();
+            QCOMPARE(Settings.User.Id, 0);
+            QCOMPARE(dialogs->texts.size(), told);
+            QCOMPARE(dialog->editPass->text(), QStringLiteral("heslo5"));
+
+            advance(wait * 1000 - 1);
+            dialog->TimerWaitTimer();
+            QCOMPARE(LoginSecondsLeft(), 1);
+            QCOMPARE(dialog->lblWait->text(), QStringLiteral("Wait 1 s"));
+            QVERIFY(!dialog->btnLogin->isEnabled());
+            advance(1);
+            dialog->TimerWaitTimer();
+            QCOMPARE(LoginSecondsLeft(), 0);
+            QVERIFY(dialog->btnLogin->isEnabled());
+            QVERIFY(dialog->lblWait->isHidden());
+            QVERIFY(!dialog->TimerWait->isActive());
+        }
+        // A clock set back waits no longer than the wait itself.
+        wrong();
+        advance(-3600 * 1000);
+        QCOMPARE(LoginSecondsLeft(), 30);
+        advance(3600 * 1000 + 30 * 1000);
+
+        dialog->TimerWaitTimer();
+        dialog->editPass->setText("heslo5");
+        dialog->btnLoginClick();
+        QCOMPARE(Settings.User.Id, 5);
+        QCOMPARE(dialogs->texts.last(), PassOk);
+        // A fresh run: the next wrong password does not wait.
+        Settings.User = {};
+        QCOMPARE(loginAs(3, "Heslo5"), 0);
+        QCOMPARE(LoginSecondsLeft(), 0);
+    }
+
+    // A stored work factor outside 10,000 to 1,000,000 is a damaged row: the login says so
+    // (no wrong password counted) whatever is typed, connecting leaves the row as it is, and
+    // a row at the lowest work factor still logs in.
+    void damagedRowRefused_data()
+    {
+        QTest::addColumn<bool>("adminDialog");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("login: ten million") << false << "10000000" << true;
+        QTest::newRow("login: 1") << false << "1" << true;
+        QTest::newRow("login: the lowest taken") << false << "10000" << false;
+        QTest::newRow("administrator dialog: ten million") << true << "10000000" << true;
+        QTest::newRow("administrator dialog: 1") << true << "1" << true;
+    }
+    void damagedRowRefused()
+    {
+        QFETCH(bool, adminDialog);
+        QFETCH(QString, count);
+        QFETCH(bool, damaged);
+        const int id = adminDialog ? 1 : 5;
+        const QString stored =
+            HashPassword(QStringLiteral("Správné 1"), PasswordHashMinIterations).replace("$10000$", "$" + count + "$");
+        ExecChecked(env->connection(), "UPDATE USERS SET HESLO = ? WHERE ID = ?", {stored, id});
+        connectModule();
+        QCOMPARE(storedPassword(id), stored);
+        int administrations = 0;
+        for (const QString &typed : {QStringLiteral("Správné 1"), QStringLiteral("jiné")}) {
+            if (adminDialog) {
+                Tfrm_loginAdmin dialog;
+                dialog.OnAccepted = [&administrations] { ++administrations; };
+                dialog.show();
+                dialog.editPass->setText(typed);
+                dialog.btnLoginClick();
+            } else {
+                loginAs(3, typed);
+            }
+        }
+        const QString ok = adminDialog ? AdminPassOk : PassOk;
+        const QString wrong = adminDialog ? AdminWrongPass : WrongPass;
+        QCOMPARE(dialogs->texts, damaged ? QStringList({PassBroken, PassBroken}) : QStringList({ok, wrong}));
+        QCOMPARE(Settings.User.Id, damaged || adminDialog ? 0 : id);
+        QCOMPARE(administrations, damaged || !adminDialog ? 0 : 1);
+        QCOMPARE(Settings.Users.WrongPasswords, damaged ? 0 : 1);
     }
 };
 
