@@ -63,6 +63,11 @@ void TTestHttpServer::put(const QString &path, const QByteArray &body, Mode mode
     m_files[path] = {body, mode};
 }
 
+void TTestHttpServer::remove(const QString &path)
+{
+    m_files.remove(path);
+}
+
 void TTestHttpServer::answer(QTcpSocket *socket, const QString &target)
 {
     requests << target;

@@ -37,6 +37,8 @@ public:
 
     // Serves `body` at the request path (e.g. "/update/currversion.txt"); other paths get 404.
     void put(const QString &path, const QByteArray &body, Mode mode = Serve);
+    // The path gets 404 again.
+    void remove(const QString &path);
 
     // Request targets in the order they came (the path, or the whole address through a proxy).
     QStringList requests;
