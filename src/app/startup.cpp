@@ -17,7 +17,6 @@
 #include "data/datmod_user.h"
 #include "online/messages.h"
 #include "online/panelUdalosti.h"
-#include "online/updater.h"
 #include "online/zpravy.h"
 #include "customers/zakaznik.h"
 #include "data/datm_zakaznik.h"

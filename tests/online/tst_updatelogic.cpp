@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -253,6 +254,52 @@ private slots:
         // The compiled-in key is a key.
         QCOMPARE(PublisherKey().size(), 32);
         QCOMPARE(SignatureFileName("filelist.txt"), QString("filelist.txt.sig"));
+    }
+
+    // The publisher's command: a key pair, then a signature the program accepts with that key;
+    // a list that does not match the files beside it is not signed, a key file not overwritten.
+    void signingCommand()
+    {
+        TestEnv env(false);
+        const auto run = [](const QStringList &arguments, QByteArray *output = nullptr) {
+            QProcess sign;
+            sign.start(QStringLiteral(LORMEN_BINARY_DIR "/lormen-sign"), arguments);
+            if (!sign.waitForFinished(30000))
+                return -1;
+            if (output)
+                *output = sign.readAllStandardOutput();
+            return sign.exitCode();
+        };
+        const QString key = env.home() + "publisher.pem";
+        QByteArray printed;
+        QCOMPARE(run({"keygen", key}, &printed), 0);
+        const QByteArray publicKey = QByteArray::fromBase64(printed.trimmed());
+        QCOMPARE(PublicKeyOf(readFile(key)), publicKey);
+        QCOMPARE(QFileInfo(key).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QCOMPARE(run({"public", key}, &printed), 0);
+        QCOMPARE(QByteArray::fromBase64(printed.trimmed()), publicKey);
+        const QByteArray pem = readFile(key);
+        QCOMPARE(run({"keygen", key}), 1);
+        QCOMPARE(readFile(key), pem);
+
+        writeFile(env.home() + "release/lormen.zip", "abc");
+        QCOMPARE(run({"entry", env.home() + "release/lormen.zip"}, &printed), 0);
+        const QByteArray list = "[version]\nversion=1.1\n[lormen.zip]\nSaveAs=lormen.zip\nExe=True\n" + printed;
+        writeFile(env.home() + "release/filelist.txt", list);
+        QCOMPARE(run({"sign", key, env.home() + "release/filelist.txt"}), 0);
+        QString reason;
+        QVERIFY2(VerifyListSignature(list, readFile(env.home() + "release/filelist.txt.sig"), publicKey, &reason),
+                 qPrintable(reason));
+        QVERIFY(!VerifyListSignature(list, readFile(env.home() + "release/filelist.txt.sig"), PublisherKey()));
+
+        QVERIFY(QFile::remove(env.home() + "release/filelist.txt.sig"));
+        writeFile(env.home() + "release/lormen.zip", "abd");
+        QCOMPARE(run({"sign", key, env.home() + "release/filelist.txt"}), 1);
+        writeFile(env.home() + "release/filelist.txt", "[lormen.zip]\nSaveAs=lormen.zip\n");
+        QCOMPARE(run({"sign", key, env.home() + "release/filelist.txt"}), 1);
+        QVERIFY(!QFile::exists(env.home() + "release/filelist.txt.sig"));
+        QCOMPARE(run({"sign", env.home() + "release/lormen.zip", env.home() + "release/filelist.txt"}), 1);
+        QCOMPARE(run({"nonsense"}), 1);
     }
 
     void serverAddresses_data()
