@@ -44,8 +44,8 @@ public:
     QByteArray PublicKey;
     // A connection that stalls this long without any data ends with STR_CONNECT_ERR.
     int TimeoutMs = 30000;
-    // The longest a whole download may take, however the data trickles in: a text (version,
-    // list, message) and a file of an update.
+    // The longest a whole download may take, however the data trickles in: one of at most
+    // MaxTextBody bytes (the version, the lists, a message, a small file) and a larger one.
     int TextTimeLimitMs = 60000;
     int FileTimeLimitMs = 15 * 60000;
     // The most an update archive may unpack to.
