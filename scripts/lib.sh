@@ -6,7 +6,7 @@ BUILD="$ROOT/build"
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-ibase libfbclient2
   firebird3.0-server-core firebird3.0-utils firebird-dev qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
   qt6-image-formats-plugins qt6-translations-l10n xvfb xauth poppler-utils fonts-dejavu-core unzip zip
-  libqrencode-dev zbar-tools faketime tzdata xdg-utils libxml2-utils)
+  libqrencode-dev zbar-tools faketime tzdata xdg-utils libxml2-utils libssl-dev libzip-dev)
 
 install_missing() {
   local missing=()

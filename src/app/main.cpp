@@ -630,8 +630,18 @@ void TTarnovka::mnuDataZpravyClick()
     ShowMessagesWindow(this);
 }
 
+void TTarnovka::OpenUpdaterBeside(bool checkVersion, bool downloadMessages)
+{
+    Updater = OpenUpdaterWindow(this, checkVersion, downloadMessages, [this] { Koecn1Click(); });
+}
+
 void TTarnovka::mnuDataZpravyAktClick()
 {
+    if (Updater) {
+        Updater->raise();
+        Updater->activateWindow();
+        return;
+    }
     const bool ended = UpdaterDialog ? UpdaterDialog(false, true) : RunUpdaterDialog(this, false, true);
     if (ended)
         Koecn1Click();
@@ -639,6 +649,11 @@ void TTarnovka::mnuDataZpravyAktClick()
 
 void TTarnovka::mnuDataAktualizaceSWClick()
 {
+    if (Updater) {
+        Updater->raise();
+        Updater->activateWindow();
+        return;
+    }
     const bool ended = UpdaterDialog ? UpdaterDialog(true, false) : RunUpdaterDialog(this, true, false);
     if (ended)
         Koecn1Click();

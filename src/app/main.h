@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QPointer>
 
 #include <functional>
 
@@ -16,6 +17,7 @@ class Tfrm_goods;
 class Tfrm_knihaFakt;
 class Tfrm_my;
 class Tfrm_nastaveni;
+class Tfrm_updater;
 class Tfrm_vypujcky;
 
 // The client area of the main window: child windows over an optional background picture.
@@ -117,6 +119,11 @@ public:
     void mnuHlpAboutClick();
     // Opens the updater modally; returns whether an update was started. Tests replace it.
     std::function<bool(bool checkVersion, bool downloadMessages)> UpdaterDialog;
+    // The check at start-up: the updater beside the program's windows, not holding anything
+    // up; an update it starts ends the program. While it runs, the menu items bring it up
+    // instead of opening another.
+    void OpenUpdaterBeside(bool checkVersion, bool downloadMessages);
+    QPointer<Tfrm_updater> Updater;
     void mnuDataRestoreClick();
     void PrihlasClick();
     void OdhlasClick();

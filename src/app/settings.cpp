@@ -173,6 +173,7 @@ void ReadSettingsFile(TSettings &s, const QString &path)
     s.Update.Server = ini.ReadString("Update", "Server", def.Update.Server).trimmed();
     if (s.Update.Server.isEmpty())
         s.Update.Server = def.Update.Server;
+    s.Update.AllowHttp = ini.ReadBoolT("Update", "AllowHttp");
 
     s.Logo.Path = ini.ReadString("Logo", "Cesta", QString());
     s.Logo.Stretch = ini.ReadBoolF("Logo", "Stretch");

@@ -82,6 +82,9 @@ struct TUpdateSW
     int ProxyPort = 0;
     // The update server ("Update", "Server"): set by hand in settings.ini, never written.
     QString Server = QStringLiteral("https://update.lormen.example/");
+    // Whether a server outside this computer may be reached over plain HTTP ("Update",
+    // "AllowHttp"): set by hand in settings.ini, never written.
+    bool AllowHttp = false;
 };
 
 // Saved state of a floating panel.

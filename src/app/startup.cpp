@@ -17,7 +17,6 @@
 #include "data/datmod_user.h"
 #include "online/messages.h"
 #include "online/panelUdalosti.h"
-#include "online/updater.h"
 #include "online/zpravy.h"
 #include "customers/zakaznik.h"
 #include "data/datm_zakaznik.h"
@@ -233,16 +232,10 @@ bool TProgram::Start(int minimumMs)
     QCoreApplication::processEvents();
     if (TerminationRequested())
         return false;
-    // The update check and message download asked for by the settings; an update that was
-    // started ends the program before its main loop.
-    if (Settings.Update.AutoCheckVersion || Settings.Update.AutoDownloadMessages) {
-        const bool checkVersion = Settings.Update.AutoCheckVersion;
-        const bool downloadMessages = Settings.Update.AutoDownloadMessages;
-        const bool ended = Tarnovka->UpdaterDialog ? Tarnovka->UpdaterDialog(checkVersion, downloadMessages)
-                                                   : RunUpdaterDialog(Tarnovka, checkVersion, downloadMessages);
-        if (ended)
-            return false;
-    }
+    // The update check and message download asked for by the settings run beside the
+    // program's windows: the start does not wait for the server.
+    if (Settings.Update.AutoCheckVersion || Settings.Update.AutoDownloadMessages)
+        Tarnovka->OpenUpdaterBeside(Settings.Update.AutoCheckVersion, Settings.Update.AutoDownloadMessages);
     // A signal that came while a window at start waited (the login window) ended that wait.
     return !TerminationRequested();
 }

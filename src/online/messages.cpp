@@ -56,6 +56,12 @@ QByteArray MessageFileBytes(const TMessage &message)
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
+bool IsSameMessage(const TMessage &a, const TMessage &b)
+{
+    return a.Language == b.Language && a.Subject == b.Subject && a.Date == b.Date && a.Extra == b.Extra
+           && a.Body == b.Body;
+}
+
 QList<TMessage> ReadMessages(const QString &folder)
 {
     QList<TMessage> messages;

@@ -26,6 +26,9 @@ TMessage ParseMessage(const QByteArray &bytes);
 // The six lines a read message is rewritten with: the body is one line, its vertical tabs kept.
 QByteArray MessageFileBytes(const TMessage &message);
 
+// Whether two messages say the same (their read marks left aside).
+bool IsSameMessage(const TMessage &a, const TMessage &b);
+
 // Every "*.mes" file in the folder, by file name; a missing folder gives none, a file larger
 // than a message may be is left out.
 QList<TMessage> ReadMessages(const QString &folder);

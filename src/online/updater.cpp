@@ -1,6 +1,5 @@
 #include "online/updater.h"
 
-#include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/errorlog.h"
 #include "app/globalres.h"
@@ -9,10 +8,12 @@
 #include "app/paths.h"
 #include "online/messages.h"
 #include "online/updatelogic.h"
+#include "online/updatesignature.h"
 #include "online/zpravy.h"
 #include "rentals/rentcalc.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -45,6 +46,13 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
     file.write(bytes);
     return file.commit();
 }
+
+// Writes a file that must not be there yet: nothing already checked is overwritten.
+bool writeNew(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
 } // namespace
 
 Tfrm_updater::Tfrm_updater(QWidget *parent)
@@ -73,6 +81,8 @@ Tfrm_updater::Tfrm_updater(QWidget *parent)
 
     http = new QNetworkAccessManager(this);
     ServerAddress = Settings.Update.Server;
+    AllowHttp = Settings.Update.AllowHttp;
+    PublicKey = PublisherKey();
     ProgramPath = QCoreApplication::applicationFilePath();
     ProgramPid = QCoreApplication::applicationPid();
     ReplacerPath = ProgramFile(QStringLiteral("updater"));
@@ -120,6 +130,16 @@ void Tfrm_updater::Jazyk(const QString &languageFile)
     STR_UPD_UNZIP_FAILED = text("STR_UPD_UNZIP_FAILED");
     STR_UPD_NOPROGRAM = text("STR_UPD_NOPROGRAM");
     STR_UPD_REPLACER_FAILED = text("STR_UPD_REPLACER_FAILED");
+    STR_UPD_UNSIGNED = text("STR_UPD_UNSIGNED");
+    STR_UPD_BADSIGNATURE = text("STR_UPD_BADSIGNATURE");
+    STR_UPD_SIZE = text("STR_UPD_SIZE");
+    STR_UPD_LISTVERSION = text("STR_UPD_LISTVERSION");
+    STR_UPD_INSECURE = text("STR_UPD_INSECURE");
+    STR_UPD_HTTP = text("STR_UPD_HTTP");
+    STR_UPD_REDIRECT = text("STR_UPD_REDIRECT");
+    STR_UPD_TIMEOUT = text("STR_UPD_TIMEOUT");
+    STR_UPD_UNPACK_UNSAFE = text("STR_UPD_UNPACK_UNSAFE");
+    STR_UPD_UNPACK_TOOLARGE = text("STR_UPD_UNPACK_TOOLARGE");
 }
 
 void Tfrm_updater::Report(const QString &text)
@@ -129,14 +149,19 @@ void Tfrm_updater::Report(const QString &text)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Tfrm_updater::refuse(const QString &text)
+void Tfrm_updater::logLine(const QString &text)
 {
-    Report(FormatTemplate(STR_UPD_REFUSED, {text}));
     try {
         AppendLog(QStringLiteral("Update: ") + text);
     } catch (const std::exception &) {
         // The log is the only witness; the window already shows it.
     }
+}
+
+void Tfrm_updater::refuse(const QString &text)
+{
+    Report(FormatTemplate(STR_UPD_REFUSED, {text}));
+    logLine(text);
 }
 
 void Tfrm_updater::abandon(const QString &text)
@@ -146,9 +171,24 @@ void Tfrm_updater::abandon(const QString &text)
     Dialogs().ShowText(text + QLatin1Char('\n') + STR_UPD_ABANDONED);
 }
 
+void Tfrm_updater::refuseUpdate(const QString &logged, const QString &shown)
+{
+    refuse(logged);
+    abandon(shown);
+}
+
+void Tfrm_updater::failOnce(const QString &text)
+{
+    if (m_connectErrorShown)
+        return;
+    m_connectErrorShown = true;
+    Report(text);
+    Dialogs().ShowText(text);
+}
+
 QString Tfrm_updater::url(const QString &path) const
 {
-    QUrl address(ServerAddress.trimmed());
+    QUrl address = m_server;
     QString base = address.path();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
@@ -165,14 +205,18 @@ void Tfrm_updater::applyProxy()
         http->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
-Tfrm_updater::TFetch Tfrm_updater::Fetch(const QString &path, qint64 limit, QByteArray &body)
+Tfrm_updater::TFetch Tfrm_updater::Fetch(const QString &path, qint64 limit, QByteArray &body, bool missingAllowed)
 {
     body.clear();
     if (m_cancelled)
         return TFetch::Cancelled;
-    QNetworkRequest request{QUrl(url(path))};
+    if (!m_server.isValid())
+        return TFetch::Refused;
+    const QUrl address(url(path));
+    QNetworkRequest request{address};
     request.setTransferTimeout(TimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every redirect is looked at before it is followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Lormen/") + Settings.Version);
     QNetworkReply *reply = http->get(request);
     m_reply = reply;
@@ -180,6 +224,8 @@ Tfrm_updater::TFetch Tfrm_updater::Fetch(const QString &path, qint64 limit, QByt
     btnCancel->setEnabled(true);
     progressUpdater->setValue(0);
     bool tooLarge = false;
+    bool timedOut = false;
+    QUrl refusedRedirect;
     const auto take = [&] {
         body += reply->read(limit + 1 - body.size());
         if (body.size() > limit && !tooLarge) {
@@ -195,42 +241,73 @@ Tfrm_updater::TFetch Tfrm_updater::Fetch(const QString &path, qint64 limit, QByt
             reply->abort();
         }
     });
+    connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl &target) {
+        const QUrl next = reply->url().resolved(target);
+        if (IsSameOrigin(address, next)) {
+            emit reply->redirectAllowed();
+        } else {
+            refusedRedirect = next;
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::readyRead, &loop, take);
     connect(reply, &QNetworkReply::downloadProgress, &loop, [this](qint64 received, qint64 total) {
         progressUpdater->setValue(total > 0 ? int(received * 100 / total) : 0);
     });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // However slowly the data comes, the download ends at its time limit.
+    QTimer overall;
+    overall.setSingleShot(true);
+    const int timeLimit = limit > MaxTextBody ? FileTimeLimitMs : TextTimeLimitMs;
+    connect(&overall, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    overall.start(timeLimit);
     if (!reply->isFinished())
         loop.exec();
+    overall.stop();
+    // The program ending leaves every event loop: what came so far is not used.
+    if (!reply->isFinished()) {
+        m_cancelled = true;
+        reply->abort();
+    }
     if (!tooLarge)
         take();
     const QNetworkReply::NetworkError error = reply->error();
+    const QString errorText = reply->errorString();
     m_reply = nullptr;
     m_busy = false;
     btnCancel->setEnabled(false);
     reply->deleteLater();
 
-    if (tooLarge) {
+    const QString shownPath = QStringLiteral("/update/") + path;
+    if (tooLarge || refusedRedirect.isValid() || timedOut || m_cancelled || error != QNetworkReply::NoError)
         body.clear();
-        refuse(FormatTemplate(STR_UPD_TOOLARGE, {QStringLiteral("/update/") + path}));
+    if (tooLarge) {
+        refuse(FormatTemplate(STR_UPD_TOOLARGE, {shownPath}));
         return TFetch::TooLarge;
     }
+    if (refusedRedirect.isValid()) {
+        const QString target = refusedRedirect.toString(QUrl::RemoveUserInfo).left(300);
+        logLine(QStringLiteral("%1: redirect to %2 refused").arg(address.toString(), target));
+        failOnce(FormatTemplate(STR_UPD_REDIRECT, {target}));
+        return TFetch::Refused;
+    }
+    if (timedOut) {
+        logLine(QStringLiteral("%1: not downloaded within %2 ms").arg(address.toString()).arg(timeLimit));
+        failOnce(FormatTemplate(STR_UPD_TIMEOUT, {shownPath}));
+        return TFetch::Refused;
+    }
     if (m_cancelled) {
-        body.clear();
         Report(STR_UPD_CANCELLED);
         return TFetch::Cancelled;
     }
     if (error != QNetworkReply::NoError) {
-        body.clear();
-        try {
-            AppendLog(QStringLiteral("Update: %1: %2").arg(url(path), reply->errorString()));
-        } catch (const std::exception &) {
-        }
-        if (!m_connectErrorShown) {
-            m_connectErrorShown = true;
-            Report(STR_CONNECT_ERR);
-            Dialogs().ShowText(STR_CONNECT_ERR);
-        }
+        logLine(QStringLiteral("%1: %2").arg(address.toString(), errorText));
+        if (missingAllowed && error == QNetworkReply::ContentNotFoundError)
+            return TFetch::NotFound;
+        failOnce(STR_CONNECT_ERR);
         return TFetch::ConnectError;
     }
     progressUpdater->setValue(100);
@@ -293,6 +370,7 @@ void Tfrm_updater::DownloadNewMessages(int serverCount)
         return;
     }
     const TIniFile ini(listPath);
+    QSet<QString> stored;
     for (const QString &section : fetch) {
         Report(FormatTemplate(STR_UPD_DWNL_FILE, {QStringLiteral("/update/messages/") + section}));
         const QString saveAs = ini.ReadString(section, QStringLiteral("SaveAs"), QString()).trimmed();
@@ -308,20 +386,38 @@ void Tfrm_updater::DownloadNewMessages(int serverCount)
         if (result == TFetch::TooLarge)
             continue;
         if (result != TFetch::Ok)
-            return; // what was saved stays; the count is not stored, so the rest comes next time
+            break; // what was saved stays; the rest comes next time
         if (!IsMessageText(body, &reason)) {
             refuse(QStringLiteral("/update/messages/%1: %2").arg(section, reason));
             continue;
         }
-        if (!writeWhole(MessagesFolder() + QLatin1Char('/') + saveAs, body)) {
-            refuse(MessagesFolder() + QLatin1Char('/') + saveAs);
-            return;
+        const QString path = MessagesFolder() + QLatin1Char('/') + saveAs;
+        // A message fetched again after a refusal of another keeps its read mark.
+        const auto here = ReadRegularFile(path, MaxTextBody);
+        if (!(here && IsSameMessage(ParseMessage(*here), ParseMessage(body))) && !writeWhole(path, body)) {
+            refuse(path);
+            break;
         }
+        stored.insert(section);
     }
-    Report(STR_NEWMESSAGE);
-    Dialogs().ShowText(STR_NEWMESSAGE);
-    Settings.Messages = serverCount;
-    WriteSettings();
+    const int count = StoredMessageCount(list, Settings.Messages, stored);
+    if (count != Settings.Messages)
+        logLine(QStringLiteral("messages stored up to %1 of %2").arg(count).arg(serverCount));
+    if (m_connectErrorShown || m_cancelled) {
+        // Only the failure is said; what arrived counts.
+        if (count != Settings.Messages) {
+            Settings.Messages = count;
+            WriteSettings();
+        }
+        return;
+    }
+    const QString done = stored.isEmpty() ? STR_NOMESSAGE : STR_NEWMESSAGE;
+    Report(done);
+    Dialogs().ShowText(done);
+    if (count != Settings.Messages) {
+        Settings.Messages = count;
+        WriteSettings();
+    }
     const int unread = NewMessageCount();
     if (unread > 0 && Dialogs().Ask(FormatTemplate(STR_OPENMESSAGES1, {QString::number(unread)}), STR_OPENMESSAGES2)
         && ShowMessages)
@@ -330,12 +426,36 @@ void Tfrm_updater::DownloadNewMessages(int serverCount)
 
 void Tfrm_updater::Updater(const QString &serverVersion)
 {
+    // Nothing of an earlier update stays: every file in "update/" is one checked now.
     const QString folder = UpdateFolder();
-    QDir().mkpath(folder);
+    if (!EmptyFolder(folder)) {
+        refuseUpdate(folder + QStringLiteral(": cannot be emptied"), FormatTemplate(STR_UPD_REFUSED, {folder}));
+        return;
+    }
     Report(STR_UPD_DWNL_FLIST);
-    const QString listPath = folder + QStringLiteral("/filelist.txt");
-    if (DownloadFile(QStringLiteral("filelist.txt"), listPath, MaxTextBody) != TFetch::Ok) {
+    const QString listName = QStringLiteral("filelist.txt");
+    QByteArray listBody, signature;
+    if (Fetch(listName, MaxTextBody, listBody) != TFetch::Ok) {
         abandon(STR_UPD_DWNL_FLIST);
+        return;
+    }
+    const TFetch signatureFetch = Fetch(SignatureFileName(listName), MaxTextBody, signature, true);
+    if (signatureFetch == TFetch::NotFound) {
+        refuseUpdate(QStringLiteral("/update/%1: no signature").arg(listName), STR_UPD_UNSIGNED);
+        return;
+    }
+    if (signatureFetch != TFetch::Ok) {
+        abandon(STR_UPD_DWNL_FLIST);
+        return;
+    }
+    QString reason;
+    if (!VerifyListSignature(listBody, signature, PublicKey, &reason)) {
+        refuseUpdate(QStringLiteral("/update/%1: %2").arg(listName, reason), STR_UPD_BADSIGNATURE);
+        return;
+    }
+    const QString listPath = folder + QLatin1Char('/') + listName;
+    if (!writeNew(listPath, listBody)) {
+        refuseUpdate(listPath, FormatTemplate(STR_UPD_REFUSED, {listPath}));
         return;
     }
     const TUpdateList list = ReadUpdateList(listPath);
@@ -345,23 +465,46 @@ void Tfrm_updater::Updater(const QString &serverVersion)
         abandon(FormatTemplate(STR_UPD_REFUSED, {list.Problems.first()}));
         return;
     }
+    // A list signed for another version (an older release sent again) is not installed.
+    const auto listed = ParseVersion(list.Version);
+    const auto offered = ParseVersion(serverVersion);
+    const auto installed = ParseVersion(Settings.Version);
+    if (!offered || !installed || IsNewerVersion(*listed, *offered) || IsNewerVersion(*offered, *listed)
+        || !IsNewerVersion(*installed, *listed)) {
+        refuseUpdate(QStringLiteral("the signed list is for version %1; offered %2, installed %3")
+                         .arg(list.Version, serverVersion.left(40), Settings.Version.left(40)),
+                     FormatTemplate(STR_UPD_LISTVERSION, {list.Version}));
+        return;
+    }
 
     // Every file into "update/" first: nothing is replaced unless all of them arrived whole.
     for (const TUpdateFile &file : list.Files) {
-        Report(FormatTemplate(STR_UPD_DWNL_FILE, {QStringLiteral("/update/") + file.Section}));
+        const QString shownPath = QStringLiteral("/update/") + file.Section;
+        Report(FormatTemplate(STR_UPD_DWNL_FILE, {shownPath}));
         QByteArray body;
-        const TFetch result = Fetch(file.Section, MaxArchiveBody, body);
+        const TFetch result = Fetch(file.Section, file.Size, body);
+        if (result == TFetch::TooLarge) {
+            abandon(FormatTemplate(STR_UPD_SIZE, {shownPath}));
+            return;
+        }
         if (result != TFetch::Ok) {
-            abandon(FormatTemplate(STR_UPD_DWNL_FILE, {QStringLiteral("/update/") + file.Section}));
+            abandon(FormatTemplate(STR_UPD_DWNL_FILE, {shownPath}));
             return;
         }
-        if (!file.Sha256.isEmpty() && !MatchesSha256(body, file.Sha256)) {
-            refuse(FormatTemplate(STR_UPD_CHECKSUM, {QStringLiteral("/update/") + file.Section}));
-            abandon(FormatTemplate(STR_UPD_CHECKSUM, {QStringLiteral("/update/") + file.Section}));
+        bool sizeDiffers = false;
+        if (!MatchesListedFile(body, file, &sizeDiffers)) {
+            refuseUpdate(QStringLiteral("%1: %2 bytes, SHA-256 %3; the list says %4 bytes, %5")
+                             .arg(shownPath)
+                             .arg(body.size())
+                             .arg(QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()))
+                             .arg(file.Size)
+                             .arg(file.Sha256),
+                         FormatTemplate(sizeDiffers ? STR_UPD_SIZE : STR_UPD_CHECKSUM, {shownPath}));
             return;
         }
-        if (!writeWhole(folder + QLatin1Char('/') + file.SaveAs, body)) {
-            abandon(FormatTemplate(STR_UPD_REFUSED, {folder + QLatin1Char('/') + file.SaveAs}));
+        const QString saved = folder + QLatin1Char('/') + file.SaveAs;
+        if (!writeNew(saved, body)) {
+            refuseUpdate(saved, FormatTemplate(STR_UPD_REFUSED, {saved}));
             return;
         }
     }
@@ -371,29 +514,25 @@ void Tfrm_updater::Updater(const QString &serverVersion)
     for (const TUpdateFile &file : list.Files) {
         if (!file.Exe)
             continue;
-        const QString program = folder + QLatin1Char('/') + ProgramInArchive(file.SaveAs);
-        QFile::remove(program);
-        const QString archive = folder + QLatin1Char('/') + file.SaveAs;
-        const auto totals = TDataModule_main::RunAndWait(
-            QStringLiteral("unzip"), {QStringLiteral("-Z"), QStringLiteral("-t"), archive}, -1, [this] { return m_cancelled; });
-        const qint64 unpacked = UnpackedSize(totals.Output);
-        if (totals.Ended != TDataModule_main::TRunResult::Finished || unpacked < 0 || unpacked > MaxUnpackedSize) {
-            refuse(QStringLiteral("unzip -Z -t %1: %2").arg(file.SaveAs, totals.Output.left(500)));
-            abandon(FormatTemplate(STR_UPD_UNZIP_FAILED, {file.SaveAs}));
-            return;
-        }
+        m_busy = true;
         btnCancel->setEnabled(true);
-        const auto run = TDataModule_main::RunAndWait(
-            QStringLiteral("unzip"),
-            {QStringLiteral("-o"), QStringLiteral("-j"), QStringLiteral("-qq"), archive,
-             QStringLiteral("-d"), folder},
-            -1, [this] { return m_cancelled; });
+        const TUnpackResult unpacked =
+            UnpackArchive(folder + QLatin1Char('/') + file.SaveAs, folder, UnpackLimit, [this] {
+                QCoreApplication::processEvents();
+                return m_cancelled;
+            });
+        m_busy = false;
         btnCancel->setEnabled(false);
-        if (run.Ended != TDataModule_main::TRunResult::Finished || run.ExitCode > 1) {
-            refuse(QStringLiteral("unzip %1: %2").arg(file.SaveAs, run.Output.left(500)));
-            abandon(FormatTemplate(STR_UPD_UNZIP_FAILED, {file.SaveAs}));
+        if (unpacked.Fault != TUnpackFault::None) {
+            const QString &text = unpacked.Fault == TUnpackFault::TooLarge ? STR_UPD_UNPACK_TOOLARGE
+                                  : unpacked.Fault == TUnpackFault::UnsafeEntry || unpacked.Fault == TUnpackFault::Exists
+                                      ? STR_UPD_UNPACK_UNSAFE
+                                  : unpacked.Fault == TUnpackFault::Stopped ? STR_UPD_CANCELLED
+                                                                            : STR_UPD_UNZIP_FAILED;
+            refuseUpdate(file.SaveAs + QStringLiteral(": ") + unpacked.Reason, FormatTemplate(text, {file.SaveAs}));
             return;
         }
+        const QString program = folder + QLatin1Char('/') + ProgramInArchive(file.SaveAs);
         const QFileInfo info(program);
         if (!info.isFile() || info.isSymLink()) {
             abandon(FormatTemplate(STR_UPD_NOPROGRAM, {file.SaveAs}));
@@ -402,20 +541,27 @@ void Tfrm_updater::Updater(const QString &serverVersion)
         newProgram = program;
     }
 
-    // The other files of the update take their places beside the program.
+    // The other files of the update take their places beside the program: read from
+    // "update/" without following a link, checked again, and never written through a link.
     for (const TUpdateFile &file : list.Files) {
         if (file.Exe)
             continue;
-        QFile source(folder + QLatin1Char('/') + file.SaveAs);
-        if (!source.open(QIODevice::ReadOnly) || !writeWhole(ProgramFile(file.SaveAs), source.readAll())) {
-            abandon(FormatTemplate(STR_UPD_REFUSED, {ProgramFile(file.SaveAs)}));
+        const QString source = folder + QLatin1Char('/') + file.SaveAs;
+        const auto bytes = ReadRegularFile(source, MaxArchiveBody);
+        if (!bytes || !MatchesListedFile(*bytes, file)) {
+            refuseUpdate(source + QStringLiteral(": not the file checked"),
+                         FormatTemplate(STR_UPD_CHECKSUM, {QStringLiteral("/update/") + file.Section}));
+            return;
+        }
+        if (!ReplaceFile(ProgramFile(file.SaveAs), *bytes)) {
+            refuseUpdate(ProgramFile(file.SaveAs), FormatTemplate(STR_UPD_REFUSED, {ProgramFile(file.SaveAs)}));
             return;
         }
     }
 
     if (!newProgram.isEmpty()) {
         const QString oldVersion = Settings.Version;
-        Settings.Version = serverVersion;
+        Settings.Version = list.Version;
         WriteSettings();
         QFile::remove(ProgramPath + QStringLiteral(".old"));
         QFile(newProgram).setPermissions(QFile(newProgram).permissions() | QFile::ExeOwner | QFile::ExeUser);
@@ -451,10 +597,7 @@ void Tfrm_updater::tmrUpdaterTimer()
         const QString text = QString::fromUtf8(error.what());
         Report(text);
         Dialogs().ShowError(text);
-        try {
-            AppendLog(QStringLiteral("Update: ") + text);
-        } catch (const std::exception &) {
-        }
+        logLine(text);
     }
     m_finished = true;
     tmrUpdaterTimer();
@@ -462,6 +605,18 @@ void Tfrm_updater::tmrUpdaterTimer()
 
 void Tfrm_updater::runJobs()
 {
+    QString reason;
+    m_server = UpdateServerUrl(ServerAddress, AllowHttp, &reason);
+    if (!m_server.isValid()) {
+        logLine(reason);
+        failOnce(FormatTemplate(STR_UPD_INSECURE, {ServerAddress.left(200)}));
+        return;
+    }
+    if (IsPlainHttpOutside(m_server)) {
+        const QString warning = FormatTemplate(STR_UPD_HTTP, {m_server.host()});
+        Report(warning);
+        logLine(warning);
+    }
     const TCheck check = CheckVersions();
     // After a failure only the failure is said.
     if (DownloadMessages && !m_cancelled && check.Reached) {
@@ -499,6 +654,20 @@ void Tfrm_updater::reject()
         return;
     }
     QDialog::reject();
+}
+
+Tfrm_updater *OpenUpdaterWindow(QWidget *parent, bool checkVersion, bool downloadMessages,
+                                std::function<void()> endApplication)
+{
+    auto *updater = new Tfrm_updater(parent);
+    updater->setAttribute(Qt::WA_DeleteOnClose);
+    updater->setModal(false);
+    updater->CheckVersion = checkVersion;
+    updater->DownloadMessages = downloadMessages;
+    updater->EndApplication = std::move(endApplication);
+    updater->ShowMessages = [updater] { ShowMessagesWindow(updater); };
+    updater->show();
+    return updater;
 }
 
 bool RunUpdaterDialog(QWidget *parent, bool checkVersion, bool downloadMessages)

@@ -1,9 +1,14 @@
 #pragma once
 // The updater: checks the update server for a newer program version and installs it, and
-// downloads new short messages into "messages/".
+// downloads new short messages into "messages/". An update is installed only when its list
+// carries the publisher's signature and every file matches the size and checksum the list
+// gives.
+#include "online/updatelogic.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -30,10 +35,21 @@ public:
     bool DownloadMessages = false;
 
     // The update server ("Update", "Server"), e.g. "https://update.lormen.example/"; every
-    // address asked for is a path under "/update/" on it.
+    // address asked for is a path under "/update/" on it. Plain HTTP to another computer only
+    // with AllowHttp ("Update", "AllowHttp"); see UpdateServerUrl.
     QString ServerAddress;
+    bool AllowHttp = false;
+    // The publisher's public key the update list's signature is checked with (raw 32 bytes);
+    // the key compiled in unless a test gives its own.
+    QByteArray PublicKey;
     // A connection that stalls this long without any data ends with STR_CONNECT_ERR.
     int TimeoutMs = 30000;
+    // The longest a whole download may take, however the data trickles in: one of at most
+    // MaxTextBody bytes (the version, the lists, a message, a small file) and a larger one.
+    int TextTimeLimitMs = 60000;
+    int FileTimeLimitMs = 15 * 60000;
+    // The most an update archive may unpack to.
+    qint64 UnpackLimit = MaxUnpackedSize;
     // The running program an update replaces, the process the replacer waits for, and the
     // replacer program itself.
     QString ProgramPath;
@@ -48,11 +64,13 @@ public:
     // Appends a line to the log and shows it in the status line.
     void Report(const QString &text);
 
-    enum class TFetch { Ok, ConnectError, TooLarge, Cancelled };
+    enum class TFetch { Ok, ConnectError, NotFound, TooLarge, Refused, Cancelled };
     // GETs "/update/" + `path` into `body`, at most `limit` bytes, with progress shown and the
     // window responsive. A connection error is shown once per window (STR_CONNECT_ERR); a
-    // larger body is cut off and refused.
-    TFetch Fetch(const QString &path, qint64 limit, QByteArray &body);
+    // larger body is cut off and refused; a redirect to another scheme, host or port and a
+    // download past its time limit are refused (Refused, told once). With `missingAllowed`
+    // a file the server does not have gives NotFound and nothing is shown.
+    TFetch Fetch(const QString &path, qint64 limit, QByteArray &body, bool missingAllowed = false);
     // Fetch, then writes the body to `localPath` whole or not at all.
     TFetch DownloadFile(const QString &path, const QString &localPath, qint64 limit);
 
@@ -65,10 +83,12 @@ public:
     };
     // Asks the server for its version and message list.
     TCheck CheckVersions();
-    // Downloads the new messages; stores the server's count when done.
+    // Downloads the new messages; the stored count rises to the newest message up to which
+    // every one is here (a refused message is fetched again next time).
     void DownloadNewMessages(int serverCount);
-    // Downloads and installs the update of `serverVersion`; nothing of the program is replaced
-    // unless every file of it arrived complete and matches its checksum.
+    // Downloads and installs the update of `serverVersion` into an emptied "update/": nothing
+    // of the program is replaced unless the list is signed by the publisher for that version
+    // and every file of it arrived with the size and checksum the list gives.
     void Updater(const QString &serverVersion);
     // Runs the jobs once, then closes the window.
     void tmrUpdaterTimer();
@@ -89,20 +109,29 @@ public:
         STR_NEWMESSAGE, STR_NOMESSAGE, STR_OPENMESSAGES1, STR_OPENMESSAGES2;
     QString STR_UPD_TOOLARGE, STR_UPD_REFUSED, STR_UPD_BADVERSION, STR_UPD_CHECKSUM, STR_UPD_ABANDONED,
         STR_UPD_CANCELLED, STR_UPD_UNZIP_FAILED, STR_UPD_NOPROGRAM, STR_UPD_REPLACER_FAILED;
+    QString STR_UPD_UNSIGNED, STR_UPD_BADSIGNATURE, STR_UPD_SIZE, STR_UPD_LISTVERSION, STR_UPD_INSECURE,
+        STR_UPD_HTTP, STR_UPD_REDIRECT, STR_UPD_TIMEOUT, STR_UPD_UNPACK_UNSAFE, STR_UPD_UNPACK_TOOLARGE;
 
 protected:
     void reject() override;
 
 private:
+    // A line in bug.log.
+    void logLine(const QString &text);
     // Logs a refused or malformed item from the server (also into bug.log).
     void refuse(const QString &text);
     // Abandons the update: logged and shown.
     void abandon(const QString &text);
+    // Both: what was refused into the logs, `shown` to the user.
+    void refuseUpdate(const QString &logged, const QString &shown);
+    // Shows the first failure of the window; the later ones only go into the log.
+    void failOnce(const QString &text);
     QString url(const QString &path) const;
     // The two jobs as the switches ask.
     void runJobs();
     void applyProxy();
 
+    QUrl m_server; // the checked server address, invalid until the jobs start
     bool m_finished = false;
     bool m_connectErrorShown = false;
     bool m_cancelled = false;
@@ -115,5 +144,10 @@ QString UpdateFolder();
 
 // Opens the updater modally with the given jobs; the messages it offers open in the messages
 // window. Returns true when an update was started and the program has to end; the caller ends
-// it (at start-up no event loop runs yet).
+// it.
 bool RunUpdaterDialog(QWidget *parent, bool checkVersion, bool downloadMessages);
+// Opens the updater beside the program's windows (not modal) and returns at once: its jobs run
+// in the program's event loop, the window closes and deletes itself when they are done, and an
+// update it started calls `endApplication`.
+Tfrm_updater *OpenUpdaterWindow(QWidget *parent, bool checkVersion, bool downloadMessages,
+                                std::function<void()> endApplication);

@@ -1,6 +1,7 @@
 // The main window: tray states, panels, closing, title, background, help, login at start
 // and the language switch, against a real database, offscreen.
 #include "fixture.h"
+#include "httpserver.h"
 
 #include "app/autostart.h"
 #include "app/datamod_main.h"
@@ -12,6 +13,7 @@
 #include "app/startup.h"
 #include "app/dbcreate.h"
 #include "data/datmod_user.h"
+#include "online/updater.h"
 #include "users/login.h"
 #include "goods/goods.h"
 
@@ -481,21 +483,24 @@ private slots:
     // before the update check; logging in there keeps the version in the title.
     void loginWindowAtStart()
     {
-        env->writeSettings("[UsersSettings]\nViewLogScreen=True\n[Update]\nAutoDownloadMessages=True\n");
+        TTestHttpServer server;
+        QVERIFY(server.start());
+        env->writeSettings("[UsersSettings]\nViewLogScreen=True\n[Update]\nAutoDownloadMessages=True\nServer="
+                           + server.address().toUtf8() + "\n");
         TProgram program({QStringLiteral("lormen")});
         program.Create();
         QStringList order;
         program.Tarnovka->LoginDialog = [&] {
             const QWindow *shown = program.Tarnovka->windowHandle();
             order << (shown && shown->isVisible() ? QStringLiteral("login over window") : QStringLiteral("login alone"));
+            if (program.Tarnovka->Updater)
+                order << QStringLiteral("updater");
             LogIn(1, QStringLiteral("admin"));
             program.Tarnovka->ShowTitle();
         };
-        program.Tarnovka->UpdaterDialog = [&](bool, bool) {
-            order << QStringLiteral("updater");
-            return false;
-        };
         QVERIFY(program.Start(0));
+        if (program.Tarnovka->Updater)
+            order << QStringLiteral("updater");
         QCoreApplication::processEvents();
         QCOMPARE(order, (QStringList{"login over window", "updater"}));
         QVERIFY2(program.Tarnovka->windowTitle().startsWith(QStringLiteral("Lormen 1.0 [admin]")),
@@ -517,24 +522,28 @@ private slots:
             QVERIFY2(log.size() == 0, log.readAll().constData());
     }
 
-    // The start runs the updater with the jobs the settings switch on; an update it started
-    // ends the program before its main loop. The goods reminder counts the downloaded messages.
+    // The start opens the updater with the jobs the settings switch on, beside the program's
+    // windows: the start does not wait for the server, the jobs run in the program's event loop
+    // and the window closes itself; an update it starts ends the program. The goods reminder
+    // counts the downloaded messages.
     void programStartUpdater_data()
     {
         QTest::addColumn<QString>("check");
         QTest::addColumn<QString>("download");
-        QTest::addColumn<bool>("updateStarted");
-        QTest::newRow("both off") << "False" << "False" << false;
-        QTest::newRow("messages only") << "False" << "True" << false;
-        QTest::newRow("version only, update started") << "True" << "False" << true;
+        QTest::newRow("both off") << "False" << "False";
+        QTest::newRow("messages only") << "False" << "True";
+        QTest::newRow("version only") << "True" << "False";
     }
     void programStartUpdater()
     {
         QFETCH(QString, check);
         QFETCH(QString, download);
-        QFETCH(bool, updateStarted);
-        env->writeSettings(QStringLiteral("[Update]\nAutoCheckVersion=%1\nAutoDownloadMessages=%2\n")
-                               .arg(check, download).toUtf8());
+        TTestHttpServer server;
+        QVERIFY(server.start());
+        server.put("/update/currversion.txt", "1.0");
+        server.put("/update/messages/filelist.txt", "[count]\ncount=0\n");
+        env->writeSettings(QStringLiteral("[Update]\nAutoCheckVersion=%1\nAutoDownloadMessages=%2\nServer=%3\n")
+                               .arg(check, download, server.address()).toUtf8());
         QDir().mkpath(env->home() + "messages");
         QFile message(env->home() + "messages/1.mes");
         QVERIFY(message.open(QIODevice::WriteOnly));
@@ -542,20 +551,34 @@ private slots:
         message.close();
         TProgram program({"lormen"});
         program.Create();
-        QList<QPair<bool, bool>> jobs;
-        program.Tarnovka->UpdaterDialog = [&](bool checkVersion, bool downloadMessages) {
-            jobs << qMakePair(checkVersion, downloadMessages);
-            return updateStarted;
+        int modalUpdaters = 0;
+        program.Tarnovka->UpdaterDialog = [&](bool, bool) {
+            ++modalUpdaters;
+            return false;
         };
-        QCOMPARE(program.Start(0), !updateStarted);
-        const QList<QPair<bool, bool>> expected =
-            check == "False" && download == "False"
-                ? QList<QPair<bool, bool>>{}
-                : QList<QPair<bool, bool>>{{check == "True", download == "True"}};
-        QCOMPARE(jobs, expected);
+        QVERIFY(program.Start(0));
         QVERIFY(program.Tarnovka->frmGoods->NewMessageCount);
         QCOMPARE(program.Tarnovka->frmGoods->NewMessageCount(), 1);
         QVERIFY(program.Tarnovka->frmGoods->ShowMessages);
+        const QPointer<Tfrm_updater> updater = program.Tarnovka->Updater;
+        if (check == "False" && download == "False") {
+            QVERIFY(!updater);
+            return;
+        }
+        QVERIFY(updater);
+        QVERIFY(updater->isVisible());
+        QVERIFY(!updater->isModal());
+        QCOMPARE(updater->CheckVersion, check == "True");
+        QCOMPARE(updater->DownloadMessages, download == "True");
+        QVERIFY(updater->EndApplication);
+        QVERIFY(server.requests.isEmpty()); // the start did not wait for it
+        // While it works, the menu items bring it up instead of opening another.
+        program.Tarnovka->mnuDataAktualizaceSW->trigger();
+        program.Tarnovka->mnuDataZpravyAkt->trigger();
+        QCOMPARE(modalUpdaters, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!updater, 30000);
+        QCOMPARE(server.requests.value(0), QStringLiteral("/update/currversion.txt"));
+        QCOMPARE(dialogs->texts.size(), 1); // no new version, or no new messages
     }
 
     // Without a notification area every way of hiding only minimises: the program stays

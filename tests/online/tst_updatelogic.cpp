@@ -1,16 +1,21 @@
 // What the update server sends, checked before use: versions, lists, names, messages.
 #include "fixture.h"
+#include "ziparchive.h"
 
 #include "app/globalres.h"
 #include "online/messages.h"
 #include "online/updatelogic.h"
+#include "online/updatesignature.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(TZipEntry)
 
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -54,6 +59,19 @@ QByteArray randomText(QRandomGenerator &random)
         }
     }
     return text;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A list section for a file of three bytes, with its right size and checksum.
+QByteArray listed(const QByteArray &section, const QByteArray &saveAs, const QByteArray &extra = QByteArray())
+{
+    return "[" + section + "]\nSaveAs=" + saveAs + "\nSize=3\nSha256="
+           + QCryptographicHash::hash("abc", QCryptographicHash::Sha256).toHex() + "\n" + extra;
 }
 } // namespace
 
@@ -138,36 +156,206 @@ private slots:
     void updateList()
     {
         TestEnv env(false);
-        const QString good = env.home() + "good.txt";
-        const QByteArray sum(64, 'a');
-        writeFile(good, "[lormen.zip]\nExe=True\nSaveAs=lormen.zip\nSha256=" + sum + "\n[readme.txt]\nSaveAs=readme.txt\n");
-        TUpdateList list = ReadUpdateList(good);
+        const QString path = env.home() + "list.txt";
+        writeFile(path, "[version]\nversion=1.10\n" + listed("lormen.zip", "lormen.zip", "Exe=True\n")
+                            + listed("doc.txt", "readme.txt"));
+        const TUpdateList list = ReadUpdateList(path);
         QVERIFY2(list.Problems.isEmpty(), qPrintable(list.Problems.join('\n')));
+        QCOMPARE(list.Version, QString("1.10"));
         QCOMPARE(list.Files.size(), 2);
         QVERIFY(list.Files[0].Exe);
-        QCOMPARE(list.Files[0].Sha256, QString::fromLatin1(sum));
+        QCOMPARE(list.Files[0].Size, 3);
+        QVERIFY(MatchesListedFile("abc", list.Files[0]));
+        bool sizeDiffers = false;
+        QVERIFY(!MatchesListedFile("abd", list.Files[0], &sizeDiffers));
+        QVERIFY(!sizeDiffers);
+        QVERIFY(!MatchesListedFile("abcd", list.Files[0], &sizeDiffers));
+        QVERIFY(sizeDiffers);
+        QCOMPARE(list.Files[1].Section, QString("doc.txt"));
+        QCOMPARE(list.Files[1].SaveAs, QString("readme.txt"));
         QVERIFY(!list.Files[1].Exe);
-        QVERIFY(list.Files[1].Sha256.isEmpty());
+    }
 
-        struct Case { const char *name; QByteArray text; };
-        const QList<Case> bad = {
-            {"traversal in SaveAs", "[a.txt]\nSaveAs=../a.txt\n"},
-            {"absolute SaveAs", "[a.txt]\nSaveAs=/etc/a.txt\n"},
-            {"traversal in the section", "[../../secret]\nSaveAs=a.txt\n"},
-            {"settings", "[s]\nSaveAs=settings.ini\n"},
-            {"database", "[s]\nSaveAs=TARN07.GDB\n"},
-            {"no SaveAs", "[a.txt]\nExe=False\n"},
-            {"twice", "[a]\nSaveAs=a.txt\n[b]\nSaveAs=A.TXT\n"},
-            {"archive without extension", "[a]\nExe=True\nSaveAs=lormen\n"},
-            {"short checksum", "[a]\nSaveAs=a.txt\nSha256=abc\n"},
-            {"no file", ""},
-            {"a plain file in the place of the program", "[a.zip]\nExe=True\nSaveAs=lormen.zip\n[b]\nSaveAs=lormen\n"},
-            {"garbage without sections", QByteArray("\x00\x01[\xff]\n\x00SaveAs=\x01", 14)},
-        };
-        for (const Case &c : bad) {
-            writeFile(good, c.text);
-            QVERIFY2(!ReadUpdateList(good).Problems.isEmpty(), c.name);
+    // Each list is sound but for one thing, which the problems name.
+    void badUpdateLists_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("problem");
+        const QByteArray version = "[version]\nversion=1.1\n";
+        const QByteArray sum = QCryptographicHash::hash("abc", QCryptographicHash::Sha256).toHex();
+        QTest::newRow("no version") << listed("a.txt", "a.txt") << "[version]";
+        QTest::newRow("a version that is not one") << "[version]\nversion=1.1.1\n" + listed("a.txt", "a.txt") << "[version]";
+        QTest::newRow("no size") << version + "[a.txt]\nSaveAs=a.txt\nSha256=" + sum + "\n" << "Size";
+        QTest::newRow("a size that is no number") << version + "[a.txt]\nSaveAs=a.txt\nSize=3 B\nSha256=" + sum + "\n"
+                                                  << "Size";
+        QTest::newRow("a negative size") << version + "[a.txt]\nSaveAs=a.txt\nSize=-3\nSha256=" + sum + "\n" << "Size";
+        QTest::newRow("a size past the limit")
+            << version + "[a.txt]\nSaveAs=a.txt\nSize=" + QByteArray::number(MaxArchiveBody + 1) + "\nSha256=" + sum + "\n"
+            << "Size";
+        QTest::newRow("no checksum") << version + "[a.txt]\nSaveAs=a.txt\nSize=3\n" << "Sha256";
+        QTest::newRow("a short checksum") << version + "[a.txt]\nSaveAs=a.txt\nSize=3\nSha256=abc\n" << "Sha256";
+        QTest::newRow("traversal in SaveAs") << version + listed("a.txt", "../a.txt") << "SaveAs";
+        QTest::newRow("absolute SaveAs") << version + listed("a.txt", "/etc/a.txt") << "SaveAs";
+        QTest::newRow("traversal in the section") << version + listed("../../secret", "a.txt") << "..";
+        QTest::newRow("settings") << version + listed("s", "settings.ini") << "own data";
+        QTest::newRow("database") << version + listed("s", "TARN07.GDB") << "own data";
+        QTest::newRow("no SaveAs") << version + "[a.txt]\nExe=False\nSize=3\nSha256=" + sum + "\n" << "no SaveAs";
+        QTest::newRow("twice") << version + listed("a", "a.txt") + listed("b", "A.TXT") << "twice";
+        QTest::newRow("archive without extension") << version + listed("a", "lormen", "Exe=True\n") << "extension";
+        QTest::newRow("no file") << version << "no file";
+        QTest::newRow("a plain file in the place of the program")
+            << version + listed("a.zip", "lormen.zip", "Exe=True\n") + listed("b", "lormen") << "program of";
+        QTest::newRow("garbage without sections") << QByteArray("\x00\x01[\xff]\n\x00SaveAs=\x01", 14) << "no file";
+    }
+    void badUpdateLists()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, problem);
+        TestEnv env(false);
+        writeFile(env.home() + "list.txt", text);
+        const QStringList problems = ReadUpdateList(env.home() + "list.txt").Problems;
+        QVERIFY2(problems.join('\n').contains(problem), qPrintable(problems.join('\n')));
+    }
+
+    // Ed25519 over the whole list: any change to the list, another key or a damaged signature
+    // fails; a line end after the base64 does not matter.
+    void signatures()
+    {
+        const auto keys = MakeSigningKeys();
+        const auto other = MakeSigningKeys();
+        QVERIFY(keys && other);
+        QCOMPARE(keys->PublicKey.size(), 32);
+        QCOMPARE(PublicKeyOf(keys->PrivatePem), keys->PublicKey);
+        QVERIFY(keys->PrivatePem.startsWith("-----BEGIN PRIVATE KEY-----"));
+        const QByteArray list = "[version]\nversion=1.1\n" + listed("a.txt", "a.txt");
+        const QByteArray signature = SignList(keys->PrivatePem, list);
+        QVERIFY(signature.endsWith('\n'));
+        QString reason;
+        QVERIFY2(VerifyListSignature(list, signature, keys->PublicKey, &reason), qPrintable(reason));
+        QVERIFY(VerifyListSignature(list, signature.trimmed() + "\r\n", keys->PublicKey));
+
+        QByteArray changed = list;
+        changed[changed.indexOf("1.1") + 2] = '2';
+        QVERIFY(!VerifyListSignature(changed, signature, keys->PublicKey, &reason));
+        QVERIFY(reason.contains("does not match"));
+        QVERIFY(!VerifyListSignature(list + "\n", signature, keys->PublicKey));
+        QVERIFY(!VerifyListSignature(list, SignList(other->PrivatePem, list), keys->PublicKey));
+        QByteArray damaged = QByteArray::fromBase64(signature);
+        damaged[10] = char(damaged[10] ^ 1);
+        QVERIFY(!VerifyListSignature(list, damaged.toBase64(), keys->PublicKey));
+        for (const QByteArray &broken : {QByteArray(), QByteArray("not base64 !"), signature.left(40),
+                                         QByteArray::fromBase64(signature)}) {
+            QVERIFY(!VerifyListSignature(list, broken, keys->PublicKey, &reason));
+            QVERIFY(!reason.isEmpty());
         }
+        QVERIFY(!VerifyListSignature(list, signature, keys->PublicKey.left(31)));
+        QVERIFY(SignList("-----BEGIN PRIVATE KEY-----\nnonsense\n-----END PRIVATE KEY-----\n", list).isEmpty());
+        QVERIFY(PublicKeyOf("nonsense").isEmpty());
+        // The compiled-in key is a key.
+        QCOMPARE(PublisherKey().size(), 32);
+        QCOMPARE(SignatureFileName("filelist.txt"), QString("filelist.txt.sig"));
+    }
+
+    // The publisher's command: a key pair, then a signature the program accepts with that key;
+    // a list that does not match the files beside it is not signed, a key file not overwritten.
+    void signingCommand()
+    {
+        TestEnv env(false);
+        const auto run = [](const QStringList &arguments, QByteArray *output = nullptr) {
+            QProcess sign;
+            sign.start(QStringLiteral(LORMEN_BINARY_DIR "/lormen-sign"), arguments);
+            if (!sign.waitForFinished(30000))
+                return -1;
+            if (output)
+                *output = sign.readAllStandardOutput();
+            return sign.exitCode();
+        };
+        const QString key = env.home() + "publisher.pem";
+        QByteArray printed;
+        QCOMPARE(run({"keygen", key}, &printed), 0);
+        const QByteArray publicKey = QByteArray::fromBase64(printed.trimmed());
+        QCOMPARE(PublicKeyOf(readFile(key)), publicKey);
+        QCOMPARE(QFileInfo(key).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QCOMPARE(run({"public", key}, &printed), 0);
+        QCOMPARE(QByteArray::fromBase64(printed.trimmed()), publicKey);
+        const QByteArray pem = readFile(key);
+        QCOMPARE(run({"keygen", key}), 1);
+        QCOMPARE(readFile(key), pem);
+
+        writeFile(env.home() + "release/lormen.zip", "abc");
+        QCOMPARE(run({"entry", env.home() + "release/lormen.zip"}, &printed), 0);
+        const QByteArray list = "[version]\nversion=1.1\n[lormen.zip]\nSaveAs=lormen.zip\nExe=True\n" + printed;
+        writeFile(env.home() + "release/filelist.txt", list);
+        QCOMPARE(run({"sign", key, env.home() + "release/filelist.txt"}), 0);
+        QString reason;
+        QVERIFY2(VerifyListSignature(list, readFile(env.home() + "release/filelist.txt.sig"), publicKey, &reason),
+                 qPrintable(reason));
+        QVERIFY(!VerifyListSignature(list, readFile(env.home() + "release/filelist.txt.sig"), PublisherKey()));
+
+        QVERIFY(QFile::remove(env.home() + "release/filelist.txt.sig"));
+        writeFile(env.home() + "release/lormen.zip", "abd");
+        QCOMPARE(run({"sign", key, env.home() + "release/filelist.txt"}), 1);
+        writeFile(env.home() + "release/filelist.txt", "[lormen.zip]\nSaveAs=lormen.zip\n");
+        QCOMPARE(run({"sign", key, env.home() + "release/filelist.txt"}), 1);
+        QVERIFY(!QFile::exists(env.home() + "release/filelist.txt.sig"));
+        QCOMPARE(run({"sign", env.home() + "release/lormen.zip", env.home() + "release/filelist.txt"}), 1);
+        QCOMPARE(run({"nonsense"}), 1);
+    }
+
+    void serverAddresses_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("allowHttp");
+        QTest::addColumn<QString>("address"); // empty: refused
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("HTTPS") << "https://update.example.org/lormen/" << false << "https://update.example.org/lormen/" << false;
+        QTest::newRow("no scheme means HTTPS") << "update.example.org/lormen/" << false << "https://update.example.org/lormen/"
+                                               << false;
+        QTest::newRow("blanks around it") << "  update.example.org  " << false << "https://update.example.org" << false;
+        QTest::newRow("HTTP to loopback") << "http://127.0.0.1:8080/" << false << "http://127.0.0.1:8080/" << false;
+        QTest::newRow("HTTP to another loopback address") << "http://127.3.4.5/" << false << "http://127.3.4.5/" << false;
+        QTest::newRow("HTTP to IPv6 loopback") << "http://[::1]:99/" << false << "http://[::1]:99/" << false;
+        QTest::newRow("HTTP outside") << "http://update.example.org/" << false << "" << false;
+        QTest::newRow("HTTP to a name that looks local") << "http://127.0.0.1.example.org/" << false << "" << false;
+        QTest::newRow("HTTP to localhost by name") << "http://localhost/" << false << "" << false;
+        QTest::newRow("HTTP outside, allowed") << "http://update.example.org/" << true << "http://update.example.org/"
+                                               << true;
+        QTest::newRow("another scheme") << "ftp://update.example.org/" << true << "" << false;
+        QTest::newRow("a file") << "file:///etc/passwd" << true << "" << false;
+        QTest::newRow("empty") << "" << false << "" << false;
+        QTest::newRow("no host") << "https:///update/" << false << "" << false;
+        QTest::newRow("with a user") << "https://me@update.example.org/" << false << "" << false;
+        QTest::newRow("with a query") << "https://update.example.org/?a=b" << false << "" << false;
+    }
+    void serverAddresses()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, allowHttp);
+        QFETCH(QString, address);
+        QFETCH(bool, warned);
+        QString reason;
+        const QUrl url = UpdateServerUrl(setting, allowHttp, &reason);
+        QCOMPARE(url.toString(), address);
+        QCOMPARE(reason.isEmpty(), !address.isEmpty());
+        QCOMPARE(IsPlainHttpOutside(url), warned);
+    }
+
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same server, another path") << "https://update.example.org/update/b.txt" << true;
+        QTest::newRow("same server, port spelled out") << "https://UPDATE.example.org:443/a" << true;
+        QTest::newRow("another host") << "https://evil.example.org/update/a.txt" << false;
+        QTest::newRow("a subdomain") << "https://cdn.update.example.org/update/a.txt" << false;
+        QTest::newRow("down to HTTP") << "http://update.example.org/update/a.txt" << false;
+        QTest::newRow("another port") << "https://update.example.org:8443/update/a.txt" << false;
+    }
+    void redirects()
+    {
+        QFETCH(QString, to);
+        QFETCH(bool, followed);
+        QCOMPARE(IsSameOrigin(QUrl("https://update.example.org/update/a.txt"), QUrl(to)), followed);
     }
 
     void messageListAndFetch_data()
@@ -199,6 +387,170 @@ private slots:
         QCOMPARE(MessagesToFetch(ReadMessageList(env.home() + "filelist.txt"), installed), fetched);
     }
 
+    // Installed 3, the server 5 (m5, m4, m3 listed newest first): the count rises to the
+    // newest message up to which every new one is here.
+    void storedMessageCount_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("installed");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<int>("count");
+        const QByteArray five = "[count]\ncount=5\n[m5.mes]\n[m4.mes]\n[m3.mes]\n";
+        QTest::newRow("both stored") << five << 3 << QStringList{"m5.mes", "m4.mes"} << 5;
+        QTest::newRow("the newest refused") << five << 3 << QStringList{"m4.mes"} << 4;
+        QTest::newRow("the older refused") << five << 3 << QStringList{"m5.mes"} << 3;
+        QTest::newRow("none stored") << five << 3 << QStringList{} << 3;
+        QTest::newRow("more new than listed: the unlisted do not hold it back")
+            << QByteArray("[count]\ncount=9\n[m9.mes]\n") << 0 << QStringList{"m9.mes"} << 9;
+        QTest::newRow("more new than listed, the listed one refused")
+            << QByteArray("[count]\ncount=9\n[m9.mes]\n") << 0 << QStringList{} << 8;
+        QTest::newRow("nothing new") << five << 5 << QStringList{} << 5;
+        QTest::newRow("installed above the count") << five << 7 << QStringList{} << 7;
+    }
+    void storedMessageCount()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, installed);
+        QFETCH(QStringList, stored);
+        QFETCH(int, count);
+        TestEnv env(false);
+        writeFile(env.home() + "filelist.txt", text);
+        const QSet<QString> here(stored.begin(), stored.end());
+        QCOMPARE(StoredMessageCount(ReadMessageList(env.home() + "filelist.txt"), installed, here), count);
+    }
+
+    // Hostile archives are refused whole: nothing of them stays in the folder, nothing is
+    // written outside it, nothing there is overwritten and no link is followed.
+    void unpackArchive_data()
+    {
+        QTest::addColumn<QList<TZipEntry>>("entries");
+        QTest::addColumn<int>("claimedSize"); // -1: the headers tell the truth
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QStringList>("unpacked");
+        const TZipEntry program{"lormen", "#!/bin/sh\n", TZipEntry::File, true};
+        const QByteArray big(2 * 1024 * 1024, 'z');
+        const auto row = [&](const char *name, const QList<TZipEntry> &entries, TUnpackFault fault, int claimed = -1,
+                             const QStringList &unpacked = {}) {
+            QTest::newRow(name) << entries << claimed << int(fault) << unpacked;
+        };
+        row("sound, its folders dropped", {{"bin/", {}, TZipEntry::Folder}, {"bin/lormen", "#!/bin/sh\n"}, {"doc/read me.txt", "r"}},
+            TUnpackFault::None, -1, {"lormen", "read me.txt"});
+        row("a link", {program, {"passwd", "/etc/passwd", TZipEntry::Link}}, TUnpackFault::UnsafeEntry);
+        row("a link to a folder outside", {{"up", "..", TZipEntry::Link}, program}, TUnpackFault::UnsafeEntry);
+        row("a path up and out", {program, {"../lormen-evil.txt", "x"}}, TUnpackFault::UnsafeEntry);
+        row("a path up inside a path", {program, {"a/../../lormen-evil.txt", "x"}}, TUnpackFault::UnsafeEntry);
+        row("an absolute path", {program, {"/tmp/lormen-evil.txt", "x"}}, TUnpackFault::UnsafeEntry);
+        row("a drive", {program, {"C:/lormen-evil.txt", "x"}}, TUnpackFault::UnsafeEntry);
+        row("a backslash path", {program, {"..\\lormen-evil.txt", "x"}}, TUnpackFault::UnsafeEntry);
+        row("a folder outside", {{"../outside/", {}, TZipEntry::Folder}, program}, TUnpackFault::UnsafeEntry);
+        row("a hidden file", {program, {".bashrc", "x"}}, TUnpackFault::UnsafeEntry);
+        row("two entries for one file", {program, {"other/lormen", "second"}}, TUnpackFault::Exists);
+        row("a file already there", {program, {"filelist.txt", "replaced"}}, TUnpackFault::Exists);
+        row("a link already there", {program, {"linked.txt", "through the link"}}, TUnpackFault::Exists);
+        row("more than the limit", {program, {"big.bin", big}}, TUnpackFault::TooLarge);
+        row("headers that lie about the size", {program, {"big.bin", big}}, TUnpackFault::TooLarge, 100);
+    }
+    void unpackArchive()
+    {
+        QFETCH(QList<TZipEntry>, entries);
+        QFETCH(int, claimedSize);
+        QFETCH(int, fault);
+        QFETCH(QStringList, unpacked);
+        TestEnv env(false);
+        const QString folder = env.home() + "update";
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/filelist.txt", "checked");
+        writeFile(env.home() + "outside.txt", "outside");
+        QVERIFY(QFile::link(env.home() + "outside.txt", folder + "/linked.txt"));
+        QByteArray archive = ZipArchive(entries);
+        QVERIFY(!archive.isEmpty());
+        if (claimedSize >= 0)
+            archive = WithClaimedSize(archive, "big.bin", quint32(claimedSize));
+        writeFile(folder + "/lormen.zip", archive);
+        const QStringList before = listing(env.home());
+        const qint64 limit = 1024 * 1024;
+
+        const TUnpackResult result = UnpackArchive(folder + "/lormen.zip", folder, limit);
+        QVERIFY2(int(result.Fault) == fault, qPrintable(result.Reason));
+        QVERIFY(result.Unpacked <= limit + 64 * 1024); // stopped as soon as the limit was passed
+        QCOMPARE(readFile(folder + "/filelist.txt"), QByteArray("checked"));
+        QCOMPARE(readFile(env.home() + "outside.txt"), QByteArray("outside"));
+        QVERIFY(QFileInfo(folder + "/linked.txt").isSymLink());
+        QVERIFY(!QFile::exists(QDir::tempPath() + "/lormen-evil.txt"));
+        QVERIFY(!QFile::exists(env.home() + "lormen-evil.txt"));
+        if (fault != int(TUnpackFault::None)) {
+            QVERIFY(!result.Reason.isEmpty());
+            QVERIFY(result.Files.isEmpty());
+            QCOMPARE(listing(env.home()), before);
+            return;
+        }
+        QStringList written;
+        for (const QString &file : result.Files)
+            written << QFileInfo(file).fileName();
+        QCOMPARE(written, unpacked);
+        QCOMPARE(readFile(folder + "/lormen"), QByteArray("#!/bin/sh\n"));
+        QVERIFY(!QFileInfo(folder + "/lormen").isSymLink());
+    }
+
+    void brokenArchives()
+    {
+        TestEnv env(false);
+        for (const QByteArray &bytes : {QByteArray(), QByteArray("PK not an archive"), ZipArchive({{"a.txt", "abc"}}).left(30)}) {
+            writeFile(env.home() + "a.zip", bytes);
+            QCOMPARE(UnpackArchive(env.home() + "a.zip", env.home(), 1000).Fault, TUnpackFault::Broken);
+            QVERIFY(!QFile::exists(env.home() + "a.txt"));
+        }
+        writeFile(env.home() + "a.zip", ZipArchive({{"a.txt", "abc"}, {"b.txt", "def"}}));
+        int asked = 0;
+        const TUnpackResult stopped = UnpackArchive(env.home() + "a.zip", env.home(), 1000, [&asked] { return ++asked > 1; });
+        QCOMPARE(stopped.Fault, TUnpackFault::Stopped);
+        QVERIFY(!QFile::exists(env.home() + "a.txt"));
+    }
+
+    // "update/" is emptied without following a link out of it; files are read and replaced
+    // without going through links.
+    void filesWithoutLinks()
+    {
+        TestEnv env(false);
+        const QString folder = env.home() + "update";
+        writeFile(env.home() + "outside/kept.txt", "kept");
+        writeFile(folder + "/old/stale.txt", "stale");
+        writeFile(folder + "/stale.txt", "stale");
+        QVERIFY(QFile::link(env.home() + "outside", folder + "/folderlink"));
+        QVERIFY(QFile::link(env.home() + "outside/kept.txt", folder + "/filelink"));
+        QVERIFY(EmptyFolder(folder));
+        QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        QCOMPARE(readFile(env.home() + "outside/kept.txt"), QByteArray("kept"));
+        // The folder itself a link: the link goes, what it points to stays.
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QFile::link(env.home() + "outside", folder));
+        QVERIFY(EmptyFolder(folder));
+        QVERIFY(QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink());
+        QCOMPARE(readFile(env.home() + "outside/kept.txt"), QByteArray("kept"));
+
+        writeFile(folder + "/plain.txt", "plain");
+        QVERIFY(QFile::link(env.home() + "outside/kept.txt", folder + "/link.txt"));
+        QCOMPARE(ReadRegularFile(folder + "/plain.txt", 100).value_or("none"), QByteArray("plain"));
+        QVERIFY(!ReadRegularFile(folder + "/link.txt", 100));
+        QVERIFY(!ReadRegularFile(folder + "/plain.txt", 4));
+        QVERIFY(!ReadRegularFile(folder, 100));
+        QVERIFY(!ReadRegularFile(folder + "/missing.txt", 100));
+
+        // A link in the target's place is replaced, not written through; a file there keeps its
+        // permissions.
+        QVERIFY(QFile::link(env.home() + "outside/kept.txt", env.home() + "target.txt"));
+        QVERIFY(ReplaceFile(env.home() + "target.txt", "new"));
+        QVERIFY(!QFileInfo(env.home() + "target.txt").isSymLink());
+        QCOMPARE(readFile(env.home() + "target.txt"), QByteArray("new"));
+        QCOMPARE(readFile(env.home() + "outside/kept.txt"), QByteArray("kept"));
+        writeFile(env.home() + "tool", "old");
+        QVERIFY(QFile::setPermissions(env.home() + "tool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(ReplaceFile(env.home() + "tool", "new tool"));
+        QCOMPARE(readFile(env.home() + "tool"), QByteArray("new tool"));
+        QVERIFY(QFileInfo(env.home() + "tool").permissions() & QFile::ExeOwner);
+        QVERIFY(!QFile::exists(env.home() + "tool.new"));
+    }
+
     void messageTexts()
     {
         QVERIFY(IsMessageText("czech.ini\nFalse\nSubject\n1.1.2027\nx\nbody"));
@@ -211,9 +563,6 @@ private slots:
         QCOMPARE(ProgramInArchive("lormen.zip"), QString("lormen"));
         QCOMPARE(ProgramInArchive("lormen.1.zip"), QString("lormen.1"));
         QVERIFY(ProgramInArchive("lormen").isEmpty());
-        QCOMPARE(UnpackedSize("1 file, 3 bytes uncompressed, 3 bytes compressed:  0.0%\n"), 3);
-        QCOMPARE(UnpackedSize("2 files, 734003200 bytes uncompressed, 712 bytes compressed:  100.0%"), 734003200);
-        QCOMPARE(UnpackedSize("zipinfo:  cannot find zipfile directory"), -1);
     }
 
     // A message in Windows-1250 reads as such; marking it read keeps every line and its body.

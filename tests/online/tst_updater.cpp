@@ -1,12 +1,15 @@
 // The updater against a real HTTP server of the test's own on the loopback interface.
 #include "fixture.h"
 #include "httpserver.h"
+#include "ziparchive.h"
 
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/paths.h"
+#include "online/messages.h"
 #include "online/updatelogic.h"
 #include "online/updater.h"
+#include "online/updatesignature.h"
 #include "rentals/rentcalc.h"
 
 #include <QCryptographicHash>
@@ -46,19 +49,6 @@ QStringList outsideAllowed(const QString &home, bool withSettings)
     return files;
 }
 
-QByteArray zipOf(const QString &folder, const QString &file)
-{
-    const QString archive = folder + QStringLiteral("/made.zip");
-    QFile::remove(archive);
-    QProcess zip;
-    zip.start(QStringLiteral("zip"), {QStringLiteral("-j"), QStringLiteral("-q"), archive, file});
-    if (!zip.waitForFinished(30000) || zip.exitCode() != 0)
-        return {};
-    QFile made(archive);
-    made.open(QIODevice::ReadOnly);
-    return made.readAll();
-}
-
 QString sha256(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -69,6 +59,40 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// One file of a published update.
+struct TPublished
+{
+    QString Section;
+    QByteArray Bytes;
+    bool Exe = false;
+    QString SaveAs; // the section's name when empty
+};
+
+// The update list's text naming the files with their sizes and checksums.
+QByteArray updateList(const QString &version, const QList<TPublished> &files)
+{
+    QByteArray list = "[version]\nversion=" + version.toUtf8() + "\n";
+    for (const TPublished &file : files)
+        list += "[" + file.Section.toUtf8() + "]\nSaveAs=" + (file.SaveAs.isEmpty() ? file.Section : file.SaveAs).toUtf8()
+                + (file.Exe ? "\nExe=True" : "") + "\nSize=" + QByteArray::number(file.Bytes.size())
+                + "\nSha256=" + sha256(file.Bytes).toLatin1() + "\n";
+    return list;
+}
+
+// An archive holding a program of that name (and the other entries given).
+QByteArray programArchive(const QString &program, const QByteArray &script, const QList<TZipEntry> &more = {})
+{
+    return ZipArchive(QList<TZipEntry>{{program, script, TZipEntry::File, true}} + more);
+}
 } // namespace
 
 class TestUpdater : public QObject
@@ -78,6 +102,25 @@ class TestUpdater : public QObject
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<TRecordingDialogs> dialogs;
     std::unique_ptr<TTestHttpServer> server;
+    // The publisher's key pair of the tests, made when they start, and another one.
+    TSigningKeys keys, otherKeys;
+
+    // Serves the list with its signature by `signer` (none when empty).
+    void serveList(const QByteArray &list, const QByteArray &signer)
+    {
+        server->put("/update/filelist.txt", list);
+        if (!signer.isEmpty())
+            server->put("/update/filelist.txt.sig", SignList(signer, list));
+    }
+
+    // Publishes a signed update of `version` holding the files.
+    void publish(const QString &version, const QList<TPublished> &files)
+    {
+        server->put("/update/currversion.txt", version.toUtf8());
+        serveList(updateList(version, files), keys.PrivatePem);
+        for (const TPublished &file : files)
+            server->put("/update/" + file.Section, file.Bytes);
+    }
 
     // A fresh program directory, the Czech texts, a server with version 1.0 and no messages.
     void prepare()
@@ -100,6 +143,7 @@ class TestUpdater : public QObject
     {
         auto window = std::make_unique<Tfrm_updater>();
         window->tmrUpdater->stop();
+        window->PublicKey = keys.PublicKey;
         window->CheckVersion = checkVersion;
         window->DownloadMessages = downloadMessages;
         window->EndApplication = nullptr;
@@ -109,6 +153,15 @@ class TestUpdater : public QObject
     int shown(const QString &text) const { return int(dialogs->texts.count(text)); }
 
 private slots:
+    void initTestCase()
+    {
+        const auto made = MakeSigningKeys();
+        const auto other = MakeSigningKeys();
+        QVERIFY(made && other);
+        keys = *made;
+        otherKeys = *other;
+    }
+
     void cleanup()
     {
         server.reset();
@@ -205,10 +258,8 @@ private slots:
     void updateWithoutArchive()
     {
         prepare();
-        server->put("/update/currversion.txt", "1.1");
-        server->put("/update/filelist.txt", "[doc/readme.txt]\nSaveAs=readme.txt\n");
-        server->put("/update/filelist.txt", "[readme.txt]\nSaveAs=readme.txt\n");
-        server->put("/update/readme.txt", "Čti mě");
+        publish("1.1", {{"doc/readme.txt", "Čti mě", false, "readme.txt"}});
+        publish("1.1", {{"readme.txt", "Čti mě"}});
         dialogs->answers = {true};
         auto window = updater(true, false);
         window->tmrUpdaterTimer();
@@ -219,33 +270,41 @@ private slots:
         QCOMPARE(TIniFile(env->settingsFile()).ReadString("Application", "Version", ""), QString("1.0"));
     }
 
+    // A signed list may replace the program and the replacer themselves as plain files.
+    void programFilesInASignedList()
+    {
+        prepare();
+        writeFile(env->home() + "lormen", "old program");
+        writeFile(env->home() + "updater", "old replacer");
+        QVERIFY(QFile::setPermissions(env->home() + "updater", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        publish("1.1", {{"lormen", "new program"}, {"updater", "new replacer"}});
+        dialogs->answers = {true};
+        auto window = updater(true, false);
+        window->tmrUpdaterTimer();
+        QCOMPARE(readFile(env->home() + "lormen"), QByteArray("new program"));
+        QCOMPARE(readFile(env->home() + "updater"), QByteArray("new replacer"));
+        QVERIFY(QFileInfo(env->home() + "updater").permissions() & QFile::ExeOwner);
+        QVERIFY(window->memoUpdater->toPlainText().contains(window->STR_UPD_DONE));
+        QVERIFY(dialogs->started.isEmpty());
+    }
+
     // A full update: the archive unpacked, the version stored, the replacer started; it waits
-    // for the program, swaps the file keeping a backup, and starts the new one.
+    // for the program, swaps the file keeping a backup, and starts the new one. What an earlier
+    // update left in "update/" is gone first, a link there included, which is not written through.
     void fullUpdate()
     {
         prepare();
         const QString marker = env->home() + "started.txt";
         const QString program = env->home() + "lormen-dummy";
-        {
-            QFile old(program);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("#!/bin/sh\necho old\n");
-        }
-        QTemporaryDir source;
+        writeFile(program, "#!/bin/sh\necho old\n");
+        writeFile(env->home() + "outside.txt", "outside");
+        writeFile(env->home() + "update/stale.txt", "stale");
+        writeFile(env->home() + "update/lormen-dummy", "a stale program");
+        QVERIFY(QFile::link(env->home() + "outside.txt", env->home() + "update/readme.txt"));
         const QByteArray newScript = "#!/bin/sh\necho started > '" + marker.toUtf8() + "'\n";
-        {
-            QFile fresh(source.filePath("lormen-dummy"));
-            QVERIFY(fresh.open(QIODevice::WriteOnly));
-            fresh.write(newScript);
-            fresh.setPermissions(fresh.permissions() | QFile::ExeOwner);
-        }
-        const QByteArray archive = zipOf(source.path(), source.filePath("lormen-dummy"));
+        const QByteArray archive = programArchive("bin/lormen-dummy", newScript);
         QVERIFY(!archive.isEmpty());
-        server->put("/update/currversion.txt", "1.1");
-        server->put("/update/filelist.txt", "[lormen-dummy.zip]\nExe=True\nSaveAs=lormen-dummy.zip\nSha256="
-                                                + sha256(archive).toLatin1() + "\n[readme.txt]\nSaveAs=readme.txt\n");
-        server->put("/update/lormen-dummy.zip", archive);
-        server->put("/update/readme.txt", "new readme");
+        publish("1.1", {{"lormen-dummy.zip", archive, true}, {"readme.txt", "new readme"}});
 
         // The program the replacer waits for.
         QProcess running;
@@ -269,12 +328,104 @@ private slots:
         QCOMPARE(Settings.Version, QString("1.1"));
         QCOMPARE(TIniFile(env->settingsFile()).ReadString("Application", "Version", ""), QString("1.1"));
         QCOMPARE(readFile(env->home() + "readme.txt"), QByteArray("new readme"));
+        QCOMPARE(readFile(env->home() + "outside.txt"), QByteArray("outside"));
+        QVERIFY(!QFile::exists(env->home() + "update/stale.txt"));
+        QVERIFY(!QFileInfo(env->home() + "update/readme.txt").isSymLink());
 
         QVERIFY(running.waitForFinished(30000));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
         QCOMPARE(readFile(program), newScript);
         QCOMPARE(readFile(program + ".old"), QByteArray("#!/bin/sh\necho old\n"));
         QCOMPARE(readFile(marker), QByteArray("started\n"));
+    }
+
+    // Whatever does not verify installs nothing: the list's signature, the files' sizes and
+    // checksums, the version the list is signed for, and the archive's entries. Each refusal
+    // is told in the language's words and written into the log.
+    void refusedUpdates_data()
+    {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QString>("message"); // the key of the text shown
+        QTest::newRow("no signature") << "unsigned" << "STR_UPD_UNSIGNED";
+        QTest::newRow("a signature by another key") << "other key" << "STR_UPD_BADSIGNATURE";
+        QTest::newRow("the list changed after signing") << "changed list" << "STR_UPD_BADSIGNATURE";
+        QTest::newRow("a signature file that is none") << "garbage signature" << "STR_UPD_BADSIGNATURE";
+        QTest::newRow("a file with another checksum") << "other bytes" << "STR_UPD_CHECKSUM";
+        QTest::newRow("a file shorter than listed") << "shorter" << "STR_UPD_SIZE";
+        QTest::newRow("a file longer than listed") << "longer" << "STR_UPD_SIZE";
+        QTest::newRow("an older signed list sent again") << "older list" << "STR_UPD_LISTVERSION";
+        QTest::newRow("an archive with a link") << "link" << "STR_UPD_UNPACK_UNSAFE";
+        QTest::newRow("an archive with a path up") << "up" << "STR_UPD_UNPACK_UNSAFE";
+        QTest::newRow("an archive with an absolute path") << "absolute" << "STR_UPD_UNPACK_UNSAFE";
+        QTest::newRow("an archive over a checked file") << "over a checked file" << "STR_UPD_UNPACK_UNSAFE";
+        QTest::newRow("an archive whose headers lie about its size") << "size lie" << "STR_UPD_UNPACK_TOOLARGE";
+    }
+    void refusedUpdates()
+    {
+        QFETCH(QString, spoil);
+        QFETCH(QString, message);
+        prepare();
+        writeFile(env->home() + "lormen", "old program");
+        writeFile(env->home() + "updater", "old replacer");
+        const QString outside = QDir::tempPath() + "/lormen-26-evil.txt";
+        QFile::remove(outside);
+        QMap<QString, QList<TZipEntry>> hostileEntries = {
+            {"link", {{"updater", env->home().toUtf8() + "updater", TZipEntry::Link}}},
+            {"up", {{"../../lormen-26-evil.txt", "evil"}}},
+            {"absolute", {{outside, "evil"}}},
+            {"over a checked file", {{"readme.txt", "not the checked readme"}}},
+            {"size lie", {{"data.bin", QByteArray(300 * 1024, 'z')}}}};
+        QByteArray archive = programArchive("lormen", "#!/bin/sh\n", hostileEntries.value(spoil));
+        if (spoil == "size lie")
+            archive = WithClaimedSize(archive, "data.bin", 100);
+        const QList<TPublished> files = {{"readme.txt", "new readme"}, {"lormen.zip", archive, true}};
+        const QByteArray list = updateList("1.1", files);
+        publish("1.1", files);
+        if (spoil == "unsigned")
+            server->remove("/update/filelist.txt.sig");
+        else if (spoil == "other key")
+            serveList(list, otherKeys.PrivatePem);
+        else if (spoil == "changed list") { // another readme, its checksum put into the signed list
+            server->put("/update/readme.txt", "evil text!");
+            server->put("/update/filelist.txt",
+                        QByteArray(list).replace(sha256("new readme").toLatin1(), sha256("evil text!").toLatin1()));
+        } else if (spoil == "garbage signature")
+            server->put("/update/filelist.txt.sig", "not a signature\n");
+        else if (spoil == "other bytes")
+            server->put("/update/readme.txt", "old readme");
+        else if (spoil == "shorter")
+            server->put("/update/readme.txt", "new");
+        else if (spoil == "longer")
+            server->put("/update/readme.txt", "new readme and more");
+        else if (spoil == "older list") // 1.2 offered, the list of 1.1 served
+            server->put("/update/currversion.txt", "1.2");
+
+        const QStringList before = outsideAllowed(env->home(), true);
+        dialogs->answers = {true};
+        auto window = updater(true, false);
+        window->UnpackLimit = 200 * 1024;
+        window->tmrUpdaterTimer();
+
+        QVERIFY(dialogs->started.isEmpty());
+        QVERIFY(!window->EndRequested);
+        QCOMPARE(Settings.Version, QString("1.0"));
+        QCOMPARE(outsideAllowed(env->home(), true), before);
+        QVERIFY(!QFile::exists(env->home() + "readme.txt"));
+        QCOMPARE(readFile(env->home() + "lormen"), QByteArray("old program"));
+        QCOMPARE(readFile(env->home() + "updater"), QByteArray("old replacer"));
+        QVERIFY(!QFile::exists(outside));
+        QVERIFY(!QFile::exists(env->home() + "../lormen-26-evil.txt"));
+        const QMap<QString, QString> texts = {
+            {"STR_UPD_UNSIGNED", window->STR_UPD_UNSIGNED},       {"STR_UPD_BADSIGNATURE", window->STR_UPD_BADSIGNATURE},
+            {"STR_UPD_CHECKSUM", window->STR_UPD_CHECKSUM},       {"STR_UPD_SIZE", window->STR_UPD_SIZE},
+            {"STR_UPD_LISTVERSION", window->STR_UPD_LISTVERSION}, {"STR_UPD_UNPACK_UNSAFE", window->STR_UPD_UNPACK_UNSAFE},
+            {"STR_UPD_UNPACK_TOOLARGE", window->STR_UPD_UNPACK_TOOLARGE}};
+        const QString text = texts.value(message).section("%s", 0, 0);
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(dialogs->texts.size(), 1);
+        QVERIFY2(dialogs->texts.first().startsWith(text), qPrintable(dialogs->texts.first()));
+        QVERIFY(dialogs->texts.first().endsWith(window->STR_UPD_ABANDONED));
+        QVERIFY(readFile(env->home() + "bug.log").contains("Update: "));
     }
 
     // Hostile or broken answers change nothing outside "messages/" and "update/", start
@@ -286,16 +437,19 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("escape"); // a file that must not appear
         const QString outside = QDir::tempPath() + QStringLiteral("/lormen-h17-evil.txt");
-        QTest::newRow("update: traversal") << "/update/filelist.txt"
-                                           << QByteArray("[readme.txt]\nSaveAs=../lormen-h17-evil.txt\n") << 0
-                                           << "../lormen-h17-evil.txt";
+        // Signed lists, sound but for the names.
+        QTest::newRow("update: traversal")
+            << "/update/filelist.txt" << updateList("1.1", {{"readme.txt", "new readme", false, "../lormen-h17-evil.txt"}})
+            << 0 << "../lormen-h17-evil.txt";
         QTest::newRow("update: absolute path") << "/update/filelist.txt"
-                                               << ("[readme.txt]\nSaveAs=" + outside.toUtf8() + "\n") << 0 << outside;
-        QTest::newRow("update: section traversal") << "/update/filelist.txt"
-                                                   << QByteArray("[../../etc/passwd]\nSaveAs=passwd.txt\n") << 0
-                                                   << "passwd.txt";
-        QTest::newRow("update: settings") << "/update/filelist.txt" << QByteArray("[readme.txt]\nSaveAs=settings.ini\n")
-                                          << 0 << "";
+                                               << updateList("1.1", {{"readme.txt", "new readme", false, outside}}) << 0
+                                               << outside;
+        QTest::newRow("update: section traversal")
+            << "/update/filelist.txt" << updateList("1.1", {{"../../etc/passwd", "new readme", false, "passwd.txt"}}) << 0
+            << "passwd.txt";
+        QTest::newRow("update: settings") << "/update/filelist.txt"
+                                          << updateList("1.1", {{"readme.txt", "new readme", false, "settings.ini"}}) << 0
+                                          << "";
         QTest::newRow("update: binary garbage list") << "/update/filelist.txt"
                                                      << QByteArray("\x00\x01[\xff]\n\x00SaveAs=\x01\x02", 16) << 0 << "";
         QTest::newRow("update: 100 MB archive")
@@ -326,24 +480,16 @@ private slots:
         QFETCH(QString, escape);
         prepare();
         // A sound update and message set; the row spoils one part of it.
-        QTemporaryDir source;
-        {
-            QFile fresh(source.filePath("lormen"));
-            QVERIFY(fresh.open(QIODevice::WriteOnly));
-            fresh.write("#!/bin/sh\n");
-        }
-        const QByteArray archive = zipOf(source.path(), source.filePath("lormen"));
-        server->put("/update/currversion.txt", "1.1");
-        server->put("/update/filelist.txt", "[readme.txt]\nSaveAs=readme.txt\n[lormen.zip]\nExe=True\nSaveAs=lormen.zip\nSha256="
-                                                + sha256(archive).toLatin1() + "\n");
-        server->put("/update/readme.txt", "new readme");
-        server->put("/update/lormen.zip", archive);
+        const QByteArray archive = programArchive("lormen", "#!/bin/sh\n");
+        publish("1.1", {{"readme.txt", "new readme"}, {"lormen.zip", archive, true}});
         server->put("/update/messages/filelist.txt", "[count]\ncount=4\n[m5.mes]\nSaveAs=m5.mes\n");
         server->put("/update/messages/m5.mes", message("m5"));
-        if (mode == -1) // the checksum of what is served
-            server->put("/update/filelist.txt", "[readme.txt]\nSaveAs=readme.txt\n[lormen.zip]\nExe=True\nSaveAs=lormen.zip\nSha256="
-                                                    + sha256(body).toLatin1() + "\n");
-        server->put(path, body, TTestHttpServer::Mode(qMax(0, mode)));
+        if (mode == -1) // the size and checksum of what is served
+            publish("1.1", {{"readme.txt", "new readme"}, {"lormen.zip", body, true}});
+        else if (path == "/update/filelist.txt")
+            serveList(body, keys.PrivatePem);
+        else
+            server->put(path, body, TTestHttpServer::Mode(mode));
 
         const QStringList before = outsideAllowed(env->home(), false);
         const bool messagesOnly = path.startsWith(QLatin1String("/update/messages/"));
@@ -394,21 +540,29 @@ private slots:
             server->put("/update/currversion.txt", random.bounded(2) ? QByteArray("9.") + QByteArray::number(round) : noise(40));
             QByteArray messages = random.bounded(4) ? "[count]\ncount=" + QByteArray::number(int(random.bounded(12)) - 2) + "\n"
                                                     : noise(200);
-            QByteArray update;
+            QByteArray update = random.bounded(2) ? "[version]\nversion=9." + QByteArray::number(round) + "\n" : QByteArray();
             for (int i = 0, n = int(random.bounded(4)); i < n; ++i) {
                 const QByteArray section = pick(), saveAs = pick();
                 messages += "[" + section + "]\nSaveAs=" + saveAs + "\n";
                 update += "[" + section + "]\nSaveAs=" + saveAs + (random.bounded(2) ? "\nExe=True\n" : "\n");
-                if (random.bounded(3) == 0)
+                const QByteArray body = noise(300);
+                const int sums = int(random.bounded(3));
+                if (sums == 0)
                     update += "Sha256=" + noise(70).toHex().left(64) + "\n";
+                else if (sums == 1) // the file as served
+                    update += "Size=" + QByteArray::number(body.size()) + "\nSha256=" + sha256(body).toLatin1() + "\n";
                 server->put("/update/messages/" + QString::fromLatin1(section),
                             random.bounded(2) ? message("fuzz") + noise(100) : noise(300));
-                server->put("/update/" + QString::fromLatin1(section), noise(300));
+                server->put("/update/" + QString::fromLatin1(section), body);
             }
             if (random.bounded(5) == 0)
                 update += noise(100);
             server->put("/update/messages/filelist.txt", messages);
-            server->put("/update/filelist.txt", update);
+            // Mostly signed by the publisher: the lists get past the signature to their checks.
+            if (random.bounded(4) == 0)
+                server->put("/update/filelist.txt", update);
+            else
+                serveList(update, keys.PrivatePem);
             dialogs->answers = {true, true};
             auto window = updater(true, true);
             window->tmrUpdaterTimer();
@@ -482,18 +636,151 @@ private slots:
         QVERIFY(dialogs->questions.isEmpty());
     }
 
-    // With the proxy switched on every request goes through it.
-    void proxy()
+    // With the proxy switched on every request goes through it. A server outside this computer
+    // over plain HTTP is asked only when the settings name it, with a warning in the log.
+    void proxyAndPlainHttp_data()
     {
+        QTest::addColumn<bool>("allowHttp");
+        QTest::newRow("plain HTTP not allowed") << false;
+        QTest::newRow("plain HTTP allowed") << true;
+    }
+    void proxyAndPlainHttp()
+    {
+        QFETCH(bool, allowHttp);
         prepare();
         Settings.Update.ProxyUse = true;
         Settings.Update.ProxyName = QStringLiteral("127.0.0.1");
         Settings.Update.ProxyPort = server->port();
         Settings.Update.Server = QStringLiteral("http://update.lormen.example/");
-        auto window = updater(true, false);
+        Settings.Update.AllowHttp = allowHttp;
+        auto window = updater(true, true);
         window->tmrUpdaterTimer();
+        const QString log = window->memoUpdater->toPlainText();
+        const QString warning = FormatTemplate(window->STR_UPD_HTTP, {"update.lormen.example"});
+        if (!allowHttp) {
+            QVERIFY(server->requests.isEmpty());
+            QCOMPARE(dialogs->texts, QStringList{FormatTemplate(window->STR_UPD_INSECURE, {Settings.Update.Server})});
+            QVERIFY(readFile(env->home() + "bug.log").contains("Update: plain HTTP to update.lormen.example"));
+            QVERIFY(!log.contains(warning));
+            return;
+        }
         QCOMPARE(server->requests.value(0), QString("http://update.lormen.example/update/currversion.txt"));
         QCOMPARE(shown(window->STR_UPD_NOTNEED), 1);
+        QVERIFY2(log.contains(warning), qPrintable(log));
+        QVERIFY(readFile(env->home() + "bug.log").contains(warning.toUtf8()));
+    }
+
+    // A redirect is followed on the same server only; to another host or port it is refused
+    // and told, and the other server is never asked.
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("target"); // with this server's port and the other one's
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("the same server") << "http://127.0.0.1:{this}/update/moved.txt" << true;
+        QTest::newRow("a path on the same server") << "/update/moved.txt" << true;
+        QTest::newRow("another host") << "http://localhost:{other}/update/moved.txt" << false;
+        QTest::newRow("another port") << "http://127.0.0.1:{other}/update/moved.txt" << false;
+    }
+    void redirects()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, followed);
+        prepare();
+        TTestHttpServer other;
+        QVERIFY(other.start());
+        other.put("/update/moved.txt", "1.1");
+        server->put("/update/moved.txt", "1.1");
+        target.replace("{this}", QString::number(server->port())).replace("{other}", QString::number(other.port()));
+        server->put("/update/currversion.txt", target.toUtf8(), TTestHttpServer::Redirect);
+        auto window = updater(true, false);
+        window->tmrUpdaterTimer();
+        QVERIFY(other.requests.isEmpty());
+        if (followed) {
+            QCOMPARE(server->requests.mid(0, 2), QStringList({"/update/currversion.txt", "/update/moved.txt"}));
+            QCOMPARE(dialogs->questions, QStringList{window->STR_UPD_INST});
+            return;
+        }
+        QCOMPARE(dialogs->texts.size(), 1);
+        QVERIFY2(dialogs->texts.first().startsWith(window->STR_UPD_REDIRECT.section("%s", 0, 0)),
+                 qPrintable(dialogs->texts.first()));
+        QVERIFY(dialogs->texts.first().contains(QString::number(other.port())));
+        QVERIFY(dialogs->questions.isEmpty());
+        QVERIFY(readFile(env->home() + "bug.log").contains("redirect to http://"));
+    }
+
+    // A server that sends a byte now and then never stalls long enough for the stall limit:
+    // the download ends at its overall limit, told once, and nothing is installed.
+    void tricklingServer_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("the version text") << "/update/currversion.txt";
+        QTest::newRow("a file of an update") << "/update/readme.txt";
+    }
+    void tricklingServer()
+    {
+        QFETCH(QString, path);
+        prepare();
+        const QByteArray readme(200, 'r');
+        publish("1.1", {{"readme.txt", readme}});
+        server->put(path, path.endsWith("readme.txt") ? readme : QByteArray("1.1") + QByteArray(200, ' '),
+                    TTestHttpServer::Trickle);
+        server->TrickleMs = 50;
+        dialogs->answers = {true};
+        auto window = updater(true, false);
+        window->TimeoutMs = 500; // a byte comes ten times as often
+        window->TextTimeLimitMs = 1000;
+        window->FileTimeLimitMs = 1000;
+        window->tmrUpdaterTimer();
+        QVERIFY(dialogs->texts.join('\n').contains(FormatTemplate(window->STR_UPD_TIMEOUT, {path})));
+        QCOMPARE(shown(window->STR_CONNECT_ERR), 0);
+        QVERIFY(!QFile::exists(env->home() + "readme.txt"));
+        QVERIFY(readFile(env->home() + "bug.log").contains("not downloaded within 1000 ms"));
+        QCOMPARE(window->result(), int(QDialog::Accepted));
+    }
+
+    // A refused message keeps the stored count below it: next time it is fetched again, and a
+    // message already here keeps its read mark.
+    void refusedMessagesFetchedAgain_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<int>("countAfterRefusal");
+        QTest::addColumn<QStringList>("fetchedAgain");
+        QTest::newRow("the newest refused") << "m5" << 4 << QStringList{"/update/messages/m5.mes"};
+        QTest::newRow("the older refused") << "m4" << 3
+                                           << QStringList{"/update/messages/m5.mes", "/update/messages/m4.mes"};
+    }
+    void refusedMessagesFetchedAgain()
+    {
+        QFETCH(QString, refused);
+        QFETCH(int, countAfterRefusal);
+        QFETCH(QStringList, fetchedAgain);
+        prepare();
+        server->put("/update/messages/filelist.txt", MessageList);
+        for (const char *name : {"m5", "m4"})
+            server->put(QStringLiteral("/update/messages/%1.mes").arg(name),
+                        refused == name ? QByteArray("not a message") : message(name));
+        auto window = updater(false, true);
+        window->tmrUpdaterTimer();
+        QCOMPARE(Settings.Messages, countAfterRefusal);
+        QCOMPARE(TIniFile(env->settingsFile()).ReadInteger("Application", "Messages", 0), countAfterRefusal);
+        QVERIFY(!QFile::exists(env->home() + "messages/" + refused + ".mes"));
+        QVERIFY(readFile(env->home() + "bug.log").contains("/update/messages/" + refused.toUtf8() + ".mes: fewer than five lines"));
+        QCOMPARE(shown(window->STR_NEWMESSAGE), 1);
+        // The stored one is read meanwhile.
+        const QString kept = env->home() + "messages/" + (refused == "m5" ? "m4" : "m5") + ".mes";
+        TMessage read = ReadMessages(env->home() + "messages").value(0);
+        QCOMPARE(read.FileName, kept);
+        QVERIFY(MarkMessageRead(read));
+
+        server->put("/update/messages/" + refused + ".mes", message(refused.toLatin1()));
+        server->requests.clear();
+        window = updater(false, true);
+        window->tmrUpdaterTimer();
+        QCOMPARE(server->requests.mid(2), fetchedAgain);
+        QCOMPARE(Settings.Messages, 5);
+        QVERIFY(QFile::exists(env->home() + "messages/" + refused + ".mes"));
+        QVERIFY(ReadMessages(env->home() + "messages").value(refused == "m5" ? 0 : 1).IsRead());
+        QVERIFY(!ReadMessages(env->home() + "messages").value(refused == "m5" ? 1 : 0).IsRead());
     }
 
     // A look at the log after a check (only under a real display with LORMEN_LOOK_DIR set).

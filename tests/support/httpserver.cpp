@@ -1,6 +1,7 @@
 #include "httpserver.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -62,6 +63,11 @@ void TTestHttpServer::put(const QString &path, const QByteArray &body, Mode mode
     m_files[path] = {body, mode};
 }
 
+void TTestHttpServer::remove(const QString &path)
+{
+    m_files.remove(path);
+}
+
 void TTestHttpServer::answer(QTcpSocket *socket, const QString &target)
 {
     requests << target;
@@ -88,6 +94,22 @@ void TTestHttpServer::answer(QTcpSocket *socket, const QString &target)
     case Stall:
         socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
                       + "\r\nConnection: close\r\n\r\n");
+        break;
+    case Trickle: {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+                      + "\r\nConnection: close\r\n\r\n");
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, bytes = body, sent] {
+            if (*sent < bytes.size())
+                socket->write(bytes.mid((*sent)++, 1));
+        });
+        timer->start(TrickleMs);
+        break;
+    }
+    case Redirect:
+        socket->write("HTTP/1.1 302 Found\r\nLocation: " + body + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
         break;
     case EndlessLength:
     case EndlessNoLength: {

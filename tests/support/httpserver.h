@@ -1,6 +1,7 @@
 #pragma once
 // A small HTTP server of the test's own on 127.0.0.1 serving prepared files, and able to
-// misbehave on purpose: drop a connection halfway, stall, or send without end.
+// misbehave on purpose: drop a connection halfway, stall, trickle, send without end, or
+// redirect elsewhere.
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
@@ -18,7 +19,9 @@ public:
         Drop,           // the header and half the body, then the connection closes
         Stall,          // the header, then nothing while the connection stays open
         EndlessLength,  // the header claims 100 MB, data follows until the client gives up
-        EndlessNoLength // no length, data follows until the client gives up
+        EndlessNoLength, // no length, data follows until the client gives up
+        Trickle,        // the header, then one byte of the body every TrickleMs
+        Redirect        // "302 Found" to the address given as the body
     };
 
     explicit TTestHttpServer(QObject *parent = nullptr);
@@ -34,11 +37,15 @@ public:
 
     // Serves `body` at the request path (e.g. "/update/currversion.txt"); other paths get 404.
     void put(const QString &path, const QByteArray &body, Mode mode = Serve);
+    // The path gets 404 again.
+    void remove(const QString &path);
 
     // Request targets in the order they came (the path, or the whole address through a proxy).
     QStringList requests;
     // Bytes sent without end so far (the endless modes stop at 200 MB in any case).
     qint64 endlessSent = 0;
+    // The pause between the bytes of a trickled body.
+    int TrickleMs = 100;
 
 signals:
     void requested(const QString &target);
