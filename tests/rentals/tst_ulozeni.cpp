@@ -4,6 +4,7 @@
 #include "faults.h"
 #include "fixture.h"
 #include "hostile.h"
+#include "rentfields.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -410,16 +411,11 @@ private slots:
             query.next();
             return query.record();
         };
-        window.columns = [&](QWidget *) -> QHash<QWidget *, QString> {
-            return {{form->editNovyZakJmeno, "ZAK_JMENO"},     {form->editNovyZakFirma, "ZAK_FIRMA"},
-                    {form->editNovyZakIco, "ZAK_ICO"},         {form->editNovyZakDic, "ZAK_DIC"},
-                    {form->editNovyZakCisloOP, "ZAK_CISLOOP"}, {form->editNovyZakOPVydan, "ZAK_VYSTAVOP"},
-                    {form->editNovyZakRodneC, "ZAK_RODNEC"},   {form->editNovyZakUlice, "ZAK_FULICE"},
-                    {form->editNovyZakCislo, "ZAK_FCISLO"},    {form->editNovyZakMesto, "ZAK_FMESTO"},
-                    {form->editNovyZakPsc, "ZAK_FPSC"},        {form->editNovyZakTel, "ZAK_TEL"},
-                    {form->editNovyZakOstatni, "ZAK_OSTATNI"}, {form->editZastupJmeno, "ZAS_JMENO"},
-                    {form->editZastupRodneC, "ZAS_RODNEC"},    {form->editZastupCisloOP, "ZAS_CISLOOP"},
-                    {form->editZastupOPVydan, "ZAS_VYSTAVOP"}, {form->Slot[0].editPoznamkyZbozi, "SLOT_NOTE"}};
+        window.columns = [&](QWidget *) {
+            QHash<QWidget *, QString> columns = {{form->Slot[0].editPoznamkyZbozi, QStringLiteral("SLOT_NOTE")}};
+            for (const auto &[edit, column] : RentTextFieldColumns(*form))
+                columns.insert(edit, column);
+            return columns;
         };
         window.forget = [&] {
             exec(QStringLiteral("DELETE FROM RENT WHERE ID > ?"), {int(RentOut)});
