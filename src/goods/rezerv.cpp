@@ -227,8 +227,9 @@ void Tfrm_rezerv::btnSaveClick()
 {
     if (LoginRequiredRefused())
         return;
-    const QString vlastnik = comboVlastnik->currentText().trimmed();
-    if (vlastnik.isEmpty()) {
+    // Stored as typed; only a text of blanks alone counts as none.
+    const QString vlastnik = comboVlastnik->currentText();
+    if (vlastnik.trimmed().isEmpty()) {
         Dialogs().ShowText(Texty.STR_NO_FILL);
         comboVlastnik->setFocus();
         return;

@@ -784,6 +784,22 @@ private slots:
             query.next();
             return query.record();
         };
+        window.columns = [&](QWidget *) {
+            QHash<QWidget *, QString> columns = {
+                {form->editJmeno, "JMENO"},          {form->editFirma, "FIRMA"},         {form->editIco, "ICO"},
+                {form->editDic, "DIC"},              {form->editIcq, "ICQ"},             {form->editTel1, "TEL1"},
+                {form->editTel2, "TEL2"},            {form->editTel3, "TEL3"},           {form->editEmail, "EMAIL"},
+                {form->editWeb, "WEB"},              {form->editRodneCis, "RODNE_CIS"},  {form->editCisloOP, "CISLO_OP"},
+                {form->editVystaveniOP, "VYDANO_OP"}, {form->editFUlice, "FA_ULICE"},    {form->editFCislo, "FA_CISLO"},
+                {form->editFMesto, "FA_MESTO"},      {form->editFPsc, "FA_PSC"},         {form->richPoznamky, "POZNAMKY"}};
+            for (int n = 0; n < 3; ++n) {
+                columns.insert(form->editDUlice[n], QStringLiteral("DA%1_ULICE").arg(n + 1));
+                columns.insert(form->editDCislo[n], QStringLiteral("DA%1_CISLO").arg(n + 1));
+                columns.insert(form->editDMesto[n], QStringLiteral("DA%1_MESTO").arg(n + 1));
+                columns.insert(form->editDPsc[n], QStringLiteral("DA%1_PSC").arg(n + 1));
+            }
+            return columns;
+        };
         window.forget = [&] { ExecChecked(check(), QStringLiteral("DELETE FROM CUSTOMERS WHERE ID > ?"), {fixtureRows}); };
         const QStringList failures = TypeHostileTexts(window, *dialogs, stored, refused);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));

@@ -620,6 +620,9 @@ private slots:
             query.next();
             return query.record();
         };
+        window.columns = [&](QWidget *) -> QHash<QWidget *, QString> {
+            return {{dialog->comboVlastnik, "VLASTNIK"}, {dialog->memoPoznamka, "TEXT"}};
+        };
         window.forget = [&] {
             exec(QStringLiteral("DELETE FROM RESERVE WHERE OD_CAS = ?"), {at(9, 1, 8)});
             exec(QStringLiteral("UPDATE GOODS SET REZERVACE = REZERVACE - 1 WHERE ID = ?"), {int(Kolo)});

@@ -756,6 +756,15 @@ private slots:
             query.next();
             return query.record();
         };
+        window.columns = [&](QWidget *) -> QHash<QWidget *, QString> {
+            return {{form->editNazev, "NAZEV"},
+                    {form->editPopis, "POPIS"},
+                    {form->editKod1, "KOD1"},
+                    {form->editKod2, "KOD2"},
+                    {form->editKontrola1, "KONTROLA1_POPIS"},
+                    {form->editKontrola2, "KONTROLA2_POPIS"},
+                    {form->richPoznamky, "POZNAMKY"}};
+        };
         window.forget = [&] { exec(QStringLiteral("DELETE FROM GOODS WHERE ID > 100")); };
         const QStringList failures = TypeHostileTexts(window, *dialogs, stored, refused);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));

@@ -214,9 +214,12 @@ private slots:
             openClear(1190);
             return form.get();
         };
+        // A cleared window saves its typed-in buyer's tab; the register buyer's tab (its lists
+        // and address) is not saved then.
         window.skip = [&](QWidget *) {
             return QList<QWidget *>{form->editCisloFakt, form->editDph, form->editSleva, form->comboJmenoZak,
-                                    form->comboFirmaZak};
+                                    form->comboFirmaZak, form->editIco, form->editDic, form->editUlice,
+                                    form->editCislo, form->editMesto, form->editPsc};
         };
         window.save = [&](QWidget *) { form->btnSaveClick(); };
         window.saved = [&](QWidget *) { return invoiceCount() > before; };
@@ -225,6 +228,11 @@ private slots:
             query.exec(QStringLiteral("SELECT * FROM INVOICE WHERE ID = (SELECT MAX(ID) FROM INVOICE)"));
             query.next();
             return query.record();
+        };
+        window.columns = [&](QWidget *) -> QHash<QWidget *, QString> {
+            return {{form->editNovyZakJmeno, "JMENO"}, {form->editNovyZakFirma, "NAZEV"}, {form->editNovyZakIco, "ICO"},
+                    {form->editNovyZakDic, "DIC"},     {form->editNovyZakUlice, "ULICE"}, {form->editNovyZakCislo, "CISLO"},
+                    {form->editNovyZakMesto, "MESTO"}, {form->editNovyZakPsc, "PSC"},     {form->memoText, "TEXT"}};
         };
         window.forget = [&] { ExecChecked(env->connection(QStringLiteral("check")), QStringLiteral("DELETE FROM INVOICE")); };
         const QStringList failures = TypeHostileTexts(window, *dialogs, stored, refused);

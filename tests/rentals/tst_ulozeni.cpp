@@ -4,6 +4,7 @@
 #include "faults.h"
 #include "fixture.h"
 #include "hostile.h"
+#include "rentfields.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -409,6 +410,12 @@ private slots:
                                       "ON P.ID = A.ID_ZBOZI1 WHERE A.ID = (SELECT MAX(ID) FROM RENT)"));
             query.next();
             return query.record();
+        };
+        window.columns = [&](QWidget *) {
+            QHash<QWidget *, QString> columns = {{form->Slot[0].editPoznamkyZbozi, QStringLiteral("SLOT_NOTE")}};
+            for (const auto &[edit, column] : RentTextFieldColumns(*form))
+                columns.insert(edit, column);
+            return columns;
         };
         window.forget = [&] {
             exec(QStringLiteral("DELETE FROM RENT WHERE ID > ?"), {int(RentOut)});

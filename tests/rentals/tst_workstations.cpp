@@ -1,6 +1,7 @@
-// Two workstations saving rentals at full speed into one database on a private Firebird
-// server: every save goes through (clashes are retried), the IDs stay distinct and the
-// counters add up. A save that keeps clashing says so in the language file's words.
+// Two workstations saving rentals of one pool of goods with the next evidence number at full
+// speed into one database on a private Firebird server: the number, the item and the new IDs
+// are taken meanwhile by the other workstation, every such save goes through when tried again,
+// no rental is lost or saved twice and the counters add up. A save that keeps clashing says so in the language file's words.
 // Workstations in processes of their own write rentals, invoices, goods, customers and codes
 // at once; a workstation or the server killed in the middle of a write leaves nothing of it.
 #include "fbserver.h"
@@ -14,12 +15,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QWaitCondition>
 #include <QtTest>
 
 #include <atomic>
@@ -29,23 +33,69 @@ namespace {
 constexpr int Customer = 1;
 constexpr double Price = 12.5;
 
+// The rentals both workstations have saved so far, and how many of them still work.
+struct TSaves
+{
+    QMutex mutex;
+    QWaitCondition changed;
+    int saved = 0;
+    int working = 2;
+
+    int count()
+    {
+        const QMutexLocker lock(&mutex);
+        return saved;
+    }
+    void add()
+    {
+        const QMutexLocker lock(&mutex);
+        ++saved;
+        changed.wakeAll();
+    }
+    void done()
+    {
+        const QMutexLocker lock(&mutex);
+        --working;
+        changed.wakeAll();
+    }
+    // Until the other workstation has saved once more than `seen`, or has done its work.
+    void waitForOther(int seen)
+    {
+        const QMutexLocker lock(&mutex);
+        while (saved == seen && working == 2)
+            changed.wait(&mutex);
+    }
+};
+
 // One workstation: a connection and a rentals module of its own, in a thread of its own,
-// saving `count` rentals of its own goods for the shared customer as fast as it can.
+// saving `count` rentals for the shared customer as fast as it can, each of a free item of the
+// shared pool and with the next evidence number, both read before the save as the rental
+// editor reads them. A save told that the other workstation took the item or the number
+// meanwhile is saved again with a free item and the next number, as the operator does after
+// the message; the other saves once meanwhile, as it would while the operator reads.
 struct TWorkstation
 {
     QString name;
-    int firstGoods = 0;
-    int firstEvid = 0;
     int count = 0;
+    bool waitsForTurn = true;
 
     QList<int> ids;
     QStringList failures;
-    int attempts = 0;
+    int attempts = 0;     // of the database write, clashes retried inside a save included
     int mostAttempts = 0; // of one save
     qint64 longestMs = 0; // of one save
+    int numberTaken = 0;  // saves refused: the evidence number taken meanwhile
+    int itemTaken = 0;    // saves refused: the item rented meanwhile
+    // The new RENT_GOOD ID each write attempt that was tried again inside its save had read.
+    QList<int> retriedSlotIds;
 
-    void run(const QString &databasePath, const std::atomic<bool> &go)
+    void run(const QString &databasePath, const std::atomic<bool> &go, TSaves &saves)
     {
+        struct TDone
+        {
+            TSaves &Saves;
+            ~TDone() { Saves.done(); }
+        } done{saves};
         TDataModule_main main(name);
         main.Pause = [](int) {};
         if (!main.ConnectDatabase(databasePath)) {
@@ -53,27 +103,67 @@ struct TWorkstation
             return;
         }
         TDataModule_vypujcka rents(main);
-        rents.AfterIdsRead = [this] { ++attempts; };
+        if (!waitsForTurn)
+            rents.WriteTurnWaitSeconds = 0;
+        QList<int> slotIds; // read by the attempts of the save under way
+        rents.AfterIdsRead = [&] {
+            ++attempts;
+            slotIds << HighestId(main.IBDatabase1(), QStringLiteral("RENT_GOOD")) + 1;
+        };
+        QRandomGenerator random(quint32(qHash(name)));
+        // One of the first free items of the pool, as fresh as the database has it.
+        auto freeItem = [&] {
+            QSqlQuery query = PrepareQuery(QStringLiteral("SELECT FIRST 3 ID FROM GOODS WHERE PUJCENI = 0 ORDER BY ID"),
+                                           main.IBDatabase1());
+            ExecQuery(query);
+            QList<int> free;
+            while (query.next())
+                free << query.value(0).toInt();
+            return free.isEmpty() ? 0 : free.at(int(random.bounded(int(free.size()))));
+        };
         while (!go)
             QThread::yieldCurrentThread();
         for (int i = 0; i < count; ++i) {
-            TRentRow row;
-            row.EVID_CISLO = firstEvid + i;
-            row.PUJC_OD = QDateTime(QDate(2024, 5, 10), QTime(8, 0));
-            row.PUJC_DO = QDateTime(QDate(2024, 5, 12), QTime(18, 0));
-            row.CENA_CELK = Price;
-            row.ID_ZAK = Customer;
-            row.ZAS_JMENO = name;
-            row.Slots[0].GoodsId = firstGoods + i;
-            row.Slots[0].CENA1 = 10;
-            row.Slots[0].POZNAMKA = QStringLiteral("O'Neill; -- %1").arg(i);
             const int before = attempts;
             QElapsedTimer saving;
             saving.start();
-            try {
-                ids << rents.InsertRent(row, 1);
-            } catch (const EDatabaseError &error) {
-                failures << error.message();
+            for (int tries = 1;; ++tries) {
+                TRentRow row;
+                row.PUJC_OD = QDateTime(QDate(2024, 5, 10), QTime(8, 0));
+                row.PUJC_DO = QDateTime(QDate(2024, 5, 12), QTime(18, 0));
+                row.CENA_CELK = Price;
+                row.ID_ZAK = Customer;
+                row.ZAS_JMENO = name;
+                row.Slots[0].CENA1 = 10;
+                row.Slots[0].POZNAMKA = QStringLiteral("O'Neill; -- %1").arg(i);
+                bool takenMeanwhile = false;
+                slotIds.clear();
+                try {
+                    row.EVID_CISLO = rents.MaxEvidCislo() + 1;
+                    row.Slots[0].GoodsId = freeItem();
+                    if (row.Slots[0].GoodsId == 0) {
+                        failures << QStringLiteral("save %1: no free item").arg(i);
+                        break;
+                    }
+                    ids << rents.InsertRent(row, 1);
+                    saves.add();
+                } catch (const ERentSaveError &error) {
+                    takenMeanwhile = error.Kind == ERentSaveError::EvidUsed || error.Kind == ERentSaveError::GoodsOut;
+                    numberTaken += error.Kind == ERentSaveError::EvidUsed ? 1 : 0;
+                    itemTaken += error.Kind == ERentSaveError::GoodsOut ? 1 : 0;
+                    if (!takenMeanwhile)
+                        failures << error.message();
+                } catch (const EDatabaseError &error) {
+                    failures << error.message();
+                }
+                retriedSlotIds << slotIds.mid(0, slotIds.size() - 1);
+                if (!takenMeanwhile)
+                    break;
+                if (tries == 1000) {
+                    failures << QStringLiteral("save %1: still taken after 1000 tries").arg(i);
+                    break;
+                }
+                saves.waitForOther(saves.count());
             }
             mostAttempts = qMax(mostAttempts, attempts - before);
             longestMs = qMax(longestMs, saving.elapsed());
@@ -253,6 +343,10 @@ private slots:
         QCOMPARE(ra.done, count);
         QCOMPARE(rb.done, count);
         const int done = ra.done + rb.done;
+        // Rentals and invoices take the next number (and rentals an item of the shared pool)
+        // read before the save: the other workstation took it meanwhile, and it was saved again.
+        if (work == QLatin1String("rent") || work == QLatin1String("invoice"))
+            QVERIFY2(ra.refused + rb.refused > 0, qPrintable(ra.output + rb.output));
         if (work == QLatin1String("rent")) {
             // Every rental returned: the counters hold each of them once.
             QCOMPARE(value("SELECT COUNT(*) FROM RENT WHERE ID > 2").toInt(), done);
@@ -325,6 +419,11 @@ private slots:
         QVERIFY(DumpTables(check()) != before);
     }
 
+    // Two workstations in threads of their own save rentals of one pool of goods with the next
+    // evidence number at full speed. Workstation A does not wait for its turn (as when the
+    // turn cannot be had), so its writes also meet B's inside the database: the same new IDs
+    // are taken and the write is tried again with fresh ones. Every clash is retried, no
+    // rental is lost or saved twice, and the counters add up.
     void twoWorkstationsSaveTwoHundredRentalsEach()
     {
         const int perWorkstation = 200;
@@ -349,36 +448,66 @@ private slots:
         // The main thread's shared state stays untouched: neither workstation reloads lists.
         Settings.Database.Connected = false;
 
-        TWorkstation a{QStringLiteral("A"), 1, 1, perWorkstation};
-        TWorkstation b{QStringLiteral("B"), perWorkstation + 1, 1001, perWorkstation};
+        TWorkstation a{QStringLiteral("A"), perWorkstation, false};
+        TWorkstation b{QStringLiteral("B"), perWorkstation, true};
+        TSaves saves;
         std::atomic<bool> go{false};
         const QString path = server->DatabasePath();
-        std::unique_ptr<QThread> threadA(QThread::create([&] { a.run(path, go); }));
-        std::unique_ptr<QThread> threadB(QThread::create([&] { b.run(path, go); }));
+        std::unique_ptr<QThread> threadA(QThread::create([&] { a.run(path, go, saves); }));
+        std::unique_ptr<QThread> threadB(QThread::create([&] { b.run(path, go, saves); }));
         threadA->start();
         threadB->start();
         go = true;
         QVERIFY(threadA->wait(600000));
         QVERIFY(threadB->wait(600000));
-
-        for (const TWorkstation *w : {&a, &b})
-            qInfo("workstation %s: %d attempts for %d saves, at most %d for one save, the longest save %lld ms",
-                  qPrintable(w->name), w->attempts, perWorkstation, w->mostAttempts, w->longestMs);
         QVERIFY2(a.failures.isEmpty(), qPrintable(a.failures.join('\n')));
         QVERIFY2(b.failures.isEmpty(), qPrintable(b.failures.join('\n')));
+
+        // A write attempt tried again inside its save had read as its new ID the ID that the
+        // other workstation's save had read too and holds now: the other took it meanwhile.
+        auto slotsOf = [&](const TWorkstation &w) {
+            QSet<int> slotIds;
+            QSqlQuery query(check());
+            query.prepare(QStringLiteral("SELECT ID_ZBOZI1 FROM RENT WHERE ZAS_JMENO = ?"));
+            query.addBindValue(w.name);
+            query.exec();
+            while (query.next())
+                slotIds << query.value(0).toInt();
+            return slotIds;
+        };
+        auto idsTaken = [](const TWorkstation &w, const QSet<int> &others) {
+            int taken = 0;
+            for (int id : w.retriedSlotIds)
+                taken += others.contains(id) ? 1 : 0;
+            return taken;
+        };
+        const int idsTakenA = idsTaken(a, slotsOf(b)), idsTakenB = idsTaken(b, slotsOf(a));
+        for (const TWorkstation *w : {&a, &b})
+            qInfo("workstation %s: %d write attempts for %d saves, at most %d for one save, the longest save %lld ms; "
+                  "saved again %d times for the number and %d times for the item taken meanwhile",
+                  qPrintable(w->name), w->attempts, perWorkstation, w->mostAttempts, w->longestMs, w->numberTaken,
+                  w->itemTaken);
+        qInfo("new IDs taken meanwhile by the other workstation and tried again: %d by A, %d by B", idsTakenA, idsTakenB);
+        QVERIFY(a.numberTaken + b.numberTaken > 0);
+        QVERIFY(a.itemTaken + b.itemTaken > 0);
+        QVERIFY(idsTakenA + idsTakenB > 0);
+
         QCOMPARE(a.ids.size(), perWorkstation);
         QCOMPARE(b.ids.size(), perWorkstation);
         const QSet<int> ids(a.ids.begin(), a.ids.end());
         QCOMPARE((ids + QSet<int>(b.ids.begin(), b.ids.end())).size(), 2 * perWorkstation);
 
-        // Every rental once, each with its own slot row holding its own item.
+        // Every rental once, each with its own slot row holding its own item, the evidence
+        // numbers 1 to 400 each once.
         QCOMPARE(value("SELECT COUNT(*) FROM RENT").toInt(), 2 * perWorkstation);
+        QCOMPARE(value("SELECT COUNT(*) FROM RENT WHERE ZAS_JMENO = 'A'").toInt(), perWorkstation);
+        QCOMPARE(value("SELECT COUNT(*) FROM RENT WHERE ZAS_JMENO = 'B'").toInt(), perWorkstation);
+        QCOMPARE(value("SELECT COUNT(DISTINCT EVID_CISLO) FROM RENT").toInt(), 2 * perWorkstation);
+        QCOMPARE(value("SELECT MIN(EVID_CISLO) FROM RENT").toInt(), 1);
+        QCOMPARE(value("SELECT MAX(EVID_CISLO) FROM RENT").toInt(), 2 * perWorkstation);
         QCOMPARE(value("SELECT COUNT(*) FROM RENT_GOOD").toInt(), 2 * perWorkstation);
         QCOMPARE(value("SELECT COUNT(DISTINCT ID_ZBOZI1) FROM RENT").toInt(), 2 * perWorkstation);
-        QCOMPARE(value("SELECT COUNT(*) FROM RENT A JOIN RENT_GOOD P ON A.ID_ZBOZI1=P.ID "
-                       "WHERE (A.ZAS_JMENO='A' AND P.ID_ZBOZI=A.EVID_CISLO) "
-                       "OR (A.ZAS_JMENO='B' AND P.ID_ZBOZI=A.EVID_CISLO-1000+200)")
-                     .toInt(),
+        QCOMPARE(value("SELECT COUNT(DISTINCT P.ID_ZBOZI) FROM RENT A JOIN RENT_GOOD P ON A.ID_ZBOZI1=P.ID").toInt(),
                  2 * perWorkstation);
         QCOMPARE(value("SELECT COUNT(*) FROM RENT_GOOD WHERE POZNAMKA STARTING WITH 'O''Neill; -- '").toInt(),
                  2 * perWorkstation);

@@ -29,23 +29,40 @@ int FailEachStep(const std::function<void()> &operation,
     const TFaultScope scope;
     for (int step = 1;; ++step) {
         int seen = 0;
-        bool wrote = false, written = false;
+        int committedAt = 0;  // the step of the first commit that followed a write
+        bool writing = false; // the running transaction has written
         QString refused;
         StatementFault = [&](const QString &statement) -> QString {
-            if (written || !refused.isEmpty())
+            if (!refused.isEmpty())
                 return QString();
-            if (++seen == step) {
-                refused = statement;
-                return QStringLiteral("injected failure at step %1").arg(step);
+            const bool commit = statement == QLatin1String("COMMIT");
+            writing = writing || isWrite(statement);
+            if (committedAt == 0 || writing) {
+                if (++seen == step) {
+                    refused = statement;
+                    return QStringLiteral("injected failure at step %1").arg(step);
+                }
             }
-            wrote = wrote || isWrite(statement);
-            written = wrote && statement == QLatin1String("COMMIT");
+            if (commit && writing && committedAt == 0)
+                committedAt = seen;
+            if (commit)
+                writing = false;
             return QString();
         };
         operation();
         StatementFault = nullptr;
         if (refused.isEmpty())
             return step - 1;
+        if (committedAt > 0) {
+            QTest::qFail(qPrintable(QStringLiteral("step %1 (%2) fails after the commit at step %3 wrote: the write "
+                                                   "takes more than one transaction, and a failure here leaves half "
+                                                   "of it in the database")
+                                        .arg(step)
+                                        .arg(refused.left(80))
+                                        .arg(committedAt)),
+                         __FILE__, __LINE__);
+            return step;
+        }
         afterFailure(step, refused);
         if (QTest::currentTestFailed())
             return step;

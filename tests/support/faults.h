@@ -8,11 +8,15 @@
 #include <functional>
 
 // Runs `operation` again and again; on run k the k-th statement (or commit) the program
-// executes is refused as the database would refuse it. The steps counted are those up to the
-// commit of the first transaction that wrote: what follows it (the lists' reload) is no
-// longer part of the write. `afterFailure` checks each refused run (`statement` is the text
-// refused, "COMMIT" for a commit). The runs end with the first one that reached no refusal:
-// that run did the work. Returns the number of steps refused.
+// executes is refused as the database would refuse it. Every step of the write is counted,
+// however many transactions it takes: every step up to the first commit that follows a
+// write, and after it every write statement and every step of a transaction that wrote,
+// its commit included. A transaction that has not written after that commit (the lists'
+// reload) is not counted. A refusal after a commit that followed a write is itself a
+// failure: the write was split over several transactions, and a failure there leaves the
+// first part of it in the database. `afterFailure` checks each other refused run
+// (`statement` is the text refused, "COMMIT" for a commit). The runs end with the first one
+// that reached no refusal: that run did the work. Returns the number of steps refused.
 int FailEachStep(const std::function<void()> &operation,
                  const std::function<void(int step, const QString &statement)> &afterFailure);
 

@@ -107,6 +107,19 @@ bool FitsDatabase(const QString &text)
     return QString(decoder.decode(bytes)) == text;
 }
 
+namespace {
+// Puts `text` into a free-text field as typing it would leave it.
+void setFieldText(QWidget *field, const QString &text)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        combo->setEditText(text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->setText(text);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        memo->setPlainText(text);
+}
+} // namespace
+
 QList<QWidget *> FillTextFields(QWidget *window, const QString &text, const QList<QWidget *> &skip)
 {
     QList<QWidget *> filled;
@@ -114,22 +127,20 @@ QList<QWidget *> FillTextFields(QWidget *window, const QString &text, const QLis
         if (skip.contains(child) || !child->isEnabled())
             continue;
         if (auto *combo = qobject_cast<QComboBox *>(child)) {
-            if (combo->isEditable() && !skip.contains(combo->lineEdit())) {
-                combo->setEditText(text);
-                filled << combo;
-            }
+            if (!combo->isEditable() || skip.contains(combo->lineEdit()))
+                continue;
         } else if (auto *edit = qobject_cast<QLineEdit *>(child)) {
             if (edit->isReadOnly() || qobject_cast<TAmountEdit *>(edit) || edit->validator()
                 || qobject_cast<QComboBox *>(edit->parentWidget()) || edit->parentWidget()->inherits("QAbstractSpinBox"))
                 continue;
-            edit->setText(text);
-            filled << edit;
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(child)) {
             if (memo->isReadOnly())
                 continue;
-            memo->setPlainText(text);
-            filled << memo;
+        } else {
+            continue;
         }
+        setFieldText(child, text);
+        filled << child;
     }
     return filled;
 }
@@ -145,23 +156,52 @@ QString FieldText(const QWidget *field)
     return QString();
 }
 
-QStringList FieldsMissingFromRow(const QList<QWidget *> &fields, const QSqlRecord &row)
+QStringList FieldsStoredOtherwise(const QList<QWidget *> &fields, const QStringList &typed, const QSqlRecord &row,
+                                  const QHash<QWidget *, QString> &columns)
 {
-    QStringList missing;
-    for (const QWidget *field : fields) {
-        const QString shown = FieldText(field);
-        bool found = false;
-        for (int i = 0; i < row.count() && !found; ++i)
-            found = row.value(i).toString() == shown || (!shown.trimmed().isEmpty() && row.value(i).toString() == shown.trimmed());
-        if (!found)
-            missing << field->objectName() + QStringLiteral(" = ") + shown.left(40);
+    QStringList otherwise;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString column = columns.value(fields[i]);
+        const QString name = fields[i]->objectName().isEmpty() ? QStringLiteral("the field of ") + column
+                                                               : fields[i]->objectName();
+        if (column.isEmpty() || !row.contains(column)) {
+            otherwise << name + QStringLiteral(": no column ") + column;
+            continue;
+        }
+        const QString stored = row.value(column).toString();
+        if (stored != typed[i])
+            otherwise << name + QStringLiteral(" = ") + typed[i].left(40) + QStringLiteral(", but ") + column
+                             + QStringLiteral(" = ") + stored.left(40);
     }
-    return missing;
+    return otherwise;
 }
 
 QStringList TypeHostileTexts(const THostileWindow &window, TRecordingDialogs &dialogs, int &stored, int &refused)
 {
     QStringList failures;
+    {
+        // Each field a text of its own first: a text stored in another field's column shows.
+        dialogs.texts.clear();
+        dialogs.errors.clear();
+        QWidget *editor = window.open();
+        const QList<QWidget *> fields = FillTextFields(editor, QString(), window.skip(editor));
+        QStringList typed;
+        for (int i = 0; i < fields.size(); ++i) {
+            setFieldText(fields[i], QString::number(i + 1) + QStringLiteral(" O'N"));
+            typed << FieldText(fields[i]);
+        }
+        window.save(editor);
+        if (window.saved(editor)) {
+            const QStringList otherwise = FieldsStoredOtherwise(fields, typed, window.savedRow(), window.columns(editor));
+            if (!otherwise.isEmpty())
+                failures << QStringLiteral("a text of its own in each field: stored otherwise than typed: ")
+                                + otherwise.join(QStringLiteral("; "));
+            window.forget();
+        } else {
+            failures << QStringLiteral("a text of its own in each field: refused: ")
+                            + (dialogs.texts + dialogs.errors).join('\n').left(200);
+        }
+    }
     for (const THostileText &hostile : HostileTexts()) {
         dialogs.texts.clear();
         dialogs.errors.clear();
@@ -174,7 +214,7 @@ QStringList TypeHostileTexts(const THostileWindow &window, TRecordingDialogs &di
         const QStringList told = dialogs.texts + dialogs.errors;
         if (window.saved(editor)) {
             ++stored;
-            const QStringList missing = FieldsMissingFromRow(fields, window.savedRow());
+            const QStringList missing = FieldsStoredOtherwise(fields, typed, window.savedRow(), window.columns(editor));
             if (!missing.isEmpty())
                 failures << hostile.name + QStringLiteral(": stored otherwise than typed: ") + missing.join(QStringLiteral("; "));
             window.forget();

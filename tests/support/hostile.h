@@ -1,6 +1,7 @@
 #pragma once
 // Hostile texts typed into every text field of a window: quotes, SQL, very long texts,
 // characters the database cannot hold, control characters, a lone surrogate.
+#include <QHash>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -28,10 +29,12 @@ bool FitsDatabase(const QString &text);
 QList<QWidget *> FillTextFields(QWidget *window, const QString &text, const QList<QWidget *> &skip = {});
 // The text a field holds now (multi-line edits: as the database stores it, CR LF between lines).
 QString FieldText(const QWidget *field);
-// The fields whose text is not a column value of `row` (a text with lines stored with CR LF;
-// a name stored without the blanks around it counts as stored); empty when the row holds
-// what every field shows.
-QStringList FieldsMissingFromRow(const QList<QWidget *> &fields, const QSqlRecord &row);
+// The fields whose own column in `row` does not hold exactly the text the field held when it
+// was typed into (`typed`, in the order of `fields`; a text with lines stored with CR LF).
+// `columns` names each field's column; a field without one, or whose column the row lacks,
+// counts as not stored. Empty when every field is stored as typed.
+QStringList FieldsStoredOtherwise(const QList<QWidget *> &fields, const QStringList &typed, const QSqlRecord &row,
+                                  const QHash<QWidget *, QString> &columns);
 
 // One window that stores what is typed into it, as a hostile-text run drives it.
 struct THostileWindow
@@ -41,11 +44,14 @@ struct THostileWindow
     std::function<void(QWidget *)> save;               // presses its save button
     std::function<bool(QWidget *)> saved;              // whether the save went through and closed it
     std::function<QSqlRecord()> savedRow;              // the row the save wrote
+    std::function<QHash<QWidget *, QString>(QWidget *)> columns; // each free-text field's column in that row
     std::function<void()> forget;                      // removes that row again
 };
 
-// Types every hostile text into every free-text field of a fresh window and saves. Each text
-// is either stored exactly as the fields show it, or refused with a message that leaves the
-// window open with the fields as typed; a refusal telling of a broken statement is a failure.
-// Returns the failures; `stored` and `refused` count the outcomes.
+// Types a text of its own into each free-text field of a fresh window and saves: each must be
+// stored in the field's own column. Then types every hostile text into every free-text field
+// of a fresh window and saves. Each text is either stored exactly as each field took it in, in
+// the field's own column (nothing trimmed), or refused with a message that leaves the window
+// open with the fields as typed; a refusal telling of a broken statement is a failure.
+// Returns the failures; `stored` and `refused` count the hostile texts' outcomes.
 QStringList TypeHostileTexts(const THostileWindow &window, TRecordingDialogs &dialogs, int &stored, int &refused);
