@@ -9,9 +9,9 @@
 #include "app/instance.h"
 #include "app/leadingrowmodel.h"
 #include "app/textlimit.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 #include "rentals/searchcombo.h"
-#include "users/login.h"
+#include "app/changeright.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

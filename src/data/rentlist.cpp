@@ -342,13 +342,6 @@ void TRentListModel::Reopen()
         Open(TRentSearch(m_filter), m_state, m_sort);
 }
 
-void TRentListModel::SetTitles(const QHash<QString, QString> &titles)
-{
-    m_titles = titles;
-    if (columnCount() > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
 QVariant TRentListModel::data(const QModelIndex &item, int role) const
 {
     if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
@@ -367,16 +360,6 @@ QVariant TRentListModel::data(const QModelIndex &item, int role) const
     if (value.metaType().id() == QMetaType::QDateTime)
         return DateTimeText(value.toDateTime());
     return value;
-}
-
-QVariant TRentListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const auto title = m_titles.constFind(record().fieldName(section));
-        if (title != m_titles.constEnd())
-            return *title;
-    }
-    return TPagedQueryModel::headerData(section, orientation, role);
 }
 
 // --- TRentLists

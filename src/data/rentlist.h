@@ -133,11 +133,7 @@ public:
     // The key statement it was last opened with.
     const TSqlText &Statement() const { return m_statement; }
 
-    // Column titles by field name.
-    void SetTitles(const QHash<QString, QString> &titles);
-
     QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     bool m_opened = false;
@@ -145,7 +141,6 @@ private:
     TRentState m_state = TRentState::Out;
     TRentSort m_sort;
     TSqlText m_statement;
-    QHash<QString, QString> m_titles;
 };
 
 // The two standing list queries of the rentals group: reopened by every reload with one

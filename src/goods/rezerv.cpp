@@ -6,9 +6,9 @@
 #include "app/textlimit.h"
 #include "app/writework.h"
 #include "data/datm_zakaznik.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 #include "rentals/searchcombo.h"
-#include "users/login.h"
+#include "app/changeright.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -15,9 +15,10 @@
 #include "goods/imagepreview.h"
 #include "goods/monthplanner.h"
 #include "goods/rezerv.h"
+#include "app/texttemplate.h"
 #include "rentals/rentcalc.h"
 #include "rentals/searchcombo.h"
-#include "users/login.h"
+#include "app/changeright.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

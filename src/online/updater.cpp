@@ -10,7 +10,7 @@
 #include "online/messages.h"
 #include "online/updatelogic.h"
 #include "online/zpravy.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,10 +8,11 @@
 #include "customers/zakaznik.h"
 #include "goods/imagepreview.h"
 #include "goods/zbozi.h"
+#include "app/texttemplate.h"
 #include "rentals/rentcalc.h"
 #include "rentals/searchcombo.h"
 #include "settings/editText.h"
-#include "users/login.h"
+#include "app/changeright.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "app/settings.h"
 #include "customers/edittypyzak.h"
 #include "goods/editTypStavZbozi.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -40,19 +40,6 @@ void Logout()
     Settings.User = TUser();
 }
 
-bool MayChangeData()
-{
-    return Settings.User.Id > 0 || !Settings.Users.RequireLogin;
-}
-
-bool LoginRequiredRefused()
-{
-    if (MayChangeData())
-        return false;
-    Dialogs().ShowText(LanguageString.STR_ONLYLOGIN);
-    return true;
-}
-
 namespace {
 // The layout both dialogs share: an optional info line, then user and password, then OK.
 void buildLoginLayout(QDialog *dialog, QLabel *info, QLabel *lblUser, QComboBox *comboUser,

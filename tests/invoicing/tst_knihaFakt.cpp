@@ -15,7 +15,7 @@
 #include "invoicing/prehledFakt.h"
 #include "invoicing/repFaktura.h"
 #include "invoicing/vystavFakt.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 
 #include <QAction>
 #include <QDir>

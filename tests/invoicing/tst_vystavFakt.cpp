@@ -10,7 +10,7 @@
 #include "data/datmod_faktur.h"
 #include "invoicing/fakturacalc.h"
 #include "invoicing/vystavFakt.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -7,7 +7,7 @@
 #include "app/paths.h"
 #include "online/updatelogic.h"
 #include "online/updater.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 
 #include <QCryptographicHash>
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "app/localisation.h"
 #include "data/datmod_my.h"
 #include "rentals/repSmlouva.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 #include "rentals/repSmlouvaText.h"
 #include "rentals/tiskSmlouvy.h"
 

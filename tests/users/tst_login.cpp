@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "app/datamod_main.h"
+#include "app/changeright.h"
 #include "app/globalres.h"
 #include "app/passwordhash.h"
 #include "data/datmod_user.h"
