@@ -1,6 +1,9 @@
 #include "data/rentlist.h"
 #include "app/datetext.h"
 #include "app/amount.h"
+#include "app/clock.h"
+#include "app/globalres.h"
+#include "app/language.h"
 #include "app/searchtext.h"
 
 #include <QDate>
@@ -84,6 +87,27 @@ QString RentSortExpression(const QString &field)
     if (RentsColumnFields.contains(field))
         return QStringLiteral("S.") + field;
     return QString();
+}
+
+bool RentSortable(const QString &field)
+{
+    return !RentSortExpression(field).isEmpty();
+}
+
+QHash<QString, QString> RentsTitleTemplates(const TLanguageFile &file)
+{
+    QHash<QString, QString> titles;
+    for (int i = 0; i < RentsColumnFields.size() && i < RentsColumnKeys.size(); ++i)
+        titles.insert(RentsColumnFields.at(i), file.Text(QStringLiteral("RentsColumn"), RentsColumnKeys.at(i)));
+    return titles;
+}
+
+QHash<QString, QString> RentsColumnTitles(const QHash<QString, QString> &templates)
+{
+    QHash<QString, QString> titles = templates;
+    for (const char *field : {"CENA_CELK", "ZALOHA_CELK"})
+        titles[QLatin1String(field)].replace(QStringLiteral("%s"), Settings.Currency);
+    return titles;
 }
 
 QString RentRowsSql()
@@ -443,6 +467,11 @@ QList<int> OverviewYears(int earliestYear, int currentYear)
     for (int year = first; year <= currentYear; ++year)
         years << year;
     return years;
+}
+
+QList<int> ReturnedYears()
+{
+    return OverviewYears(EarliestReturnedYear(), Today().year());
 }
 
 // --- the rentals of one goods item

@@ -7,7 +7,7 @@
 #include "app/writework.h"
 #include "data/datm_zakaznik.h"
 #include "app/texttemplate.h"
-#include "rentals/searchcombo.h"
+#include "app/searchcombo.h"
 #include "app/changeright.h"
 
 #include <QComboBox>

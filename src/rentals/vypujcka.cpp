@@ -10,7 +10,7 @@
 #include "goods/zbozi.h"
 #include "app/texttemplate.h"
 #include "rentals/rentcalc.h"
-#include "rentals/searchcombo.h"
+#include "app/searchcombo.h"
 #include "settings/editText.h"
 #include "app/changeright.h"
 

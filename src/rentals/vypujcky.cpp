@@ -1,5 +1,4 @@
 #include "rentals/vypujcky.h"
-#include "app/clock.h"
 #include "app/chartview.h"
 #include "app/listgrid.h"
 #include "app/amount.h"
@@ -242,11 +241,7 @@ void Tfrm_vypujcky::SetConnectedState(bool connected)
 
 void Tfrm_vypujcky::updateTitles()
 {
-    QHash<QString, QString> titles = m_titleTemplates;
-    for (const char *field : {"CENA_CELK", "ZALOHA_CELK"}) {
-        QString &title = titles[QLatin1String(field)];
-        title.replace(QStringLiteral("%s"), Settings.Currency);
-    }
+    const QHash<QString, QString> titles = RentsColumnTitles(m_titleTemplates);
     for (TList &list : m_lists) {
         list.model->SetTitles(titles);
         // Columns without a stored width fit the new titles.
@@ -285,8 +280,7 @@ void Tfrm_vypujcky::Jazyk(const QString &languageFile)
     STR_FAKTUREXIST = text("STR_FAKTUREXIST");
     STR_NOSELECT_RENT = text("STR_NOSELECT_RENT");
 
-    for (int i = 0; i < ColumnCount; ++i)
-        m_titleTemplates.insert(RentsColumnFields.at(i), file.Text(QStringLiteral("RentsColumn"), RentsColumnKeys.at(i)));
+    m_titleTemplates = RentsTitleTemplates(file);
     updateTitles();
 
     for (int i = 0; i < 12; ++i)
@@ -423,7 +417,7 @@ void Tfrm_vypujcky::comboTypGrafuChange()
 
 void Tfrm_vypujcky::fillYears()
 {
-    const QList<int> years = OverviewYears(EarliestReturnedYear(), Today().year());
+    const QList<int> years = ReturnedYears();
     QList<int> offered;
     for (int i = 0; i < comboRok->count(); ++i)
         offered << comboRok->itemData(i).toInt();

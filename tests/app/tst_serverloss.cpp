@@ -19,7 +19,7 @@
 #include "customers/panelZakaznici.h"
 #include "invoicing/knihaFakt.h"
 #include "rentals/panelzakazky.h"
-#include "rentals/searchcombo.h"
+#include "app/searchcombo.h"
 #include "rentals/vypujcka.h"
 #include "rentals/vypujcky.h"
 #include "users/login.h"

@@ -12,7 +12,7 @@
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
-#include "rentals/searchcombo.h"
+#include "app/searchcombo.h"
 #include "rentals/vypujcka.h"
 
 #include <QCheckBox>

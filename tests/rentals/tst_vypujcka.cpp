@@ -11,7 +11,7 @@
 #include "data/datmod_znozi.h"
 #include "goods/imagepreview.h"
 #include "goods/zbozi.h"
-#include "rentals/searchcombo.h"
+#include "app/searchcombo.h"
 #include "rentals/vypujcka.h"
 #include "settings/editText.h"
 #include "settings/nastaveni.h"
