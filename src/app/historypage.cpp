@@ -1,3 +1,4 @@
+#include "app/controls.h"
 #include "app/historypage.h"
 #include "app/chartview.h"
 #include "app/datamod_main.h"
@@ -34,13 +35,6 @@ QCheckBox *newBox(const QString &name, const QString &text, QWidget *parent)
     return box;
 }
 
-QLabel *newLabel(const QString &name, const QString &text, QWidget *parent, QWidget *buddy)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setBuddy(buddy);
-    return label;
-}
 } // namespace
 
 // ---------------------------------------------------------------- the record's rentals
@@ -146,11 +140,11 @@ TOverviewPage::TOverviewPage(const QString &title, const QString &compareCaption
         // A typed text that was not chosen gives way to the record compared.
         comboAll->setEditText(PorovnaniId > 0 ? PorovnaniNazev : Zadny);
     });
-    lblPorovnat = newLabel(QStringLiteral("lblPorovnat"), compareCaption, this, comboAll);
+    lblPorovnat = NewLabel(QStringLiteral("lblPorovnat"), compareCaption, this, comboAll);
     comboRok = new QComboBox(this);
     comboRok->setObjectName(QStringLiteral("comboRok"));
     comboRok->setMinimumContentsLength(6);
-    lblRok = newLabel(QStringLiteral("lblRok"), QStringLiteral("Rok:"), this, comboRok);
+    lblRok = NewLabel(QStringLiteral("lblRok"), QStringLiteral("Rok:"), this, comboRok);
     connect(comboRok, &QComboBox::currentIndexChanged, this, &TOverviewPage::comboRokChange);
 
     const int columns = m_money ? 5 : 3;

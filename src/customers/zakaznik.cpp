@@ -1,4 +1,5 @@
 #include "customers/zakaznik.h"
+#include "app/controls.h"
 #include "app/datetext.h"
 #include "app/clock.h"
 #include "app/amount.h"
@@ -29,23 +30,6 @@ const QString section = QStringLiteral("frmCustomer");
 const QString modeInsert = QStringLiteral("INSERT");
 const QString modeEdit = QStringLiteral("EDIT");
 const QColor overdueColour(255, 0, 0);
-
-QLineEdit *newEdit(const QString &name, int maxLength, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QLabel *newLabel(const QString &name, const QString &text, QWidget *parent, QWidget *buddy = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
 
 } // namespace
 
@@ -120,20 +104,20 @@ void Tfrm_zakaznik::buildMainPage()
     auto *phoneCharacters = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+/ ]*")), this);
 
     grpKontakt = new QGroupBox(QStringLiteral("Kontaktní údaje:"), TabSheet1);
-    editJmeno = newEdit(QStringLiteral("editJmeno"), Z::JmenoMax, grpKontakt);
-    editIcq = newEdit(QStringLiteral("editIcq"), Z::IcqMax, grpKontakt);
-    editTel1 = newEdit(QStringLiteral("editTel1"), Z::TelMax, grpKontakt);
-    editTel2 = newEdit(QStringLiteral("editTel2"), Z::TelMax, grpKontakt);
-    editTel3 = newEdit(QStringLiteral("editTel3"), Z::TelMax, grpKontakt);
-    editEmail = newEdit(QStringLiteral("editEmail"), Z::EmailMax, grpKontakt);
-    editWeb = newEdit(QStringLiteral("editWeb"), Z::WebMax, grpKontakt);
-    lblJmeno = newLabel(QStringLiteral("lblJmeno"), QStringLiteral("Jméno a příjmení:"), grpKontakt, editJmeno);
-    lblIcq = newLabel(QStringLiteral("lblIcq"), QStringLiteral("ICQ:"), grpKontakt, editIcq);
-    lblTel1 = newLabel(QStringLiteral("lblTel1"), QStringLiteral("Mobilní telefon:"), grpKontakt, editTel1);
-    lblTel2 = newLabel(QStringLiteral("lblTel2"), QStringLiteral("Pevný telefon:"), grpKontakt, editTel2);
-    lblTel3 = newLabel(QStringLiteral("lblTel3"), QStringLiteral("FAX:"), grpKontakt, editTel3);
-    lblEmail = newLabel(QStringLiteral("lblEmail"), QStringLiteral("E-mail:"), grpKontakt, editEmail);
-    lblWeb = newLabel(QStringLiteral("lblWeb"), QStringLiteral("WWW stránky:"), grpKontakt, editWeb);
+    editJmeno = NewLineEdit(QStringLiteral("editJmeno"), Z::JmenoMax, grpKontakt);
+    editIcq = NewLineEdit(QStringLiteral("editIcq"), Z::IcqMax, grpKontakt);
+    editTel1 = NewLineEdit(QStringLiteral("editTel1"), Z::TelMax, grpKontakt);
+    editTel2 = NewLineEdit(QStringLiteral("editTel2"), Z::TelMax, grpKontakt);
+    editTel3 = NewLineEdit(QStringLiteral("editTel3"), Z::TelMax, grpKontakt);
+    editEmail = NewLineEdit(QStringLiteral("editEmail"), Z::EmailMax, grpKontakt);
+    editWeb = NewLineEdit(QStringLiteral("editWeb"), Z::WebMax, grpKontakt);
+    lblJmeno = NewLabel(QStringLiteral("lblJmeno"), QStringLiteral("Jméno a příjmení:"), grpKontakt, editJmeno);
+    lblIcq = NewLabel(QStringLiteral("lblIcq"), QStringLiteral("ICQ:"), grpKontakt, editIcq);
+    lblTel1 = NewLabel(QStringLiteral("lblTel1"), QStringLiteral("Mobilní telefon:"), grpKontakt, editTel1);
+    lblTel2 = NewLabel(QStringLiteral("lblTel2"), QStringLiteral("Pevný telefon:"), grpKontakt, editTel2);
+    lblTel3 = NewLabel(QStringLiteral("lblTel3"), QStringLiteral("FAX:"), grpKontakt, editTel3);
+    lblEmail = NewLabel(QStringLiteral("lblEmail"), QStringLiteral("E-mail:"), grpKontakt, editEmail);
+    lblWeb = NewLabel(QStringLiteral("lblWeb"), QStringLiteral("WWW stránky:"), grpKontakt, editWeb);
     // Telephone characters only, typed or pasted.
     for (QLineEdit *edit : {editIcq, editTel1, editTel2, editTel3})
         edit->setValidator(phoneCharacters);
@@ -150,12 +134,12 @@ void Tfrm_zakaznik::buildMainPage()
     contact->setRowStretch(7, 1);
 
     grpFirma = new QGroupBox(QStringLiteral("Firemní údaje:"), TabSheet1);
-    editFirma = newEdit(QStringLiteral("editFirma"), Z::FirmaMax, grpFirma);
-    editIco = newEdit(QStringLiteral("editIco"), Z::IcoMax, grpFirma);
-    editDic = newEdit(QStringLiteral("editDic"), Z::DicMax, grpFirma);
-    lblFirma = newLabel(QStringLiteral("lblFirma"), QStringLiteral("Firma:"), grpFirma, editFirma);
-    lblIco = newLabel(QStringLiteral("lblIco"), QStringLiteral("IČO:"), grpFirma, editIco);
-    lblDic = newLabel(QStringLiteral("lblDic"), QStringLiteral("DIČ:"), grpFirma, editDic);
+    editFirma = NewLineEdit(QStringLiteral("editFirma"), Z::FirmaMax, grpFirma);
+    editIco = NewLineEdit(QStringLiteral("editIco"), Z::IcoMax, grpFirma);
+    editDic = NewLineEdit(QStringLiteral("editDic"), Z::DicMax, grpFirma);
+    lblFirma = NewLabel(QStringLiteral("lblFirma"), QStringLiteral("Firma:"), grpFirma, editFirma);
+    lblIco = NewLabel(QStringLiteral("lblIco"), QStringLiteral("IČO:"), grpFirma, editIco);
+    lblDic = NewLabel(QStringLiteral("lblDic"), QStringLiteral("DIČ:"), grpFirma, editDic);
     auto *company = new QGridLayout(grpFirma);
     company->addWidget(lblFirma, 0, 0);
     company->addWidget(editFirma, 0, 1, 1, 3);
@@ -167,16 +151,16 @@ void Tfrm_zakaznik::buildMainPage()
     company->setColumnStretch(3, 1);
 
     grpOsobni = new QGroupBox(QStringLiteral("Osobní údaje:"), TabSheet1);
-    editCisloOP = newEdit(QStringLiteral("editCisloOP"), Z::CisloOpMax, grpOsobni);
-    editVystaveniOP = newEdit(QStringLiteral("editVystaveniOP"), Z::VydanoOpMax, grpOsobni);
-    editRodneCis = newEdit(QStringLiteral("editRodneCis"), Z::RodneCisMax, grpOsobni);
+    editCisloOP = NewLineEdit(QStringLiteral("editCisloOP"), Z::CisloOpMax, grpOsobni);
+    editVystaveniOP = NewLineEdit(QStringLiteral("editVystaveniOP"), Z::VydanoOpMax, grpOsobni);
+    editRodneCis = NewLineEdit(QStringLiteral("editRodneCis"), Z::RodneCisMax, grpOsobni);
     dtDenVydaniOP = NewDateEdit(QStringLiteral("dtDenVydaniOP"), grpOsobni, true);
-    lblCisloOP = newLabel(QStringLiteral("lblCisloOP"), QStringLiteral("Číslo občanského průkazu (dokladu):"), grpOsobni,
+    lblCisloOP = NewLabel(QStringLiteral("lblCisloOP"), QStringLiteral("Číslo občanského průkazu (dokladu):"), grpOsobni,
                           editCisloOP);
-    lblVystaveniOP = newLabel(QStringLiteral("lblVystaveniOP"), QStringLiteral("Vydáno OP (doklad):"), grpOsobni,
+    lblVystaveniOP = NewLabel(QStringLiteral("lblVystaveniOP"), QStringLiteral("Vydáno OP (doklad):"), grpOsobni,
                               editVystaveniOP);
-    lblDenVydaniOP = newLabel(QStringLiteral("lblDenVydaniOP"), QStringLiteral("Datum vydání OP:"), grpOsobni, dtDenVydaniOP);
-    lblRodneCis = newLabel(QStringLiteral("lblRodneCis"), QStringLiteral("Rodné číslo:"), grpOsobni, editRodneCis);
+    lblDenVydaniOP = NewLabel(QStringLiteral("lblDenVydaniOP"), QStringLiteral("Datum vydání OP:"), grpOsobni, dtDenVydaniOP);
+    lblRodneCis = NewLabel(QStringLiteral("lblRodneCis"), QStringLiteral("Rodné číslo:"), grpOsobni, editRodneCis);
     auto *personal = new QGridLayout(grpOsobni);
     personal->addWidget(lblCisloOP, 0, 0);
     personal->addWidget(editCisloOP, 0, 1);
@@ -189,14 +173,14 @@ void Tfrm_zakaznik::buildMainPage()
     personal->setColumnStretch(1, 1);
 
     grpFakturAdresa = new QGroupBox(QStringLiteral("Fakturační adresa:"), TabSheet1);
-    editFUlice = newEdit(QStringLiteral("editFUlice"), Z::UliceMax, grpFakturAdresa);
-    editFCislo = newEdit(QStringLiteral("editFCislo"), Z::CisloMax, grpFakturAdresa);
-    editFMesto = newEdit(QStringLiteral("editFMesto"), Z::MestoMax, grpFakturAdresa);
-    editFPsc = newEdit(QStringLiteral("editFPsc"), Z::PscMax, grpFakturAdresa);
-    lblFUlice = newLabel(QStringLiteral("lblFUlice"), QStringLiteral("Ulice:"), grpFakturAdresa, editFUlice);
-    lblFCislo = newLabel(QStringLiteral("lblFCislo"), QStringLiteral("Číslo:"), grpFakturAdresa, editFCislo);
-    lblFMesto = newLabel(QStringLiteral("lblFMesto"), QStringLiteral("Město:"), grpFakturAdresa, editFMesto);
-    lblFPsc = newLabel(QStringLiteral("lblFPsc"), QStringLiteral("PSČ:"), grpFakturAdresa, editFPsc);
+    editFUlice = NewLineEdit(QStringLiteral("editFUlice"), Z::UliceMax, grpFakturAdresa);
+    editFCislo = NewLineEdit(QStringLiteral("editFCislo"), Z::CisloMax, grpFakturAdresa);
+    editFMesto = NewLineEdit(QStringLiteral("editFMesto"), Z::MestoMax, grpFakturAdresa);
+    editFPsc = NewLineEdit(QStringLiteral("editFPsc"), Z::PscMax, grpFakturAdresa);
+    lblFUlice = NewLabel(QStringLiteral("lblFUlice"), QStringLiteral("Ulice:"), grpFakturAdresa, editFUlice);
+    lblFCislo = NewLabel(QStringLiteral("lblFCislo"), QStringLiteral("Číslo:"), grpFakturAdresa, editFCislo);
+    lblFMesto = NewLabel(QStringLiteral("lblFMesto"), QStringLiteral("Město:"), grpFakturAdresa, editFMesto);
+    lblFPsc = NewLabel(QStringLiteral("lblFPsc"), QStringLiteral("PSČ:"), grpFakturAdresa, editFPsc);
     auto *invoice = new QGridLayout(grpFakturAdresa);
     invoice->addWidget(lblFUlice, 0, 0);
     invoice->addWidget(editFUlice, 0, 1);
@@ -210,10 +194,10 @@ void Tfrm_zakaznik::buildMainPage()
     invoice->setColumnStretch(3, 1);
 
     grpDodaciAdresa = new QGroupBox(QStringLiteral("Dodací adresy:"), TabSheet1);
-    lblDUlice = newLabel(QStringLiteral("lblDUlice"), QStringLiteral("Ulice:"), grpDodaciAdresa);
-    lblDCislo = newLabel(QStringLiteral("lblDCislo"), QStringLiteral("Číslo:"), grpDodaciAdresa);
-    lblDMesto = newLabel(QStringLiteral("lblDMesto"), QStringLiteral("Město:"), grpDodaciAdresa);
-    lblDPsc = newLabel(QStringLiteral("lblDPsc"), QStringLiteral("PSČ:"), grpDodaciAdresa);
+    lblDUlice = NewLabel(QStringLiteral("lblDUlice"), QStringLiteral("Ulice:"), grpDodaciAdresa);
+    lblDCislo = NewLabel(QStringLiteral("lblDCislo"), QStringLiteral("Číslo:"), grpDodaciAdresa);
+    lblDMesto = NewLabel(QStringLiteral("lblDMesto"), QStringLiteral("Město:"), grpDodaciAdresa);
+    lblDPsc = NewLabel(QStringLiteral("lblDPsc"), QStringLiteral("PSČ:"), grpDodaciAdresa);
     auto *delivery = new QGridLayout(grpDodaciAdresa);
     delivery->addWidget(lblDUlice, 0, 1);
     delivery->addWidget(lblDCislo, 0, 2);
@@ -221,11 +205,11 @@ void Tfrm_zakaznik::buildMainPage()
     delivery->addWidget(lblDPsc, 0, 4);
     for (int n = 0; n < 3; ++n) {
         const QString number = QString::number(n + 1);
-        editDUlice[n] = newEdit(QStringLiteral("editD%1Ulice").arg(number), Z::UliceMax, grpDodaciAdresa);
-        editDCislo[n] = newEdit(QStringLiteral("editD%1Cislo").arg(number), Z::CisloMax, grpDodaciAdresa);
-        editDMesto[n] = newEdit(QStringLiteral("editD%1Mesto").arg(number), Z::MestoMax, grpDodaciAdresa);
-        editDPsc[n] = newEdit(QStringLiteral("editD%1Psc").arg(number), Z::PscMax, grpDodaciAdresa);
-        lblDodaci[n] = newLabel(QStringLiteral("lblDodaci%1").arg(number), number + QLatin1Char(':'), grpDodaciAdresa,
+        editDUlice[n] = NewLineEdit(QStringLiteral("editD%1Ulice").arg(number), Z::UliceMax, grpDodaciAdresa);
+        editDCislo[n] = NewLineEdit(QStringLiteral("editD%1Cislo").arg(number), Z::CisloMax, grpDodaciAdresa);
+        editDMesto[n] = NewLineEdit(QStringLiteral("editD%1Mesto").arg(number), Z::MestoMax, grpDodaciAdresa);
+        editDPsc[n] = NewLineEdit(QStringLiteral("editD%1Psc").arg(number), Z::PscMax, grpDodaciAdresa);
+        lblDodaci[n] = NewLabel(QStringLiteral("lblDodaci%1").arg(number), number + QLatin1Char(':'), grpDodaciAdresa,
                                 editDUlice[n]);
         delivery->addWidget(lblDodaci[n], n + 1, 0);
         delivery->addWidget(editDUlice[n], n + 1, 1);
@@ -243,7 +227,7 @@ void Tfrm_zakaznik::buildMainPage()
     comboTyp->setObjectName(QStringLiteral("comboTyp"));
     comboTyp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(comboTyp, qOverload<int>(&QComboBox::activated), this, &Tfrm_zakaznik::comboTypChange);
-    editSleva = newEdit(QStringLiteral("editSleva"), 3, grpOstatni);
+    editSleva = NewLineEdit(QStringLiteral("editSleva"), 3, grpOstatni);
     editSleva->setAlignment(Qt::AlignRight);
     editSleva->setFixedWidth(editSleva->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
     // A whole number from 0 to 100, typed or pasted.
@@ -251,10 +235,10 @@ void Tfrm_zakaznik::buildMainPage()
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("(100|[1-9]?[0-9])?")), editSleva));
     comboTisk = new QComboBox(grpOstatni);
     comboTisk->setObjectName(QStringLiteral("comboTisk"));
-    lblTyp = newLabel(QStringLiteral("lblTyp"), QStringLiteral("Typ účtu:"), grpOstatni, comboTyp);
-    lblSleva = newLabel(QStringLiteral("lblSleva"), QStringLiteral("Sleva:"), grpOstatni, editSleva);
-    lblProcent = newLabel(QStringLiteral("lblProcent"), QStringLiteral("%"), grpOstatni);
-    lblTisk = newLabel(QStringLiteral("lblTisk"), QStringLiteral("Adresa na smlouvě:"), grpOstatni, comboTisk);
+    lblTyp = NewLabel(QStringLiteral("lblTyp"), QStringLiteral("Typ účtu:"), grpOstatni, comboTyp);
+    lblSleva = NewLabel(QStringLiteral("lblSleva"), QStringLiteral("Sleva:"), grpOstatni, editSleva);
+    lblProcent = NewLabel(QStringLiteral("lblProcent"), QStringLiteral("%"), grpOstatni);
+    lblTisk = NewLabel(QStringLiteral("lblTisk"), QStringLiteral("Adresa na smlouvě:"), grpOstatni, comboTisk);
     auto *other = new QGridLayout(grpOstatni);
     other->addWidget(lblTyp, 0, 0);
     other->addWidget(comboTyp, 0, 1, 1, 2);

@@ -1,4 +1,5 @@
 #include "goods/zbozi.h"
+#include "app/controls.h"
 #include "app/datetext.h"
 #include "app/clock.h"
 #include "app/listgrid.h"
@@ -52,23 +53,6 @@ constexpr int yearMax = 9999;
 // The reservation list's visible fields in column order.
 const QStringList reservationFields = {QStringLiteral("OD_CAS"), QStringLiteral("DO_CAS"), QStringLiteral("VLASTNIK"),
                                        QStringLiteral("TEXT")};
-
-QLineEdit *newEdit(const QString &name, int maxLength, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QLabel *newLabel(const QString &name, const QString &text, QWidget *parent, QWidget *buddy = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
 
 QPlainTextEdit *newMemo(const QString &name, int maximum, QWidget *parent)
 {
@@ -165,16 +149,16 @@ Tfrm_good::~Tfrm_good()
 void Tfrm_good::buildMainPage()
 {
     grpHlavni = new QGroupBox(QStringLiteral("Hlavní údaje:"), TabSheet1);
-    editNazev = newEdit(QStringLiteral("editNazev"), TZboziUdaje::NazevMax, grpHlavni);
-    lblNazev = newLabel(QStringLiteral("lblNazev"), QStringLiteral("Název:"), grpHlavni, editNazev);
+    editNazev = NewLineEdit(QStringLiteral("editNazev"), TZboziUdaje::NazevMax, grpHlavni);
+    lblNazev = NewLabel(QStringLiteral("lblNazev"), QStringLiteral("Název:"), grpHlavni, editNazev);
     comboTyp = new QComboBox(grpHlavni);
     comboTyp->setObjectName(QStringLiteral("comboTyp"));
-    lblTyp = newLabel(QStringLiteral("lblTyp"), QStringLiteral("Typ:"), grpHlavni, comboTyp);
+    lblTyp = NewLabel(QStringLiteral("lblTyp"), QStringLiteral("Typ:"), grpHlavni, comboTyp);
     comboStav = new QComboBox(grpHlavni);
     comboStav->setObjectName(QStringLiteral("comboStav"));
-    lblStav = newLabel(QStringLiteral("lblStav"), QStringLiteral("Stav:"), grpHlavni, comboStav);
-    editPopis = newEdit(QStringLiteral("editPopis"), TZboziUdaje::PopisMax, grpHlavni);
-    lblPopis = newLabel(QStringLiteral("lblPopis"), QStringLiteral("Popis:"), grpHlavni, editPopis);
+    lblStav = NewLabel(QStringLiteral("lblStav"), QStringLiteral("Stav:"), grpHlavni, comboStav);
+    editPopis = NewLineEdit(QStringLiteral("editPopis"), TZboziUdaje::PopisMax, grpHlavni);
+    lblPopis = NewLabel(QStringLiteral("lblPopis"), QStringLiteral("Popis:"), grpHlavni, editPopis);
     auto *main = new QGridLayout(grpHlavni);
     main->addWidget(lblNazev, 0, 0);
     main->addWidget(editNazev, 0, 1, 1, 3);
@@ -188,19 +172,19 @@ void Tfrm_good::buildMainPage()
     main->setColumnStretch(3, 1);
 
     grpCeny = new QGroupBox(QStringLiteral("Cenová sazba:"), TabSheet1);
-    editCena1 = newEdit(QStringLiteral("editCena1"), priceDigits, grpCeny);
-    editCena2 = newEdit(QStringLiteral("editCena2"), priceDigits, grpCeny);
-    editCena3 = newEdit(QStringLiteral("editCena3"), priceDigits, grpCeny);
-    editZaloha = newEdit(QStringLiteral("editZaloha"), priceDigits, grpCeny);
-    lblCena1 = newLabel(QStringLiteral("lblCena1"), QStringLiteral("Cena 1:"), grpCeny, editCena1);
-    lblCena2 = newLabel(QStringLiteral("lblCena2"), QStringLiteral("Cena 2:"), grpCeny, editCena2);
-    lblCena3 = newLabel(QStringLiteral("lblCena3"), QStringLiteral("Cena 3:"), grpCeny, editCena3);
-    lblZaloha = newLabel(QStringLiteral("lblZaloha"), QStringLiteral("Požadovaná záloha:"), grpCeny, editZaloha);
+    editCena1 = NewLineEdit(QStringLiteral("editCena1"), priceDigits, grpCeny);
+    editCena2 = NewLineEdit(QStringLiteral("editCena2"), priceDigits, grpCeny);
+    editCena3 = NewLineEdit(QStringLiteral("editCena3"), priceDigits, grpCeny);
+    editZaloha = NewLineEdit(QStringLiteral("editZaloha"), priceDigits, grpCeny);
+    lblCena1 = NewLabel(QStringLiteral("lblCena1"), QStringLiteral("Cena 1:"), grpCeny, editCena1);
+    lblCena2 = NewLabel(QStringLiteral("lblCena2"), QStringLiteral("Cena 2:"), grpCeny, editCena2);
+    lblCena3 = NewLabel(QStringLiteral("lblCena3"), QStringLiteral("Cena 3:"), grpCeny, editCena3);
+    lblZaloha = NewLabel(QStringLiteral("lblZaloha"), QStringLiteral("Požadovaná záloha:"), grpCeny, editZaloha);
     auto *prices = new QGridLayout(grpCeny);
     const std::pair<QLabel *, QLineEdit *> amounts[] = {
         {lblCena1, editCena1}, {lblCena2, editCena2}, {lblCena3, editCena3}, {lblZaloha, editZaloha}};
     for (int i = 0; i < 4; ++i) {
-        lblMena[i] = newLabel(QStringLiteral("lblMena%1").arg(i + 1), Settings.Currency, grpCeny);
+        lblMena[i] = NewLabel(QStringLiteral("lblMena%1").arg(i + 1), Settings.Currency, grpCeny);
         amounts[i].second->setAlignment(Qt::AlignRight);
         prices->addWidget(amounts[i].first, i, 0);
         prices->addWidget(amounts[i].second, i, 1);
@@ -209,13 +193,13 @@ void Tfrm_good::buildMainPage()
     prices->setRowStretch(4, 1);
 
     grpIdentifikace = new QGroupBox(QStringLiteral("Identifikace:"), TabSheet1);
-    editKod1 = newEdit(QStringLiteral("editKod1"), TZboziUdaje::KodMax, grpIdentifikace);
-    editKod2 = newEdit(QStringLiteral("editKod2"), TZboziUdaje::KodMax, grpIdentifikace);
-    editRokVyroby = newEdit(QStringLiteral("editRokVyroby"), 6, grpIdentifikace);
+    editKod1 = NewLineEdit(QStringLiteral("editKod1"), TZboziUdaje::KodMax, grpIdentifikace);
+    editKod2 = NewLineEdit(QStringLiteral("editKod2"), TZboziUdaje::KodMax, grpIdentifikace);
+    editRokVyroby = NewLineEdit(QStringLiteral("editRokVyroby"), 6, grpIdentifikace);
     editRokVyroby->setAlignment(Qt::AlignRight);
-    lblKod1 = newLabel(QStringLiteral("lblKod1"), QStringLiteral("Výrobní číslo:"), grpIdentifikace, editKod1);
-    lblKod2 = newLabel(QStringLiteral("lblKod2"), QStringLiteral("Identifikační číslo:"), grpIdentifikace, editKod2);
-    lblRokVyroby = newLabel(QStringLiteral("lblRokVyroby"), QStringLiteral("Rok výroby (pořízení):"), grpIdentifikace,
+    lblKod1 = NewLabel(QStringLiteral("lblKod1"), QStringLiteral("Výrobní číslo:"), grpIdentifikace, editKod1);
+    lblKod2 = NewLabel(QStringLiteral("lblKod2"), QStringLiteral("Identifikační číslo:"), grpIdentifikace, editKod2);
+    lblRokVyroby = NewLabel(QStringLiteral("lblRokVyroby"), QStringLiteral("Rok výroby (pořízení):"), grpIdentifikace,
                             editRokVyroby);
     auto *codes = new QGridLayout(grpIdentifikace);
     codes->addWidget(lblKod1, 0, 0);
@@ -243,12 +227,12 @@ void Tfrm_good::buildMainPage()
     editKontrola2 = newMemo(QStringLiteral("editKontrola2"), TZboziUdaje::KontrolaPopisMax, grpKontroly);
     for (QPlainTextEdit *memo : {editKontrola1, editKontrola2})
         memo->setFixedHeight(memo->fontMetrics().height() * 3 + 10);
-    lblKontrola1 = newLabel(QStringLiteral("lblKontrola1"), QStringLiteral("Kontrola 1:"), grpKontroly, dateKontrola1);
-    lblKontrola2 = newLabel(QStringLiteral("lblKontrola2"), QStringLiteral("Kontrola 2:"), grpKontroly, dateKontrola2);
-    lblKontrolaDatum1 = newLabel(QStringLiteral("lblKontrolaDatum1"), QStringLiteral("(datum vypršení)"), grpKontroly);
-    lblKontrolaDatum2 = newLabel(QStringLiteral("lblKontrolaDatum2"), QStringLiteral("(datum vypršení)"), grpKontroly);
-    lblKontrolaPopis1 = newLabel(QStringLiteral("lblKontrolaPopis1"), QStringLiteral("Popis:"), grpKontroly, editKontrola1);
-    lblKontrolaPopis2 = newLabel(QStringLiteral("lblKontrolaPopis2"), QStringLiteral("Popis:"), grpKontroly, editKontrola2);
+    lblKontrola1 = NewLabel(QStringLiteral("lblKontrola1"), QStringLiteral("Kontrola 1:"), grpKontroly, dateKontrola1);
+    lblKontrola2 = NewLabel(QStringLiteral("lblKontrola2"), QStringLiteral("Kontrola 2:"), grpKontroly, dateKontrola2);
+    lblKontrolaDatum1 = NewLabel(QStringLiteral("lblKontrolaDatum1"), QStringLiteral("(datum vypršení)"), grpKontroly);
+    lblKontrolaDatum2 = NewLabel(QStringLiteral("lblKontrolaDatum2"), QStringLiteral("(datum vypršení)"), grpKontroly);
+    lblKontrolaPopis1 = NewLabel(QStringLiteral("lblKontrolaPopis1"), QStringLiteral("Popis:"), grpKontroly, editKontrola1);
+    lblKontrolaPopis2 = NewLabel(QStringLiteral("lblKontrolaPopis2"), QStringLiteral("Popis:"), grpKontroly, editKontrola2);
     const std::tuple<QLabel *, QDateEdit *, QLabel *, QLabel *, QPlainTextEdit *> rows[] = {
         {lblKontrola1, dateKontrola1, lblKontrolaDatum1, lblKontrolaPopis1, editKontrola1},
         {lblKontrola2, dateKontrola2, lblKontrolaDatum2, lblKontrolaPopis2, editKontrola2}};
@@ -280,10 +264,10 @@ void Tfrm_good::buildNotesPage()
     notes->addWidget(richPoznamky);
 
     grpFoto = new QGroupBox(QStringLiteral("Fotografie:"), TabSheet2);
-    lblCesta = newLabel(QStringLiteral("lblCesta"), QStringLiteral("-"), grpFoto);
+    lblCesta = NewLabel(QStringLiteral("lblCesta"), QStringLiteral("-"), grpFoto);
     lblCesta->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblCesta->setWordWrap(true);
-    lblCestaPopis = newLabel(QStringLiteral("lblCestaPopis"), QStringLiteral("Cesta:"), grpFoto);
+    lblCestaPopis = NewLabel(QStringLiteral("lblCestaPopis"), QStringLiteral("Cesta:"), grpFoto);
     btnFotoAdd = new QPushButton(QStringLiteral("Vybrat"), grpFoto);
     btnFotoAdd->setObjectName(QStringLiteral("btnFotoAdd"));
     btnFotoClear = new QPushButton(QStringLiteral("Odebrat"), grpFoto);
@@ -298,7 +282,7 @@ void Tfrm_good::buildNotesPage()
     path->setColumnStretch(3, 1);
 
     grpNahled = new QGroupBox(QStringLiteral("Náhled:"), TabSheet2);
-    imageZbozi = newLabel(QStringLiteral("imageZbozi"), QString(), grpNahled);
+    imageZbozi = NewLabel(QStringLiteral("imageZbozi"), QString(), grpNahled);
     imageZbozi->setAlignment(Qt::AlignCenter);
     imageZbozi->setMinimumSize(200, 150);
     imageZbozi->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -330,9 +314,9 @@ void Tfrm_good::buildReservationPage()
     planner = new TMonthPlanner(TabSheet3a);
     planner->setObjectName(QStringLiteral("planner"));
     lblBarvaRezervace = colourSquare(reservationColour, TabSheet3a);
-    lblPopisRezervace = newLabel(QStringLiteral("lblPopisRezervace"), QStringLiteral("rezervace"), TabSheet3a);
+    lblPopisRezervace = NewLabel(QStringLiteral("lblPopisRezervace"), QStringLiteral("rezervace"), TabSheet3a);
     lblBarvaVypujcka = colourSquare(rentalColour, TabSheet3a);
-    lblPopisVypujcka = newLabel(QStringLiteral("lblPopisVypujcka"), QStringLiteral("vypůjčení"), TabSheet3a);
+    lblPopisVypujcka = NewLabel(QStringLiteral("lblPopisVypujcka"), QStringLiteral("vypůjčení"), TabSheet3a);
     auto *legend = new QHBoxLayout;
     legend->addWidget(lblBarvaRezervace);
     legend->addWidget(lblPopisRezervace);
@@ -370,7 +354,7 @@ void Tfrm_good::buildReservationPage()
                 IBQRezervace->index(0, qMax(0, record.indexOf(reservationFields.first()))),
                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     });
-    lblPocetRezerv = newLabel(QStringLiteral("lblPocetRezerv"), QString(), TabSheet3b);
+    lblPocetRezerv = NewLabel(QStringLiteral("lblPocetRezerv"), QString(), TabSheet3b);
     auto *list = new QVBoxLayout(TabSheet3b);
     list->addWidget(gridReserve, 1);
     list->addWidget(lblPocetRezerv);

@@ -159,8 +159,8 @@ class TestSeznamy : public QObject
     QList<QComboBox *> searchBoxes() const
     {
         QList<QComboBox *> boxes = {form->comboJmeno, form->comboFirma, form->comboIco, form->comboRodneC};
-        for (const auto &s : form->Slot)
-            boxes << s.comboNazevZbozi << s.comboKod1Zbozi;
+        for (const auto *s : form->Slot)
+            boxes << s->comboNazevZbozi << s->comboKod1Zbozi;
         return boxes;
     }
 
@@ -277,18 +277,18 @@ private slots:
         QCOMPARE(form->comboJmeno->count(), czechNames.size() + 2);
         QCOMPARE(form->Zakaznik.ID, 0);
         QCOMPARE(form->Zakaznik.AKT_PUJC, -10);
-        for (const auto &s : form->Slot) {
-            QCOMPARE(s.comboNazevZbozi->itemText(0), text);
-            QCOMPARE(s.comboKod1Zbozi->itemText(0), text);
-            QCOMPARE(s.comboNazevZbozi->count(), czechGoods.size() + 1);
-            QCOMPARE(s.Zbozi.ID, 0);
+        for (const auto *s : form->Slot) {
+            QCOMPARE(s->comboNazevZbozi->itemText(0), text);
+            QCOMPARE(s->comboKod1Zbozi->itemText(0), text);
+            QCOMPARE(s->comboNazevZbozi->count(), czechGoods.size() + 1);
+            QCOMPARE(s->Zbozi.ID, 0);
         }
         // A reload keeps the entries and every row.
         module->RefreshData();
         QVERIFY(Settings.Database.Connected);
         QCOMPARE(form->comboJmeno->itemText(0), text);
-        QCOMPARE(form->Slot[14].comboKod1Zbozi->itemText(0), text);
-        QCOMPARE(form->Slot[14].comboKod1Zbozi->count(), czechGoods.size() + 1);
+        QCOMPARE(form->Slot[14]->comboKod1Zbozi->itemText(0), text);
+        QCOMPARE(form->Slot[14]->comboKod1Zbozi->count(), czechGoods.size() + 1);
     }
 
     // The first entry stands before a list that is still fetched as it is shown: rows
@@ -362,9 +362,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, expected);
         open();
-        for (auto &s : form->Slot) {
-            s.checkZbozi->setChecked(true);
-            form->checkZboziClick(int(&s - form->Slot.data()));
+        for (int n = 0; n < Tfrm_vypujcka::PocetSlotu; ++n) {
+            form->Slot[n]->checkZbozi->setChecked(true);
+            form->checkZboziClick(n);
         }
         auto *combo = form->findChild<QComboBox *>(list);
         auto *search = combo->findChild<TComboSearch *>();
@@ -415,7 +415,7 @@ private slots:
         QFETCH(int, companyHits);
         open();
         for (int n = 0; n < Tfrm_vypujcka::PocetSlotu; ++n) {
-            form->Slot[n].checkZbozi->setChecked(true);
+            form->Slot[n]->checkZbozi->setChecked(true);
             form->checkZboziClick(n);
         }
         const QString before = dataSnapshot();

@@ -173,7 +173,7 @@ class TestUlozeni : public QObject, private TRentalsFixture
         emit form->comboJmeno->activated(rowOf(form->comboJmeno->model(), TDataModule_zakaznik::colId, id));
     }
 
-    Tfrm_vypujcka::TSlot &slot(int n) { return form->Slot[n - 1]; }
+    Tfrm_vypujcka::TSlot &slot(int n) { return *form->Slot[n - 1]; }
 
     // Ticks slot n and chooses the item by name, as the operator does.
     void place(int n, int goodsId)
@@ -357,10 +357,10 @@ private slots:
         };
         window.skip = [&](QWidget *) {
             QList<QWidget *> skip = {form->editCislo, form->editZalohaCelk, form->editSleva, form->editTypZak};
-            for (const Tfrm_vypujcka::TSlot &s : form->Slot) {
-                skip << s.editCena1Zbozi << s.editCena2Zbozi << s.editCena3Zbozi << s.editZalohaZbozi;
-                if (&s != &form->Slot[0])
-                    skip << s.editPoznamkyZbozi;
+            for (const Tfrm_vypujcka::TSlot *s : form->Slot) {
+                skip << s->editCena1Zbozi << s->editCena2Zbozi << s->editCena3Zbozi << s->editZalohaZbozi;
+                if (s != form->Slot[0])
+                    skip << s->editPoznamkyZbozi;
             }
             for (QComboBox *combo : form->findChildren<QComboBox *>())
                 skip << combo;

@@ -172,7 +172,7 @@ class TestVypujcka : public QObject
     // The row of every slot's goods lists that holds this item.
     int goodsRow(int id) const
     {
-        QAbstractItemModel *model = form->Slot[0].comboNazevZbozi->model();
+        QAbstractItemModel *model = form->Slot[0]->comboNazevZbozi->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, TDataModule_zbozi::colId).data().toInt() == id)
                 return row;
@@ -186,7 +186,7 @@ class TestVypujcka : public QObject
         form->FormActivate();
     }
 
-    Tfrm_vypujcka::TSlot &slot(int n) { return form->Slot[n - 1]; }
+    Tfrm_vypujcka::TSlot &slot(int n) { return *form->Slot[n - 1]; }
 
     // Ticks slot n and chooses the item by name, as the operator does.
     void placeByName(int n, int goodsId)
@@ -289,12 +289,12 @@ private slots:
         QCOMPARE(form->PageControlMain->currentIndex(), 2);
 
         // Empty slots; the one-off entry chosen in enabled lists; both customer pages.
-        for (const auto &s : form->Slot) {
-            QVERIFY(!s.checkZbozi->isChecked());
-            QVERIFY(s.checkZbozi->isEnabled());
-            QVERIFY(!s.comboNazevZbozi->isEnabled());
-            QCOMPARE(s.comboNazevZbozi->currentText(), TDataModule_zbozi::ZadneZbozi());
-            QCOMPARE(s.editZalohaZbozi->text(), QStringLiteral("0"));
+        for (const auto *s : form->Slot) {
+            QVERIFY(!s->checkZbozi->isChecked());
+            QVERIFY(s->checkZbozi->isEnabled());
+            QVERIFY(!s->comboNazevZbozi->isEnabled());
+            QCOMPARE(s->comboNazevZbozi->currentText(), TDataModule_zbozi::ZadneZbozi());
+            QCOMPARE(s->editZalohaZbozi->text(), QStringLiteral("0"));
         }
         QCOMPARE(form->PageControlZak->currentIndex(), 0);
         QVERIFY(form->PageControlZak->isTabVisible(0) && form->PageControlZak->isTabVisible(1));
@@ -323,10 +323,10 @@ private slots:
         QVERIFY(form->editCislo->isEnabled());
         QCOMPARE(form->comboStav->currentIndex(), 0);
         QCOMPARE(form->editCislo->text(), QStringLiteral("13"));
-        for (const auto &s : form->Slot) {
-            QVERIFY(!s.checkZbozi->isChecked());
-            QVERIFY(s.checkZbozi->isEnabled());
-            QCOMPARE(s.editPoznamkyZbozi->text(), QString());
+        for (const auto *s : form->Slot) {
+            QVERIFY(!s->checkZbozi->isChecked());
+            QVERIFY(s->checkZbozi->isEnabled());
+            QCOMPARE(s->editPoznamkyZbozi->text(), QString());
         }
     }
 
@@ -578,10 +578,10 @@ private slots:
         Settings.Tariffs.Name2 = names[1];
         Settings.Tariffs.Name3 = names[2];
         open(QStringLiteral("VYPUJC"));
-        for (const auto &s : form->Slot) {
-            QCOMPARE(s.lblCena1->text(), captions[0]);
-            QCOMPARE(s.lblCena2->text(), captions[1]);
-            QCOMPARE(s.lblCena3->text(), captions[2]);
+        for (const auto *s : form->Slot) {
+            QCOMPARE(s->lblCena1->text(), captions[0]);
+            QCOMPARE(s->lblCena2->text(), captions[1]);
+            QCOMPARE(s->lblCena3->text(), captions[2]);
         }
     }
 
