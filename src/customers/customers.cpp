@@ -1,14 +1,13 @@
 #include "customers/customers.h"
-
+#include "app/changeright.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/gridexport.h"
 #include "app/language.h"
+#include "app/texttemplate.h"
 #include "app/weburl.h"
 #include "customers/panelZakaznici.h"
-#include "app/texttemplate.h"
-#include "app/changeright.h"
 
 #include <QCheckBox>
 #include <QMenu>

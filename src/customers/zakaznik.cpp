@@ -1,15 +1,15 @@
 #include "customers/zakaznik.h"
+#include "app/amount.h"
+#include "app/changeright.h"
+#include "app/clock.h"
 #include "app/controls.h"
 #include "app/datetext.h"
-#include "app/clock.h"
-#include "app/amount.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/instance.h"
+#include "app/searchcombo.h"
 #include "app/textlimit.h"
 #include "app/texttemplate.h"
-#include "app/searchcombo.h"
-#include "app/changeright.h"
 
 #include <QComboBox>
 #include <QDateEdit>

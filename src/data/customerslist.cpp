@@ -1,6 +1,6 @@
 #include "data/customerslist.h"
-#include "app/datetext.h"
 #include "app/amount.h"
+#include "app/datetext.h"
 #include "app/searchtext.h"
 
 #include <QSqlQuery>

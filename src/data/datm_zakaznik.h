@@ -1,8 +1,8 @@
 #pragma once
 // The customers data module: customer types and the customer list of the rental editor.
 #include "app/datamod_main.h"
-#include "app/monthfigures.h"
 
+#include "app/monthfigures.h"
 #include "app/pagedmodel.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "data/goodslist.h"
-#include "app/datetext.h"
 #include "app/amount.h"
+#include "app/datetext.h"
 #include "app/searchtext.h"
 #include "data/datmod_znozi.h"
 

@@ -1,7 +1,7 @@
 #include "data/rentlist.h"
-#include "app/datetext.h"
 #include "app/amount.h"
 #include "app/clock.h"
+#include "app/datetext.h"
 #include "app/globalres.h"
 #include "app/language.h"
 #include "app/searchtext.h"

@@ -1,15 +1,14 @@
 #include "goods/goods.h"
+#include "app/changeright.h"
 #include "app/clock.h"
-
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/language.h"
+#include "app/texttemplate.h"
 #include "data/datmod_znozi.h"
 #include "goods/controldue.h"
 #include "goods/panelZbozi.h"
-#include "app/texttemplate.h"
-#include "app/changeright.h"
 
 #include <QCheckBox>
 #include <QMenu>

@@ -7,10 +7,10 @@
 #include "app/inifile.h"
 #include "app/language.h"
 #include "app/paths.h"
+#include "app/texttemplate.h"
 #include "online/messages.h"
 #include "online/updatelogic.h"
 #include "online/zpravy.h"
-#include "app/texttemplate.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // The rental editor: one rental entered, edited, viewed or returned.
-#include "app/timeunits.h"
 #include "app/amount.h"
+#include "app/timeunits.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"

@@ -1,16 +1,15 @@
 #include "rentals/vypujcky.h"
-#include "app/chartview.h"
-#include "app/listgrid.h"
 #include "app/amount.h"
-
+#include "app/changeright.h"
+#include "app/chartview.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/language.h"
+#include "app/listgrid.h"
 #include "data/datmod_vypujka.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcka.h"
-#include "app/changeright.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

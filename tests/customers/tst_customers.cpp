@@ -16,12 +16,12 @@
 #include "app/localisation.h"
 #include "app/registerlook.h"
 #include "app/main.h"
+#include "app/texttemplate.h"
 #include "app/weburl.h"
 #include "customers/customers.h"
 #include "customers/panelZakaznici.h"
 #include "data/customerslist.h"
 #include "data/datm_zakaznik.h"
-#include "app/texttemplate.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

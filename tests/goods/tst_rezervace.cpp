@@ -9,6 +9,7 @@
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
+#include "app/searchcombo.h"
 #include "app/textlimit.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
@@ -17,7 +18,6 @@
 #include "goods/monthplanner.h"
 #include "goods/rezerv.h"
 #include "goods/zbozi.h"
-#include "app/searchcombo.h"
 
 #include <QComboBox>
 #include <QDateEdit>

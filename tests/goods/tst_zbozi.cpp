@@ -11,6 +11,7 @@
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/main.h"
+#include "app/searchcombo.h"
 #include "app/textlimit.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
@@ -18,7 +19,6 @@
 #include "goods/imagepreview.h"
 #include "goods/monthplanner.h"
 #include "goods/zbozi.h"
-#include "app/searchcombo.h"
 
 #include <QAction>
 #include <QCheckBox>

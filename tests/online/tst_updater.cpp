@@ -5,9 +5,9 @@
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/paths.h"
+#include "app/texttemplate.h"
 #include "online/updatelogic.h"
 #include "online/updater.h"
-#include "app/texttemplate.h"
 
 #include <QCryptographicHash>
 #include <algorithm>

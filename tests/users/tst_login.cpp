@@ -2,8 +2,8 @@
 // automatic login, the login check of editing windows and the administrator dialog.
 #include "fixture.h"
 
-#include "app/datamod_main.h"
 #include "app/changeright.h"
+#include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/passwordhash.h"
 #include "data/datmod_user.h"
