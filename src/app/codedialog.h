@@ -2,7 +2,7 @@
 // What the goods type/state dialog and the customer type dialog share: the name, the
 // highlight colour with its sample and the colour dialog whose sixteen custom colours are
 // kept in "barvy.txt" beside the program, and the two buttons.
-#include "data/codelists.h"
+#include "app/codeitem.h"
 
 #include <QDialog>
 

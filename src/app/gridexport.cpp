@@ -3,7 +3,7 @@
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/language.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

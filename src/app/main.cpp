@@ -1,5 +1,6 @@
 #include "app/main.h"
 #include "app/autostart.h"
+#include "app/changeright.h"
 #include "app/clock.h"
 #include "invoicing/knihaFakt.h"
 #include "app/datamod_main.h"

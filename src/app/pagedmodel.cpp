@@ -188,8 +188,10 @@ QVariant TPagedQueryModel::data(const QModelIndex &item, int role) const
 
 QVariant TPagedQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_record.count())
-        return m_record.fieldName(section);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_record.count()) {
+        const QVariant title = m_titles.Of(m_record.fieldName(section));
+        return title.isValid() ? title : QVariant(m_record.fieldName(section));
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

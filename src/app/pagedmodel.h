@@ -24,6 +24,8 @@
 //              "SELECT G.*, T.TYP FROM GOODS G LEFT JOIN TYPE_GOOD T ON T.ID = G.ID_TYP WHERE G.ID IN (%1)",
 //              "ID");
 //   view->setModel(&goods);
+#include "app/listmodel.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -40,7 +42,7 @@ struct TSqlText
     QVariantList Values;
 };
 
-class TPagedQueryModel : public QAbstractTableModel
+class TPagedQueryModel : public QAbstractTableModel, public TListModel
 {
     Q_OBJECT
 public:
@@ -58,16 +60,19 @@ public:
 
     // The fields of the row statement, without values (empty before the first opening).
     QSqlRecord record() const { return m_record; }
+    QSqlRecord Fields() const override { return m_record; }
     // A row's fields with their values (empty when there is no such row).
     QSqlRecord record(int row) const;
     // The model column of a field (-1 when there is none).
     int FieldColumn(const QString &field) const { return m_record.indexOf(field); }
     // The value of a field on a row (an invalid value when there is no such row).
-    QVariant Value(int row, const QString &field) const;
+    QVariant Value(int row, const QString &field) const override;
     // The key of a row (0 when there is no such row) and the row of a key among the rows
     // fetched so far (-1 when it is not among them).
-    int Key(int row) const { return row >= 0 && row < m_keys.size() ? m_keys.at(row) : 0; }
-    int KeyRow(int key) const { return m_keys.indexOf(key); }
+    int Key(int row) const override { return row >= 0 && row < m_keys.size() ? m_keys.at(row) : 0; }
+    int KeyRow(int key) const override { return m_keys.indexOf(key); }
+    // Column titles by field name (a field without one is titled by its name).
+    void SetTitles(const QHash<QString, QString> &titles) override { m_titles.Set(this, titles); }
     // The row statement it was opened with ("%1" where the keys' "?" go).
     QString RowsSql() const { return m_rowsSql; }
     // The last failure while fetching keys or reading rows (shown rows end there).
@@ -88,6 +93,7 @@ private:
     const QList<TRow> &page(int page) const;
     QSqlRecord layout(const QString &rowsSql) const;
 
+    TColumnTitles m_titles;
     QSqlQuery m_keyQuery;
     bool m_keysDone = true;
     QList<int> m_keys;

@@ -1,95 +1,36 @@
 #include "customers/zakaznik.h"
-#include "app/datetext.h"
-#include "app/clock.h"
-#include "app/chartview.h"
-#include "app/listgrid.h"
 #include "app/amount.h"
+#include "app/changeright.h"
+#include "app/clock.h"
+#include "app/controls.h"
+#include "app/datetext.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/instance.h"
-#include "app/leadingrowmodel.h"
+#include "app/searchcombo.h"
 #include "app/textlimit.h"
-#include "rentals/rentcalc.h"
-#include "rentals/searchcombo.h"
-#include "users/login.h"
+#include "app/texttemplate.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QShowEvent>
-#include <QSignalBlocker>
-#include <QSqlQueryModel>
 #include <QTabWidget>
-#include <QTableView>
-#include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace {
 const QString section = QStringLiteral("frmCustomer");
 const QString modeInsert = QStringLiteral("INSERT");
 const QString modeEdit = QStringLiteral("EDIT");
-const QColor ownSeries(0, 128, 192);
-const QColor comparedSeries(255, 255, 128);
 const QColor overdueColour(255, 0, 0);
-constexpr int hitLimit = 50;
-constexpr int overviewColumns = 5;
 
-// The monthly overview's month, takings, count and the two comparisons fit their titles and values.
-void fitMonthGrid(QTableWidget *grid)
-{
-    FitGridColumns(grid, {110, 100, 90, 120, 100},
-                   {TTypical::Month, TTypical::Amount, TTypical::Count, TTypical::Amount, TTypical::Count});
-}
-
-QLineEdit *newEdit(const QString &name, int maxLength, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QLabel *newLabel(const QString &name, const QString &text, QWidget *parent, QWidget *buddy = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
-
-// A history or reservation grid: a list grid with alternating row colours.
-QTableView *newGrid(const QString &name, QAbstractItemModel *model, QWidget *parent)
-{
-    QTableView *grid = NewListGrid(name, model, parent);
-    grid->setAlternatingRowColors(true);
-    return grid;
-}
-
-// A compared month's cell: the compared value, two spaces and the difference compared
-// minus own in parentheses, "+" before a larger compared value ("5  (+2)", "3  (0)").
-QString comparedText(qint64 own, qint64 compared)
-{
-    const qint64 difference = compared - own;
-    return QStringLiteral("%1  (%2%3)").arg(compared).arg(difference > 0 ? QStringLiteral("+") : QString()).arg(difference);
-}
 } // namespace
 
 // ---------------------------------------------------------------- the history's rows
@@ -147,11 +88,6 @@ Tfrm_zakaznik::Tfrm_zakaznik(QWidget *parent)
     layout->addLayout(buttons);
     resize(1000, 640);
 
-    for (int i = 0; i < 12; ++i)
-        Texty.Months[i] = QString::number(i + 1);
-    Texty.Zadny = QStringLiteral("Žádný");
-    Texty.check1 = QStringLiteral("Momentálně půjčené (%d)");
-    Texty.check2 = QStringLiteral("Již vrácené (%d)");
     Texty.TiskFakturacni = QStringLiteral("Fakturační adresa");
     Texty.TiskDodaci = QStringLiteral("Dodací adresa %d");
     fillPrintChoice();
@@ -168,20 +104,20 @@ void Tfrm_zakaznik::buildMainPage()
     auto *phoneCharacters = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+/ ]*")), this);
 
     grpKontakt = new QGroupBox(QStringLiteral("Kontaktní údaje:"), TabSheet1);
-    editJmeno = newEdit(QStringLiteral("editJmeno"), Z::JmenoMax, grpKontakt);
-    editIcq = newEdit(QStringLiteral("editIcq"), Z::IcqMax, grpKontakt);
-    editTel1 = newEdit(QStringLiteral("editTel1"), Z::TelMax, grpKontakt);
-    editTel2 = newEdit(QStringLiteral("editTel2"), Z::TelMax, grpKontakt);
-    editTel3 = newEdit(QStringLiteral("editTel3"), Z::TelMax, grpKontakt);
-    editEmail = newEdit(QStringLiteral("editEmail"), Z::EmailMax, grpKontakt);
-    editWeb = newEdit(QStringLiteral("editWeb"), Z::WebMax, grpKontakt);
-    lblJmeno = newLabel(QStringLiteral("lblJmeno"), QStringLiteral("Jméno a příjmení:"), grpKontakt, editJmeno);
-    lblIcq = newLabel(QStringLiteral("lblIcq"), QStringLiteral("ICQ:"), grpKontakt, editIcq);
-    lblTel1 = newLabel(QStringLiteral("lblTel1"), QStringLiteral("Mobilní telefon:"), grpKontakt, editTel1);
-    lblTel2 = newLabel(QStringLiteral("lblTel2"), QStringLiteral("Pevný telefon:"), grpKontakt, editTel2);
-    lblTel3 = newLabel(QStringLiteral("lblTel3"), QStringLiteral("FAX:"), grpKontakt, editTel3);
-    lblEmail = newLabel(QStringLiteral("lblEmail"), QStringLiteral("E-mail:"), grpKontakt, editEmail);
-    lblWeb = newLabel(QStringLiteral("lblWeb"), QStringLiteral("WWW stránky:"), grpKontakt, editWeb);
+    editJmeno = NewLineEdit(QStringLiteral("editJmeno"), Z::JmenoMax, grpKontakt);
+    editIcq = NewLineEdit(QStringLiteral("editIcq"), Z::IcqMax, grpKontakt);
+    editTel1 = NewLineEdit(QStringLiteral("editTel1"), Z::TelMax, grpKontakt);
+    editTel2 = NewLineEdit(QStringLiteral("editTel2"), Z::TelMax, grpKontakt);
+    editTel3 = NewLineEdit(QStringLiteral("editTel3"), Z::TelMax, grpKontakt);
+    editEmail = NewLineEdit(QStringLiteral("editEmail"), Z::EmailMax, grpKontakt);
+    editWeb = NewLineEdit(QStringLiteral("editWeb"), Z::WebMax, grpKontakt);
+    lblJmeno = NewLabel(QStringLiteral("lblJmeno"), QStringLiteral("Jméno a příjmení:"), grpKontakt, editJmeno);
+    lblIcq = NewLabel(QStringLiteral("lblIcq"), QStringLiteral("ICQ:"), grpKontakt, editIcq);
+    lblTel1 = NewLabel(QStringLiteral("lblTel1"), QStringLiteral("Mobilní telefon:"), grpKontakt, editTel1);
+    lblTel2 = NewLabel(QStringLiteral("lblTel2"), QStringLiteral("Pevný telefon:"), grpKontakt, editTel2);
+    lblTel3 = NewLabel(QStringLiteral("lblTel3"), QStringLiteral("FAX:"), grpKontakt, editTel3);
+    lblEmail = NewLabel(QStringLiteral("lblEmail"), QStringLiteral("E-mail:"), grpKontakt, editEmail);
+    lblWeb = NewLabel(QStringLiteral("lblWeb"), QStringLiteral("WWW stránky:"), grpKontakt, editWeb);
     // Telephone characters only, typed or pasted.
     for (QLineEdit *edit : {editIcq, editTel1, editTel2, editTel3})
         edit->setValidator(phoneCharacters);
@@ -198,12 +134,12 @@ void Tfrm_zakaznik::buildMainPage()
     contact->setRowStretch(7, 1);
 
     grpFirma = new QGroupBox(QStringLiteral("Firemní údaje:"), TabSheet1);
-    editFirma = newEdit(QStringLiteral("editFirma"), Z::FirmaMax, grpFirma);
-    editIco = newEdit(QStringLiteral("editIco"), Z::IcoMax, grpFirma);
-    editDic = newEdit(QStringLiteral("editDic"), Z::DicMax, grpFirma);
-    lblFirma = newLabel(QStringLiteral("lblFirma"), QStringLiteral("Firma:"), grpFirma, editFirma);
-    lblIco = newLabel(QStringLiteral("lblIco"), QStringLiteral("IČO:"), grpFirma, editIco);
-    lblDic = newLabel(QStringLiteral("lblDic"), QStringLiteral("DIČ:"), grpFirma, editDic);
+    editFirma = NewLineEdit(QStringLiteral("editFirma"), Z::FirmaMax, grpFirma);
+    editIco = NewLineEdit(QStringLiteral("editIco"), Z::IcoMax, grpFirma);
+    editDic = NewLineEdit(QStringLiteral("editDic"), Z::DicMax, grpFirma);
+    lblFirma = NewLabel(QStringLiteral("lblFirma"), QStringLiteral("Firma:"), grpFirma, editFirma);
+    lblIco = NewLabel(QStringLiteral("lblIco"), QStringLiteral("IČO:"), grpFirma, editIco);
+    lblDic = NewLabel(QStringLiteral("lblDic"), QStringLiteral("DIČ:"), grpFirma, editDic);
     auto *company = new QGridLayout(grpFirma);
     company->addWidget(lblFirma, 0, 0);
     company->addWidget(editFirma, 0, 1, 1, 3);
@@ -215,16 +151,16 @@ void Tfrm_zakaznik::buildMainPage()
     company->setColumnStretch(3, 1);
 
     grpOsobni = new QGroupBox(QStringLiteral("Osobní údaje:"), TabSheet1);
-    editCisloOP = newEdit(QStringLiteral("editCisloOP"), Z::CisloOpMax, grpOsobni);
-    editVystaveniOP = newEdit(QStringLiteral("editVystaveniOP"), Z::VydanoOpMax, grpOsobni);
-    editRodneCis = newEdit(QStringLiteral("editRodneCis"), Z::RodneCisMax, grpOsobni);
+    editCisloOP = NewLineEdit(QStringLiteral("editCisloOP"), Z::CisloOpMax, grpOsobni);
+    editVystaveniOP = NewLineEdit(QStringLiteral("editVystaveniOP"), Z::VydanoOpMax, grpOsobni);
+    editRodneCis = NewLineEdit(QStringLiteral("editRodneCis"), Z::RodneCisMax, grpOsobni);
     dtDenVydaniOP = NewDateEdit(QStringLiteral("dtDenVydaniOP"), grpOsobni, true);
-    lblCisloOP = newLabel(QStringLiteral("lblCisloOP"), QStringLiteral("Číslo občanského průkazu (dokladu):"), grpOsobni,
+    lblCisloOP = NewLabel(QStringLiteral("lblCisloOP"), QStringLiteral("Číslo občanského průkazu (dokladu):"), grpOsobni,
                           editCisloOP);
-    lblVystaveniOP = newLabel(QStringLiteral("lblVystaveniOP"), QStringLiteral("Vydáno OP (doklad):"), grpOsobni,
+    lblVystaveniOP = NewLabel(QStringLiteral("lblVystaveniOP"), QStringLiteral("Vydáno OP (doklad):"), grpOsobni,
                               editVystaveniOP);
-    lblDenVydaniOP = newLabel(QStringLiteral("lblDenVydaniOP"), QStringLiteral("Datum vydání OP:"), grpOsobni, dtDenVydaniOP);
-    lblRodneCis = newLabel(QStringLiteral("lblRodneCis"), QStringLiteral("Rodné číslo:"), grpOsobni, editRodneCis);
+    lblDenVydaniOP = NewLabel(QStringLiteral("lblDenVydaniOP"), QStringLiteral("Datum vydání OP:"), grpOsobni, dtDenVydaniOP);
+    lblRodneCis = NewLabel(QStringLiteral("lblRodneCis"), QStringLiteral("Rodné číslo:"), grpOsobni, editRodneCis);
     auto *personal = new QGridLayout(grpOsobni);
     personal->addWidget(lblCisloOP, 0, 0);
     personal->addWidget(editCisloOP, 0, 1);
@@ -237,14 +173,14 @@ void Tfrm_zakaznik::buildMainPage()
     personal->setColumnStretch(1, 1);
 
     grpFakturAdresa = new QGroupBox(QStringLiteral("Fakturační adresa:"), TabSheet1);
-    editFUlice = newEdit(QStringLiteral("editFUlice"), Z::UliceMax, grpFakturAdresa);
-    editFCislo = newEdit(QStringLiteral("editFCislo"), Z::CisloMax, grpFakturAdresa);
-    editFMesto = newEdit(QStringLiteral("editFMesto"), Z::MestoMax, grpFakturAdresa);
-    editFPsc = newEdit(QStringLiteral("editFPsc"), Z::PscMax, grpFakturAdresa);
-    lblFUlice = newLabel(QStringLiteral("lblFUlice"), QStringLiteral("Ulice:"), grpFakturAdresa, editFUlice);
-    lblFCislo = newLabel(QStringLiteral("lblFCislo"), QStringLiteral("Číslo:"), grpFakturAdresa, editFCislo);
-    lblFMesto = newLabel(QStringLiteral("lblFMesto"), QStringLiteral("Město:"), grpFakturAdresa, editFMesto);
-    lblFPsc = newLabel(QStringLiteral("lblFPsc"), QStringLiteral("PSČ:"), grpFakturAdresa, editFPsc);
+    editFUlice = NewLineEdit(QStringLiteral("editFUlice"), Z::UliceMax, grpFakturAdresa);
+    editFCislo = NewLineEdit(QStringLiteral("editFCislo"), Z::CisloMax, grpFakturAdresa);
+    editFMesto = NewLineEdit(QStringLiteral("editFMesto"), Z::MestoMax, grpFakturAdresa);
+    editFPsc = NewLineEdit(QStringLiteral("editFPsc"), Z::PscMax, grpFakturAdresa);
+    lblFUlice = NewLabel(QStringLiteral("lblFUlice"), QStringLiteral("Ulice:"), grpFakturAdresa, editFUlice);
+    lblFCislo = NewLabel(QStringLiteral("lblFCislo"), QStringLiteral("Číslo:"), grpFakturAdresa, editFCislo);
+    lblFMesto = NewLabel(QStringLiteral("lblFMesto"), QStringLiteral("Město:"), grpFakturAdresa, editFMesto);
+    lblFPsc = NewLabel(QStringLiteral("lblFPsc"), QStringLiteral("PSČ:"), grpFakturAdresa, editFPsc);
     auto *invoice = new QGridLayout(grpFakturAdresa);
     invoice->addWidget(lblFUlice, 0, 0);
     invoice->addWidget(editFUlice, 0, 1);
@@ -258,10 +194,10 @@ void Tfrm_zakaznik::buildMainPage()
     invoice->setColumnStretch(3, 1);
 
     grpDodaciAdresa = new QGroupBox(QStringLiteral("Dodací adresy:"), TabSheet1);
-    lblDUlice = newLabel(QStringLiteral("lblDUlice"), QStringLiteral("Ulice:"), grpDodaciAdresa);
-    lblDCislo = newLabel(QStringLiteral("lblDCislo"), QStringLiteral("Číslo:"), grpDodaciAdresa);
-    lblDMesto = newLabel(QStringLiteral("lblDMesto"), QStringLiteral("Město:"), grpDodaciAdresa);
-    lblDPsc = newLabel(QStringLiteral("lblDPsc"), QStringLiteral("PSČ:"), grpDodaciAdresa);
+    lblDUlice = NewLabel(QStringLiteral("lblDUlice"), QStringLiteral("Ulice:"), grpDodaciAdresa);
+    lblDCislo = NewLabel(QStringLiteral("lblDCislo"), QStringLiteral("Číslo:"), grpDodaciAdresa);
+    lblDMesto = NewLabel(QStringLiteral("lblDMesto"), QStringLiteral("Město:"), grpDodaciAdresa);
+    lblDPsc = NewLabel(QStringLiteral("lblDPsc"), QStringLiteral("PSČ:"), grpDodaciAdresa);
     auto *delivery = new QGridLayout(grpDodaciAdresa);
     delivery->addWidget(lblDUlice, 0, 1);
     delivery->addWidget(lblDCislo, 0, 2);
@@ -269,11 +205,11 @@ void Tfrm_zakaznik::buildMainPage()
     delivery->addWidget(lblDPsc, 0, 4);
     for (int n = 0; n < 3; ++n) {
         const QString number = QString::number(n + 1);
-        editDUlice[n] = newEdit(QStringLiteral("editD%1Ulice").arg(number), Z::UliceMax, grpDodaciAdresa);
-        editDCislo[n] = newEdit(QStringLiteral("editD%1Cislo").arg(number), Z::CisloMax, grpDodaciAdresa);
-        editDMesto[n] = newEdit(QStringLiteral("editD%1Mesto").arg(number), Z::MestoMax, grpDodaciAdresa);
-        editDPsc[n] = newEdit(QStringLiteral("editD%1Psc").arg(number), Z::PscMax, grpDodaciAdresa);
-        lblDodaci[n] = newLabel(QStringLiteral("lblDodaci%1").arg(number), number + QLatin1Char(':'), grpDodaciAdresa,
+        editDUlice[n] = NewLineEdit(QStringLiteral("editD%1Ulice").arg(number), Z::UliceMax, grpDodaciAdresa);
+        editDCislo[n] = NewLineEdit(QStringLiteral("editD%1Cislo").arg(number), Z::CisloMax, grpDodaciAdresa);
+        editDMesto[n] = NewLineEdit(QStringLiteral("editD%1Mesto").arg(number), Z::MestoMax, grpDodaciAdresa);
+        editDPsc[n] = NewLineEdit(QStringLiteral("editD%1Psc").arg(number), Z::PscMax, grpDodaciAdresa);
+        lblDodaci[n] = NewLabel(QStringLiteral("lblDodaci%1").arg(number), number + QLatin1Char(':'), grpDodaciAdresa,
                                 editDUlice[n]);
         delivery->addWidget(lblDodaci[n], n + 1, 0);
         delivery->addWidget(editDUlice[n], n + 1, 1);
@@ -291,7 +227,7 @@ void Tfrm_zakaznik::buildMainPage()
     comboTyp->setObjectName(QStringLiteral("comboTyp"));
     comboTyp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(comboTyp, qOverload<int>(&QComboBox::activated), this, &Tfrm_zakaznik::comboTypChange);
-    editSleva = newEdit(QStringLiteral("editSleva"), 3, grpOstatni);
+    editSleva = NewLineEdit(QStringLiteral("editSleva"), 3, grpOstatni);
     editSleva->setAlignment(Qt::AlignRight);
     editSleva->setFixedWidth(editSleva->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
     // A whole number from 0 to 100, typed or pasted.
@@ -299,10 +235,10 @@ void Tfrm_zakaznik::buildMainPage()
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("(100|[1-9]?[0-9])?")), editSleva));
     comboTisk = new QComboBox(grpOstatni);
     comboTisk->setObjectName(QStringLiteral("comboTisk"));
-    lblTyp = newLabel(QStringLiteral("lblTyp"), QStringLiteral("Typ účtu:"), grpOstatni, comboTyp);
-    lblSleva = newLabel(QStringLiteral("lblSleva"), QStringLiteral("Sleva:"), grpOstatni, editSleva);
-    lblProcent = newLabel(QStringLiteral("lblProcent"), QStringLiteral("%"), grpOstatni);
-    lblTisk = newLabel(QStringLiteral("lblTisk"), QStringLiteral("Adresa na smlouvě:"), grpOstatni, comboTisk);
+    lblTyp = NewLabel(QStringLiteral("lblTyp"), QStringLiteral("Typ účtu:"), grpOstatni, comboTyp);
+    lblSleva = NewLabel(QStringLiteral("lblSleva"), QStringLiteral("Sleva:"), grpOstatni, editSleva);
+    lblProcent = NewLabel(QStringLiteral("lblProcent"), QStringLiteral("%"), grpOstatni);
+    lblTisk = NewLabel(QStringLiteral("lblTisk"), QStringLiteral("Adresa na smlouvě:"), grpOstatni, comboTisk);
     auto *other = new QGridLayout(grpOstatni);
     other->addWidget(lblTyp, 0, 0);
     other->addWidget(comboTyp, 0, 1, 1, 2);
@@ -341,87 +277,54 @@ void Tfrm_zakaznik::buildNotesPage()
 
 void Tfrm_zakaznik::buildHistoryPage()
 {
-    grpVypujcky = new QGroupBox(QStringLiteral("Vypůjčky zákazníka:"), TabSheet3);
-    checkVypujcene = new QCheckBox(QStringLiteral("Momentálně půjčené (0)"), grpVypujcky);
-    checkVypujcene->setObjectName(QStringLiteral("checkVypujcene"));
-    checkVracene = new QCheckBox(QStringLiteral("Již vrácené (0)"), grpVypujcky);
-    checkVracene->setObjectName(QStringLiteral("checkVracene"));
-    connect(checkVypujcene, &QCheckBox::clicked, this, &Tfrm_zakaznik::checkVypujceneClick);
-    connect(checkVracene, &QCheckBox::clicked, this, &Tfrm_zakaznik::checkVypujceneClick);
-
     IBQVypujckyZakaznika = new TVypujckyZakaznikaModel(this);
-    gridRentCust = newGrid(QStringLiteral("gridRentCust"), IBQVypujckyZakaznika, grpVypujcky);
-    connect(gridRentCust->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
-        const int column = RentsColumnFields.indexOf(IBQVypujckyZakaznika->record().fieldName(logical));
-        if (column >= 0)
-            gridRentCustTitleClick(column);
-    });
-    connect(IBQVypujckyZakaznika, &QAbstractItemModel::modelReset, this, &Tfrm_zakaznik::applyHistoryColumns);
-
-    auto *boxes = new QHBoxLayout;
-    boxes->addWidget(checkVypujcene);
-    boxes->addWidget(checkVracene);
-    boxes->addStretch();
-    auto *group = new QVBoxLayout(grpVypujcky);
-    group->addLayout(boxes);
-    group->addWidget(gridRentCust, 1);
+    grpVypujcky = new THistoryPage(QStringLiteral("Vypůjčky zákazníka:"), QStringLiteral("gridRentCust"),
+                                   IBQVypujckyZakaznika, RentsColumnFields, RentsColumnTypical, Settings.RentsColumns,
+                                   TabSheet3);
+    grpVypujcky->List->SetSort(&HistorieSort.Field, &HistorieSort.Desc);
+    grpVypujcky->Open = [this](bool out, bool returned) {
+        IBQVypujckyZakaznika->OpenKeys(TDataModule_zakaznik::CustomerRentKeySql(IdZakaznika, out, returned, HistorieSort));
+    };
+    grpVypujcky->Counts = [this] {
+        const TZakaznikPocty counts = DataModule_zakaznik().CustomerRentCounts(IdZakaznika);
+        return std::pair{counts.Out, counts.Returned};
+    };
+    grpVypujcky->Sortable = RentSortable;
+    grpVypujcky->Titles = RentsColumnTitles;
+    grpVypujcky->OutText = QStringLiteral("Momentálně půjčené (%d)");
+    grpVypujcky->ReturnedText = QStringLiteral("Již vrácené (%d)");
+    checkVypujcene = grpVypujcky->checkVypujcene;
+    checkVracene = grpVypujcky->checkVracene;
+    gridRentCust = grpVypujcky->List->Grid;
     auto *layout = new QVBoxLayout(TabSheet3);
     layout->addWidget(grpVypujcky);
 }
 
 void Tfrm_zakaznik::buildFinancePage()
 {
-    grpFinance = new QGroupBox(QStringLiteral("Finanční přehled zákazníka:"), TabSheet4);
-    comboAllCustomers = new QComboBox(grpFinance);
-    comboAllCustomers->setObjectName(QStringLiteral("comboAllCustomers"));
-    comboAllCustomers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    comboAllCustomers->setMinimumContentsLength(28);
-    comboAllCustomers->setMaxVisibleItems(20);
-    // Typing finds any customer by name, company or company ID, letter case and diacritics ignored.
-    hledatPorovnani = new TComboSearch(comboAllCustomers, [this](const QString &text) {
+    grpFinance = new TOverviewPage(QStringLiteral("Finanční přehled zákazníka:"),
+                                   QStringLiteral("Porovnat se zákazníkem:"), QStringLiteral("comboAllCustomers"), 28, 400,
+                                   true, TabSheet4);
+    grpFinance->Zadny = QStringLiteral("Žádný");
+    grpFinance->Records = [] { return DataModule_zakaznik().IBQCustomersPorovnani; };
+    grpFinance->OpenRecords = [] { DataModule_zakaznik().OpenCustomersPorovnani(); };
+    // Any customer by name, company or company ID.
+    grpFinance->Search = [](const QString &text) {
         QList<TSearchHit> hits;
-        m_found.clear();
-        for (const auto &[id, name] : DataModule_zakaznik().HledejPorovnani(text, hitLimit)) {
-            m_found.insert(id, name);
+        for (const auto &[id, name] : DataModule_zakaznik().HledejPorovnani(text, TOverviewPage::HitLimit))
             hits.append({id, name, QString()});
-        }
         return hits;
-    });
-    connect(hledatPorovnani, &TComboSearch::chosen, this, [this](int id) {
-        PorovnaniNazev = m_found.value(id);
-        comboAllCustomersChange(id);
-    });
-    connect(hledatPorovnani, &TComboSearch::left, this, [this] {
-        // A typed text that was not chosen gives way to the customer compared.
-        comboAllCustomers->setEditText(PorovnaniId > 0 ? PorovnaniNazev : Texty.Zadny);
-    });
-    lblPorovnat = newLabel(QStringLiteral("lblPorovnat"), QStringLiteral("Porovnat se zákazníkem:"), grpFinance,
-                           comboAllCustomers);
-    comboRok = new QComboBox(grpFinance);
-    comboRok->setObjectName(QStringLiteral("comboRok"));
-    comboRok->setMinimumContentsLength(6);
-    lblRok = newLabel(QStringLiteral("lblRok"), QStringLiteral("Rok:"), grpFinance, comboRok);
-    connect(comboRok, &QComboBox::currentIndexChanged, this, &Tfrm_zakaznik::comboRokChange);
-
-    StringGrid = NewMonthGrid(QStringLiteral("StringGrid"), overviewColumns, grpFinance);
-    fitMonthGrid(StringGrid);
-
-    Chart = NewChartView(QStringLiteral("Chart"), grpFinance);
-    Chart->setMinimumWidth(400);
-
-    auto *choice = new QGridLayout;
-    choice->addWidget(lblPorovnat, 0, 0);
-    choice->addWidget(comboAllCustomers, 0, 1);
-    choice->addWidget(lblRok, 1, 0);
-    choice->addWidget(comboRok, 1, 1, Qt::AlignLeft);
-    choice->setColumnStretch(1, 1);
-    auto *left = new QVBoxLayout;
-    left->addLayout(choice);
-    left->addWidget(StringGrid);
-    left->addStretch();
-    auto *group = new QHBoxLayout(grpFinance);
-    group->addLayout(left);
-    group->addWidget(Chart, 1);
+    };
+    grpFinance->Years = ReturnedYears;
+    grpFinance->Figures = [](int id, int year) { return DataModule_zakaznik().CustomerYear(id, year); };
+    grpFinance->OwnName = [this] { return ownName(); };
+    lblPorovnat = grpFinance->lblPorovnat;
+    lblRok = grpFinance->lblRok;
+    comboAllCustomers = grpFinance->comboAll;
+    comboRok = grpFinance->comboRok;
+    hledatPorovnani = grpFinance->hledatPorovnani;
+    StringGrid = grpFinance->StringGrid;
+    Chart = grpFinance->Chart;
     auto *layout = new QVBoxLayout(TabSheet4);
     layout->addWidget(grpFinance);
 }
@@ -531,12 +434,8 @@ bool Tfrm_zakaznik::FormActivate()
     PageControl->setTabVisible(3, true);
     // The history and the overview are built when their tabs are first shown; the counts
     // on the history's boxes are there at once.
-    for (QCheckBox *box : {checkVypujcene, checkVracene})
-        box->setChecked(false);
-    IBQVypujckyZakaznika->Close();
-    m_historyShown = false;
-    m_financeShown = false;
-    fillCounts();
+    grpVypujcky->Reset();
+    grpFinance->Reset(IdZakaznika);
 
     const std::pair<QLineEdit *, QString> texts[] = {
         {editJmeno, customer->JMENO},      {editIcq, customer->ICQ},         {editTel1, customer->TEL1},
@@ -670,134 +569,31 @@ void Tfrm_zakaznik::btnSaveClick()
     accept();
 }
 
-// ---------------------------------------------------------------- rental history
-
-void Tfrm_zakaznik::applyHistoryColumns()
-{
-    const QSqlRecord record = IBQVypujckyZakaznika->record();
-    if (record.isEmpty())
-        return;
-    QHeaderView *header = gridRentCust->horizontalHeader();
-    QList<bool> shown(record.count(), false);
-    for (int i = 0; i < RentsColumnFields.size(); ++i) {
-        const int logical = record.indexOf(RentsColumnFields.at(i));
-        if (logical < 0)
-            continue;
-        header->moveSection(header->visualIndex(logical), i);
-        SizeColumn(gridRentCust, logical, StoredWidth(Settings.RentsColumns.Width[i]), RentsColumnTypical.at(i));
-        shown[logical] = Settings.RentsColumns.IsVisible(i);
-    }
-    for (int logical = 0; logical < record.count(); ++logical)
-        header->setSectionHidden(logical, !shown[logical]);
-    header->setSortIndicator(record.indexOf(HistorieSort.Field),
-                             HistorieSort.Desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-}
-
-void Tfrm_zakaznik::ZobrazHistorii()
-{
-    QHash<QString, QString> titles = m_historyTitles;
-    for (const char *field : {"CENA_CELK", "ZALOHA_CELK"})
-        titles[QLatin1String(field)].replace(QStringLiteral("%s"), Settings.Currency);
-    IBQVypujckyZakaznika->SetTitles(titles);
-    IBQVypujckyZakaznika->OpenKeys(TDataModule_zakaznik::CustomerRentKeySql(
-        IdZakaznika, checkVypujcene->isChecked(), checkVracene->isChecked(), HistorieSort));
-    m_historyShown = true;
-}
-
-void Tfrm_zakaznik::fillCounts()
-{
-    const TZakaznikPocty counts = DataModule_zakaznik().CustomerRentCounts(IdZakaznika);
-    checkVypujcene->setText(FormatTemplate(Texty.check1, {QString::number(counts.Out)}));
-    checkVracene->setText(FormatTemplate(Texty.check2, {QString::number(counts.Returned)}));
-}
+// ---------------------------------------------------------------- rental history and overview
 
 void Tfrm_zakaznik::checkVypujceneClick()
 {
-    RunDatabaseWork([this] { ZobrazHistorii(); });
+    grpVypujcky->checkVypujceneClick();
 }
 
 void Tfrm_zakaznik::gridRentCustTitleClick(int column)
 {
-    const QString &field = RentsColumnFields.at(column);
-    if (RentSortExpression(field).isEmpty())
-        return;
-    HistorieSort.Desc = HistorieSort.Field == field ? !HistorieSort.Desc : false;
-    HistorieSort.Field = field;
-    RunDatabaseWork([this] { ZobrazHistorii(); });
-}
-
-// ---------------------------------------------------------------- financial overview
-
-void Tfrm_zakaznik::fillComparison()
-{
-    TDataModule_zakaznik &customers = DataModule_zakaznik();
-    if (!m_comparisonModel) {
-        m_comparisonModel = new TLeadingRowModel(this);
-        m_comparisonModel->setSourceModel(customers.IBQCustomersPorovnani);
-        comboAllCustomers->setModel(m_comparisonModel);
-        comboAllCustomers->setModelColumn(1);
-        connect(comboAllCustomers, qOverload<int>(&QComboBox::activated), this, [this](int row) {
-            const int source = m_comparisonModel->SourceRow(row);
-            PorovnaniNazev = source < 0 ? QString() : m_comparisonModel->index(row, 1).data().toString();
-            comboAllCustomersChange(source < 0 ? 0 : m_comparisonModel->index(row, 0).data().toInt());
-        });
-    }
-    m_comparisonModel->SetLeadingRow({{1, Texty.Zadny}});
-    customers.OpenCustomersPorovnani();
-    PorovnaniId = 0;
-    PorovnaniNazev.clear();
-    comboAllCustomers->setCurrentIndex(0);
-    comboAllCustomers->setEditText(Texty.Zadny);
-}
-
-void Tfrm_zakaznik::fillYears()
-{
-    const QList<int> years = OverviewYears(EarliestReturnedYear(), Today().year());
-    const QSignalBlocker blocker(comboRok);
-    comboRok->clear();
-    for (int year : years)
-        comboRok->addItem(QString::number(year), year);
-    comboRok->setCurrentIndex(years.size() - 1);
+    grpVypujcky->TitleClick(column);
 }
 
 void Tfrm_zakaznik::comboAllCustomersChange(int customerId)
 {
-    PorovnaniId = customerId;
-    if (customerId <= 0)
-        PorovnaniNazev.clear();
-    comboAllCustomers->setEditText(customerId > 0 ? PorovnaniNazev : Texty.Zadny);
-    RunDatabaseWork([this] { ZobrazFinance(); });
-}
-
-void Tfrm_zakaznik::comboRokChange()
-{
-    if (!m_opening)
-        RunDatabaseWork([this] { ZobrazFinance(); });
+    grpFinance->CompareWith(customerId);
 }
 
 void Tfrm_zakaznik::PageControlChange(int index)
 {
     if (m_opening || Rezim == modeInsert || IdZakaznika <= 0)
         return;
-    if (index == 2 && !m_historyShown)
-        RunDatabaseWork([this] { ZobrazHistorii(); });
-    if (index == 3 && !m_financeShown)
-        RunDatabaseWork([this] {
-            fillComparison();
-            fillYears();
-            ZobrazFinance();
-        });
-}
-
-void Tfrm_zakaznik::ZobrazFinance()
-{
-    const int year = comboRok->currentData().toInt();
-    Rok = DataModule_zakaznik().CustomerYear(IdZakaznika, year);
-    RokPorovnani = TZakaznikRok();
-    if (PorovnaniId > 0)
-        RokPorovnani = DataModule_zakaznik().CustomerYear(PorovnaniId, year);
-    m_financeShown = true;
-    drawFinance();
+    if (index == 2 && !grpVypujcky->Shown())
+        RunDatabaseWork([this] { grpVypujcky->Show(); });
+    if (index == 3 && !grpFinance->Shown())
+        RunDatabaseWork([this] { grpFinance->Open(); });
 }
 
 QString Tfrm_zakaznik::ownName() const
@@ -806,82 +602,6 @@ QString Tfrm_zakaznik::ownName() const
     if (firma.isEmpty() || jmeno.isEmpty())
         return firma + jmeno;
     return firma + QStringLiteral(", ") + jmeno;
-}
-
-void Tfrm_zakaznik::drawFinance()
-{
-    const bool comparing = PorovnaniId > 0;
-    StringGrid->setHorizontalHeaderLabels({Texty.Mesic, FormatTemplate(Texty.CelkCena, {Settings.Currency}), Texty.PocetVyp,
-                                           FormatTemplate(Texty.CelkCena2, {Settings.Currency}), Texty.PocetVyp2});
-    StringGrid->setColumnHidden(3, !comparing);
-    StringGrid->setColumnHidden(4, !comparing);
-    auto fill = [this, comparing](int row, const QString &title, qint64 sum, int count, qint64 comparedSum,
-                                  int comparedCount) {
-        StringGrid->item(row, 0)->setText(title);
-        StringGrid->item(row, 1)->setText(QString::number(sum));
-        StringGrid->item(row, 2)->setText(QString::number(count));
-        StringGrid->item(row, 3)->setText(comparing ? comparedText(sum, comparedSum) : QStringLiteral("-"));
-        StringGrid->item(row, 4)->setText(comparing ? comparedText(count, comparedCount) : QStringLiteral("-"));
-    };
-    for (int month = 0; month < 12; ++month)
-        fill(month, Texty.Months[month], Rok.Sums[month], Rok.Counts[month], RokPorovnani.Sums[month],
-             RokPorovnani.Counts[month]);
-    fill(12, Texty.CelkemRok, Rok.TotalSum(), Rok.TotalCount(), RokPorovnani.TotalSum(), RokPorovnani.TotalCount());
-    // The grid is as wide as its shown columns, whatever the language's headings.
-    fitMonthGrid(StringGrid);
-
-    QChart *chart = Chart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    auto *series = new QBarSeries;
-    auto *own = new QBarSet(ownName());
-    own->setColor(ownSeries);
-    qint64 maximum = 0;
-    for (qint64 sum : Rok.Sums) {
-        *own << double(sum);
-        maximum = qMax(maximum, sum);
-    }
-    series->append(own);
-    if (comparing) {
-        auto *compared = new QBarSet(PorovnaniNazev);
-        compared->setColor(comparedSeries);
-        compared->setBorderColor(QColor(160, 160, 64));
-        for (qint64 sum : RokPorovnani.Sums) {
-            *compared << double(sum);
-            maximum = qMax(maximum, sum);
-        }
-        series->append(compared);
-    }
-    chart->addSeries(series);
-    chart->legend()->setVisible(comparing);
-
-    auto *months = new QBarCategoryAxis;
-    int widest = 0;
-    const QFontMetrics metrics(months->labelsFont());
-    for (const QString &name : Texty.Months)
-        widest = qMax(widest, metrics.horizontalAdvance(name));
-    // Month names that do not fit side by side give way to the months' numbers (the grid
-    // beside names them).
-    const bool names = widest + 8 <= (Chart->width() - 80) / 12;
-    for (int month = 0; month < 12; ++month)
-        months->append(names ? Texty.Months[month] : QString::number(month + 1));
-    if (!names) {
-        QFont small = months->labelsFont();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        months->setLabelsFont(small);
-    }
-    chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    auto *values = new QValueAxis;
-    values->setTitleText(Settings.Currency);
-    values->setLabelFormat(QStringLiteral("%d"));
-    values->setRange(0, double(qMax<qint64>(4, maximum + maximum / 10 + 1)));
-    values->applyNiceNumbers();
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
 }
 
 // ---------------------------------------------------------------- reloads
@@ -897,11 +617,8 @@ void Tfrm_zakaznik::refreshLists()
 {
     if (Rezim == modeInsert || IdZakaznika <= 0)
         return;
-    fillCounts();
-    if (m_historyShown)
-        ZobrazHistorii();
-    if (m_financeShown)
-        ZobrazFinance();
+    grpVypujcky->Refresh();
+    grpFinance->Refresh();
 }
 
 // ---------------------------------------------------------------- texts
@@ -952,26 +669,12 @@ void Tfrm_zakaznik::Jazyk(const QString &languageFile)
     grpPoznamky->setTitle(text("Poznamky"));
 
     grpVypujcky->setTitle(text("VypujckyZak"));
-    Texty.check1 = text("check1");
-    Texty.check2 = text("check2");
-    m_historyTitles.clear();
-    for (int i = 0; i < RentsColumnFields.size() && i < RentsColumnKeys.size(); ++i)
-        m_historyTitles.insert(RentsColumnFields.at(i), file.Text(QStringLiteral("RentsColumn"), RentsColumnKeys.at(i)));
-
-    grpFinance->setTitle(text("FinanceZak"));
-    lblPorovnat->setText(text("Porovnat"));
-    lblRok->setText(text("Rok"));
-    Texty.Zadny = text("Zadny");
-    if (m_comparisonModel)
-        m_comparisonModel->SetLeadingRow({{1, Texty.Zadny}});
-    Texty.Mesic = text("Mesic");
-    Texty.CelkCena = text("CelkCena");
-    Texty.PocetVyp = text("PocetVyp");
-    Texty.CelkCena2 = text("CelkCena2");
-    Texty.PocetVyp2 = text("PocetVyp2");
-    for (int i = 0; i < 12; ++i)
-        Texty.Months[i] = file.Text(QStringLiteral("Month"), QString::number(i + 1), QString::number(i + 1));
-    Texty.CelkemRok = file.Text(QStringLiteral("Month"), QStringLiteral("CelkemRok"));
+    grpVypujcky->OutText = text("check1");
+    grpVypujcky->ReturnedText = text("check2");
+    grpVypujcky->TitleTemplates = RentsTitleTemplates(file);
+    grpFinance->Jazyk(file, section, "FinanceZak", "Porovnat",
+                      {QStringLiteral("Mesic"), QStringLiteral("CelkCena"), QStringLiteral("PocetVyp"),
+                       QStringLiteral("CelkCena2"), QStringLiteral("PocetVyp2")});
 
     btnSave->setText(text("btnUloz"));
     btnStorno->setText(text("btnStorno"));

@@ -10,6 +10,7 @@
 // The result is QDialog::Accepted after a save, Rejected otherwise. A customer that no longer
 // exists is reported (STR_CUSTOMER_NOT_FOUND) and the window does not stay open. Deleting a
 // customer is TDataModule_zakaznik::DeleteCustomer.
+#include "app/historypage.h"
 #include "data/datm_zakaznik.h"
 #include "data/rentlist.h"
 
@@ -32,8 +33,6 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
-class TComboSearch;
-class TLeadingRowModel;
 
 // A customer's rentals: an overdue rental (out past its end) is drawn in red.
 class TVypujckyZakaznikaModel : public TRentListModel
@@ -60,11 +59,6 @@ public:
 
     // The rental history's sort, kept from one opening to the next.
     TRentSort HistorieSort;
-    // The customer compared in the overview (0: none) and its text.
-    int PorovnaniId = 0;
-    QString PorovnaniNazev;
-    // The overview as last shown (this customer, the compared one).
-    TZakaznikRok Rok, RokPorovnani;
     // The customer types the type list offers, in its order.
     QList<TTypZakaznika> Typy;
 
@@ -96,12 +90,14 @@ public:
     QGroupBox *grpPoznamky;
     QPlainTextEdit *richPoznamky;
 
-    QGroupBox *grpVypujcky;
+    // The customer's rentals, and the customer's returned rentals month by month compared
+    // with another customer's; their controls.
+    THistoryPage *grpVypujcky;
     QCheckBox *checkVypujcene, *checkVracene;
     QTableView *gridRentCust;
     TVypujckyZakaznikaModel *IBQVypujckyZakaznika;
 
-    QGroupBox *grpFinance;
+    TOverviewPage *grpFinance;
     QLabel *lblPorovnat, *lblRok;
     QComboBox *comboAllCustomers, *comboRok;
     TComboSearch *hledatPorovnani;
@@ -124,21 +120,15 @@ public:
     void editEmailExit();
     void checkVypujceneClick();
     void gridRentCustTitleClick(int column);
-    // The comparison customer (ID 0: none) or the year changed: the overview again.
+    // The comparison customer changed (ID 0: none): the overview again.
     void comboAllCustomersChange(int customerId);
-    void comboRokChange();
     // A tab shown for the first time since the opening builds what it shows.
     void PageControlChange(int index);
 
-    void ZobrazHistorii();
-    void ZobrazFinance();
-
     struct TTexty
     {
-        QString Zadny, check1, check2, TiskFakturacni, TiskDodaci;
+        QString TiskFakturacni, TiskDodaci;
         QString NeniVyplneno, STR_SLEVA, STR_CUSTOMER_NOT_FOUND, STR_ERROR;
-        QString Mesic, CelkCena, PocetVyp, CelkCena2, PocetVyp2, CelkemRok;
-        QString Months[12];
     } Texty;
 
 protected:
@@ -153,20 +143,11 @@ private:
     QList<QWidget *> dataControls() const;
     QList<QWidget *> dataLabels() const;
     void fillPrintChoice();
-    void applyHistoryColumns();
-    void fillCounts();
-    void fillComparison();
-    void fillYears();
-    void drawFinance();
     void refreshLists();
     void dataRefreshed();
     QString ownName() const;
 
-    TLeadingRowModel *m_comparisonModel = nullptr;
-    QHash<int, QString> m_found; // texts of the customers the comparison search found
-    QHash<QString, QString> m_historyTitles;
     bool m_opening = false;
-    bool m_historyShown = false, m_financeShown = false; // built since the opening
 };
 
 // The program's customer editor (created at start).

@@ -2,25 +2,13 @@
 // The data module of the three code lists: goods types, goods states and customer types.
 // Their IDs are 1, 2, 3, … without gaps: a combo item at index i stands for the code with
 // ID i + 1 and filter box n for the code with ID n. Every write here keeps it so.
+#include "app/codeitem.h"
 #include "app/datamod_main.h"
 
 #include <QList>
-#include <QMetaType>
 #include <QString>
 
 enum class TCodeList { GoodsType, GoodsState, CustomerType };
-
-// One row of a code list. BARVA: "-" for no colour, else a colour text (app/colortext.h).
-struct TCodeItem
-{
-    static constexpr int NameMax = 32; // what TYP and STAV hold
-    static constexpr int SlevaMax = 100;
-
-    int ID = 0;
-    QString Nazev;  // TYP or STAV
-    int Sleva = 0;  // customer types only: the default discount in per cent
-    QString Barva = QStringLiteral("-");
-};
 
 class TDataModule_codeLists
 {
@@ -55,5 +43,3 @@ public:
 private:
     TDataModule_main &m_main;
 };
-
-Q_DECLARE_METATYPE(TCodeItem)

@@ -1,11 +1,8 @@
 #include "data/customerslist.h"
-#include "app/datetext.h"
 #include "app/amount.h"
-#include "app/colortext.h"
+#include "app/datetext.h"
 #include "app/searchtext.h"
-#include "data/goodslist.h"
 
-#include <QColor>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -54,11 +51,6 @@ int countOf(const TSqlText &statement)
     QSqlQuery query = PrepareQuery(statement.Sql);
     ExecQuery(query, statement.Values);
     return query.next() ? query.value(0).toInt() : 0;
-}
-
-bool isDark(const QColor &color)
-{
-    return color.lightness() < 110;
 }
 } // namespace
 
@@ -138,32 +130,16 @@ void TCustomersListModel::findColumns()
         m_numberColumns.insert(FieldColumn(QLatin1String(field)));
 }
 
-void TCustomersListModel::SetTitles(const QHash<QString, QString> &titles)
-{
-    m_titles = titles;
-    if (columnCount() > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
 QVariant TCustomersListModel::background(int row) const
 {
-    if (m_barva < 0)
-        return QVariant();
-    const QString text = TPagedQueryModel::data(index(row, m_barva)).toString();
-    auto known = m_colors.constFind(text);
-    if (known == m_colors.constEnd()) {
-        const auto color = ColorFromText(text);
-        known = m_colors.insert(text, color ? QVariant(*color) : QVariant());
-    }
-    return *known;
+    return m_barva < 0 ? QVariant() : m_colors.Of(TPagedQueryModel::data(index(row, m_barva)).toString());
 }
 
 QVariant TCustomersListModel::data(const QModelIndex &item, int role) const
 {
     const int column = item.column();
     const bool rentedMark = column == m_aktPujc;
-    switch (role) {
-    case Qt::DisplayRole: {
+    if (role == Qt::DisplayRole) {
         if (rentedMark)
             return QVariant();
         const QVariant value = TPagedQueryModel::data(item, role);
@@ -175,42 +151,12 @@ QVariant TCustomersListModel::data(const QModelIndex &item, int role) const
             return DateText(value.toDateTime().date());
         return value;
     }
-    case Qt::EditRole:
+    if (role == Qt::EditRole)
         return TPagedQueryModel::data(item, role);
-    case Qt::DecorationRole: {
-        if (!rentedMark)
-            return QVariant();
-        // A customer who never rented (−1, or nothing stored) has no mark.
-        const QVariant value = TPagedQueryModel::data(item, Qt::DisplayRole);
-        if (value.isNull() || value.toInt() < 0)
-            return QVariant();
-        return value.toInt() > 0 ? TGoodsListModel::RentedIcon() : TGoodsListModel::FreeIcon();
-    }
-    case Qt::BackgroundRole:
-        return rentedMark ? QVariant(QColor(Qt::white)) : background(item.row());
-    case Qt::ForegroundRole: {
-        if (rentedMark)
-            return QVariant();
-        const QVariant fill = background(item.row());
-        if (!fill.isValid())
-            return QVariant();
-        return QColor(isDark(fill.value<QColor>()) ? Qt::white : Qt::black);
-    }
-    case Qt::TextAlignmentRole:
-        return m_numberColumns.contains(column) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    default:
-        return QVariant();
-    }
-}
-
-QVariant TCustomersListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const auto title = m_titles.constFind(record().fieldName(section));
-        if (title != m_titles.constEnd())
-            return *title;
-    }
-    return TPagedQueryModel::headerData(section, orientation, role);
+    return RegisterCellLook(
+               role, rentedMark, [&] { return TPagedQueryModel::data(item, Qt::DisplayRole); },
+               [&] { return background(item.row()); }, m_numberColumns.contains(column))
+        .value_or(QVariant());
 }
 
 // --- TCustomersLists

@@ -5,6 +5,7 @@
 #include "app/datamod_main.h"
 #include "app/listgrid.h"
 #include "app/pagedmodel.h"
+#include "app/registerlook.h"
 
 #include <QHash>
 #include <QList>
@@ -64,21 +65,16 @@ public:
     bool HasStatement() const { return !m_statement.Sql.isEmpty(); }
     const TSqlText &Statement() const { return m_statement; }
 
-    // Column titles by field name.
-    void SetTitles(const QHash<QString, QString> &titles);
-
     QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     void findColumns();
     QVariant background(int row) const;
 
     TSqlText m_statement;
-    QHash<QString, QString> m_titles;
     int m_aktPujc = -1, m_barva = -1, m_vydelano = -1;
     QSet<int> m_numberColumns;
-    mutable QHash<QString, QVariant> m_colors; // colour texts already converted
+    TRowColours m_colors;
 };
 
 // The standing customers list of the customers group (`IBCustomers`) with the counts the

@@ -211,22 +211,6 @@ QString comparisonText(const QString &a)
 }
 } // namespace
 
-qint64 TZakaznikRok::TotalSum() const
-{
-    qint64 total = 0;
-    for (qint64 sum : Sums)
-        total += sum;
-    return total;
-}
-
-int TZakaznikRok::TotalCount() const
-{
-    int total = 0;
-    for (int count : Counts)
-        total += count;
-    return total;
-}
-
 QList<TTypZakaznika> TDataModule_zakaznik::CustomerTypes() const
 {
     QSqlQuery query = PrepareQuery(QStringLiteral("SELECT ID, COALESCE(TYP, ''), COALESCE(SLEVA, 0) FROM TYPE_CUSTOMER "

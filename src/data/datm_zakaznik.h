@@ -2,6 +2,7 @@
 // The customers data module: customer types and the customer list of the rental editor.
 #include "app/datamod_main.h"
 
+#include "app/monthfigures.h"
 #include "app/pagedmodel.h"
 
 #include <QDate>
@@ -75,13 +76,7 @@ struct TTypZakaznika
 
 // Returned rentals of one customer in one year by the month of their end: each rental's
 // total rounded to whole units (halves to the even neighbour) and the number of rentals.
-struct TZakaznikRok
-{
-    std::array<qint64, 12> Sums{};
-    std::array<int, 12> Counts{};
-    qint64 TotalSum() const;
-    int TotalCount() const;
-};
+using TZakaznikRok = TMonthFigures;
 
 // How many rentals of a customer are out now and returned (as the rentals lists count
 // them: with goods in slot 1).

@@ -486,13 +486,6 @@ void TDataModule_faktura::CloseQueries()
 
 // --- the book's list
 
-void TInvoiceListModel::SetTitles(const QHash<QString, QString> &titles)
-{
-    m_titles = titles;
-    if (columnCount() > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
 QVariant TInvoiceListModel::data(const QModelIndex &item, int role) const
 {
     const QString field = record().fieldName(item.column());
@@ -520,14 +513,4 @@ QVariant TInvoiceListModel::data(const QModelIndex &item, int role) const
     if (field == QLatin1String("FORMA_UHRADY"))
         return PaymentFormName(Value(item.row(), QStringLiteral("FORMA")).toInt(), value.toString());
     return value;
-}
-
-QVariant TInvoiceListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const auto title = m_titles.constFind(record().fieldName(section));
-        if (title != m_titles.constEnd())
-            return *title;
-    }
-    return TPagedQueryModel::headerData(section, orientation, role);
 }

@@ -90,12 +90,7 @@ class TInvoiceListModel : public TPagedQueryModel
     Q_OBJECT
 public:
     using TPagedQueryModel::TPagedQueryModel;
-    void SetTitles(const QHash<QString, QString> &titles);
     QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QHash<QString, QString> m_titles;
 };
 
 class TDataModule_faktura : public QObject, public TQueryGroup

@@ -1,13 +1,9 @@
 #include "data/goodslist.h"
-#include "app/datetext.h"
 #include "app/amount.h"
-#include "app/colortext.h"
+#include "app/datetext.h"
 #include "app/searchtext.h"
 #include "data/datmod_znozi.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmapCache>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -71,50 +67,6 @@ int countOf(const TSqlText &statement)
     QSqlQuery query = PrepareQuery(statement.Sql);
     ExecQuery(query, statement.Values);
     return query.next() ? query.value(0).toInt() : 0;
-}
-
-// A round mark of 16 × 16 pixels.
-QPixmap mark(const QColor &fill, bool rented)
-{
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(fill.darker(150), 1));
-    painter.setBrush(fill);
-    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (rented) {
-        // An arrow out to the right: the item is out.
-        painter.drawLine(QPointF(4.5, 8), QPointF(11, 8));
-        painter.drawLine(QPointF(8.5, 5), QPointF(11.5, 8));
-        painter.drawLine(QPointF(8.5, 11), QPointF(11.5, 8));
-    } else {
-        // A tick: the item is in the shop.
-        QPainterPath tick;
-        tick.moveTo(4.5, 8.5);
-        tick.lineTo(7, 11);
-        tick.lineTo(11.5, 5);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(tick);
-    }
-    return picture;
-}
-
-// Drawn once and kept in the application's picture cache (which ends with it).
-QPixmap cachedMark(const QString &key, const QColor &fill, bool rented)
-{
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = mark(fill, rented);
-        QPixmapCache::insert(key, picture);
-    }
-    return picture;
-}
-
-bool isDark(const QColor &color)
-{
-    return color.lightness() < 110;
 }
 } // namespace
 
@@ -194,21 +146,13 @@ QVariant TGoodsListModel::Value(int row, const QString &field) const
     return QSqlQueryModel::data(index(row, column));
 }
 
-void TGoodsListModel::SetTitles(const QHash<QString, QString> &titles)
+int TGoodsListModel::KeyRow(int key) const
 {
-    m_titles = titles;
-    if (columnCount() > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
-QPixmap TGoodsListModel::RentedIcon()
-{
-    return cachedMark(QStringLiteral("lormen-goods-rented"), QColor(0xd0, 0x3a, 0x2f), true);
-}
-
-QPixmap TGoodsListModel::FreeIcon()
-{
-    return cachedMark(QStringLiteral("lormen-goods-free"), QColor(0x3a, 0x9a, 0x3f), false);
+    const int idColumn = FieldColumn(QStringLiteral("ID"));
+    for (int row = 0; row < rowCount(); ++row)
+        if (index(row, idColumn).data().toInt() == key)
+            return row;
+    return -1;
 }
 
 QVariant TGoodsListModel::background(int row) const
@@ -217,14 +161,9 @@ QVariant TGoodsListModel::background(int row) const
     for (int column : {m_barva1, m_barva}) {
         if (column < 0)
             continue;
-        const QString text = QSqlQueryModel::data(index(row, column)).toString();
-        auto known = m_colors.constFind(text);
-        if (known == m_colors.constEnd()) {
-            const auto color = ColorFromText(text);
-            known = m_colors.insert(text, color ? QVariant(*color) : QVariant());
-        }
-        if (known->isValid())
-            return *known;
+        const QVariant colour = m_colors.Of(QSqlQueryModel::data(index(row, column)).toString());
+        if (colour.isValid())
+            return colour;
     }
     return QVariant();
 }
@@ -233,8 +172,7 @@ QVariant TGoodsListModel::data(const QModelIndex &item, int role) const
 {
     const int column = item.column();
     const bool rentedMark = column == m_pujceni;
-    switch (role) {
-    case Qt::DisplayRole: {
+    if (role == Qt::DisplayRole) {
         if (rentedMark)
             return QVariant();
         const QVariant value = QSqlQueryModel::data(item, role);
@@ -248,38 +186,18 @@ QVariant TGoodsListModel::data(const QModelIndex &item, int role) const
         }
         return value;
     }
-    case Qt::DecorationRole: {
-        if (!rentedMark)
-            return QVariant();
-        // A new item that was never rented (−1, or nothing stored) has no mark.
-        const QVariant value = QSqlQueryModel::data(item, Qt::DisplayRole);
-        if (value.isNull() || value.toInt() < 0)
-            return QVariant();
-        return value.toInt() > 0 ? RentedIcon() : FreeIcon();
-    }
-    case Qt::BackgroundRole:
-        return rentedMark ? QVariant(QColor(Qt::white)) : background(item.row());
-    case Qt::ForegroundRole: {
-        if (rentedMark)
-            return QVariant();
-        const QVariant fill = background(item.row());
-        if (!fill.isValid())
-            return QVariant();
-        return QColor(isDark(fill.value<QColor>()) ? Qt::white : Qt::black);
-    }
-    case Qt::TextAlignmentRole:
-        return m_numberColumns.contains(column) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    default:
-        return QSqlQueryModel::data(item, role);
-    }
+    const auto look = RegisterCellLook(
+        role, rentedMark, [&] { return QSqlQueryModel::data(item, Qt::DisplayRole); },
+        [&] { return background(item.row()); }, m_numberColumns.contains(column));
+    return look ? *look : QSqlQueryModel::data(item, role);
 }
 
 QVariant TGoodsListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const auto title = m_titles.constFind(record().fieldName(section));
-        if (title != m_titles.constEnd())
-            return *title;
+        const QVariant title = m_titles.Of(record().fieldName(section));
+        if (title.isValid())
+            return title;
     }
     return QSqlQueryModel::headerData(section, orientation, role);
 }

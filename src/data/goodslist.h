@@ -3,13 +3,14 @@
 // list query with its counts, the two top-ten charts and the items whose control is due.
 #include "app/chartview.h"
 #include "app/datamod_main.h"
+#include "app/listmodel.h"
+#include "app/registerlook.h"
 #include "data/rentlist.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPixmap>
 #include <QSet>
 #include <QSqlQueryModel>
 #include <QString>
@@ -49,7 +50,7 @@ TSqlText GoodsListSql(const TGoodsFilter &filter, const TGoodsSort &sort);
 
 // The list query of the goods window: fetches its rows as the view shows them, draws the
 // rented marks and the type and state colours, and can be reopened with its last statement.
-class TGoodsListModel : public QSqlQueryModel
+class TGoodsListModel : public QSqlQueryModel, public TListModel
 {
     Q_OBJECT
 public:
@@ -66,15 +67,11 @@ public:
 
     // The model column of a field of the list (-1 while closed).
     int FieldColumn(const QString &field) const { return record().indexOf(field); }
-    // The value of a field on a row (an invalid value when there is no such row).
-    QVariant Value(int row, const QString &field) const;
-
-    // Column titles by field name.
-    void SetTitles(const QHash<QString, QString> &titles);
-
-    // The marks of the rented column: an item out now, an item rented before and back.
-    static QPixmap RentedIcon();
-    static QPixmap FreeIcon();
+    QSqlRecord Fields() const override { return record(); }
+    QVariant Value(int row, const QString &field) const override;
+    int Key(int row) const override { return Value(row, QStringLiteral("ID")).toInt(); }
+    int KeyRow(int key) const override;
+    void SetTitles(const QHash<QString, QString> &titles) override { m_titles.Set(this, titles); }
 
     QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -84,10 +81,10 @@ private:
     QVariant background(int row) const;
 
     TSqlText m_statement;
-    QHash<QString, QString> m_titles;
+    TColumnTitles m_titles;
     int m_pujceni = -1, m_barva = -1, m_barva1 = -1, m_vydelano = -1;
     QSet<int> m_numberColumns;
-    mutable QHash<QString, QVariant> m_colors; // colour texts already converted
+    TRowColours m_colors;
 };
 
 // The standing goods list of the goods group (`IBQZbozi`) with the two counts the window

@@ -1,6 +1,9 @@
 #include "data/rentlist.h"
-#include "app/datetext.h"
 #include "app/amount.h"
+#include "app/clock.h"
+#include "app/datetext.h"
+#include "app/globalres.h"
+#include "app/language.h"
 #include "app/searchtext.h"
 
 #include <QDate>
@@ -84,6 +87,27 @@ QString RentSortExpression(const QString &field)
     if (RentsColumnFields.contains(field))
         return QStringLiteral("S.") + field;
     return QString();
+}
+
+bool RentSortable(const QString &field)
+{
+    return !RentSortExpression(field).isEmpty();
+}
+
+QHash<QString, QString> RentsTitleTemplates(const TLanguageFile &file)
+{
+    QHash<QString, QString> titles;
+    for (int i = 0; i < RentsColumnFields.size() && i < RentsColumnKeys.size(); ++i)
+        titles.insert(RentsColumnFields.at(i), file.Text(QStringLiteral("RentsColumn"), RentsColumnKeys.at(i)));
+    return titles;
+}
+
+QHash<QString, QString> RentsColumnTitles(const QHash<QString, QString> &templates)
+{
+    QHash<QString, QString> titles = templates;
+    for (const char *field : {"CENA_CELK", "ZALOHA_CELK"})
+        titles[QLatin1String(field)].replace(QStringLiteral("%s"), Settings.Currency);
+    return titles;
 }
 
 QString RentRowsSql()
@@ -342,13 +366,6 @@ void TRentListModel::Reopen()
         Open(TRentSearch(m_filter), m_state, m_sort);
 }
 
-void TRentListModel::SetTitles(const QHash<QString, QString> &titles)
-{
-    m_titles = titles;
-    if (columnCount() > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
 QVariant TRentListModel::data(const QModelIndex &item, int role) const
 {
     if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
@@ -367,16 +384,6 @@ QVariant TRentListModel::data(const QModelIndex &item, int role) const
     if (value.metaType().id() == QMetaType::QDateTime)
         return DateTimeText(value.toDateTime());
     return value;
-}
-
-QVariant TRentListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const auto title = m_titles.constFind(record().fieldName(section));
-        if (title != m_titles.constEnd())
-            return *title;
-    }
-    return TPagedQueryModel::headerData(section, orientation, role);
 }
 
 // --- TRentLists
@@ -460,6 +467,11 @@ QList<int> OverviewYears(int earliestYear, int currentYear)
     for (int year = first; year <= currentYear; ++year)
         years << year;
     return years;
+}
+
+QList<int> ReturnedYears()
+{
+    return OverviewYears(EarliestReturnedYear(), Today().year());
 }
 
 // --- the rentals of one goods item

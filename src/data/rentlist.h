@@ -14,6 +14,8 @@
 
 #include <array>
 
+class TLanguageFile;
+
 // What the filter panel narrows both lists by.
 struct TRentFilter
 {
@@ -50,6 +52,13 @@ extern const QList<TTypical> RentsColumnTypical;
 
 // The expression a list field is sorted by; empty for a field that is not sortable.
 QString RentSortExpression(const QString &field);
+// Whether the lists can be sorted by a field.
+bool RentSortable(const QString &field);
+
+// The lists' titles by field as the language file gives them ("RentsColumn"), and as the
+// lists show them: the currency in the totals' titles.
+QHash<QString, QString> RentsTitleTemplates(const TLanguageFile &file);
+QHash<QString, QString> RentsColumnTitles(const QHash<QString, QString> &templates);
 
 // The statement of the list rows for given rental IDs: every RENT column, the nine columns of
 // each of the 15 slots, the customer record's columns and the two user names, with "%1" for
@@ -133,11 +142,7 @@ public:
     // The key statement it was last opened with.
     const TSqlText &Statement() const { return m_statement; }
 
-    // Column titles by field name.
-    void SetTitles(const QHash<QString, QString> &titles);
-
     QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     bool m_opened = false;
@@ -145,7 +150,6 @@ private:
     TRentState m_state = TRentState::Out;
     TRentSort m_sort;
     TSqlText m_statement;
-    QHash<QString, QString> m_titles;
 };
 
 // The two standing list queries of the rentals group: reopened by every reload with one
@@ -180,6 +184,8 @@ int EarliestReturnedYear();
 // The years the overview offers: from the earliest year with returned rentals (not before
 // 2000) to `currentYear`; just `currentYear` when there are none.
 QList<int> OverviewYears(int earliestYear, int currentYear);
+// The years the overviews offer today.
+QList<int> ReturnedYears();
 
 // --- the rentals of one goods item
 

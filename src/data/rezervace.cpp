@@ -96,29 +96,12 @@ void TRezervaceListModel::Open(int goodsId, const QString &field, bool desc)
                            QStringLiteral("ID"));
 }
 
-void TRezervaceListModel::SetTitles(const QHash<QString, QString> &titles)
-{
-    m_titles = titles;
-    if (columnCount() > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
 QVariant TRezervaceListModel::data(const QModelIndex &item, int role) const
 {
     const QVariant value = TPagedQueryModel::data(item, role);
     if (role == Qt::DisplayRole && value.metaType().id() == QMetaType::QDateTime)
         return DateTimeText(value.toDateTime());
     return value;
-}
-
-QVariant TRezervaceListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const auto title = m_titles.constFind(record().fieldName(section));
-        if (title != m_titles.constEnd())
-            return *title;
-    }
-    return TPagedQueryModel::headerData(section, orientation, role);
 }
 
 QList<TRezervace> RezervaceZbozi(int goodsId)

@@ -57,12 +57,7 @@ public:
     // Opens the item's reservations sorted by one of their fields (any other sorts by ID),
     // texts in Czech order. Throws EDatabaseError.
     void Open(int goodsId, const QString &field, bool desc);
-    void SetTitles(const QHash<QString, QString> &titles);
     QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QHash<QString, QString> m_titles;
 };
 
 // Every reservation of the item, by start.

@@ -1,36 +1,20 @@
 #include "goods/goods.h"
+#include "app/changeright.h"
 #include "app/clock.h"
-
-#include "app/chartview.h"
-#include "app/listgrid.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/language.h"
+#include "app/texttemplate.h"
 #include "data/datmod_znozi.h"
 #include "goods/controldue.h"
 #include "goods/panelZbozi.h"
-#include "rentals/rentcalc.h"
-#include "users/login.h"
 
-#include <QActionGroup>
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QHorizontalBarSeries>
-#include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QScopedValueRollback>
-#include <QStatusBar>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,12 +33,12 @@ QString noText()
 } // namespace
 
 Tfrm_goods::Tfrm_goods(TDataModule_main &main, QWidget *parent)
-    : QWidget(parent), Lists(new TGoodsLists(main))
+    : TListWindow(parent), Lists(new TGoodsLists(main))
 {
     setObjectName(QStringLiteral("frm_goods"));
     setWindowTitle(QStringLiteral("Zboží"));
 
-    // --- menus
+    // --- menus and tabs
     mnuGoodsNew = action(QStringLiteral("Přidat nové"), &Tfrm_goods::mnuGoodsNewClick);
     mnuGoodsNew->setShortcut(Qt::Key_Insert);
     mnuGoodsEdit = action(QStringLiteral("Upravit"), &Tfrm_goods::mnuGoodsEditClick);
@@ -63,151 +47,43 @@ Tfrm_goods::Tfrm_goods(TDataModule_main &main, QWidget *parent)
     mnuGoodsDel->setShortcut(Qt::Key_Delete);
     mnuZalozka1 = action(QStringLiteral("Seznam zboží"), &Tfrm_goods::mnuZalozka1Click);
     mnuZalozka2 = action(QStringLiteral("Grafy"), &Tfrm_goods::mnuZalozka2Click);
-    m_tabs = new QActionGroup(this);
-    for (QAction *item : {mnuZalozka1, mnuZalozka2}) {
-        item->setCheckable(true);
-        m_tabs->addAction(item);
-    }
-    mnuZalozka1->setChecked(true);
+    TabSheet1 = addTab(mnuZalozka1);
+    TabSheet2 = addTab(mnuZalozka2);
+    buildMenus(mnuGoods, mnuMain, PopupMenuGoods, QStringLiteral("Zboží"),
+               {{mnuGoodsNew, mnuGoodsEdit, mnuGoodsShow, mnuGoodsDel}});
 
-    mnuGoods = new QMenuBar(this);
-    mnuMain = mnuGoods->addMenu(QStringLiteral("Zboží"));
-    mnuBookmark = new QMenu(QStringLiteral("Záložky"), this);
-    mnuBookmark->addActions({mnuZalozka1, mnuZalozka2});
-    PopupMenuGoods = new QMenu(this);
-    for (QMenu *menu : {mnuMain, PopupMenuGoods}) {
-        menu->addActions({mnuGoodsNew, mnuGoodsEdit, mnuGoodsShow, mnuGoodsDel});
-        menu->addSeparator();
-        menu->addMenu(mnuBookmark);
-    }
-    // The shortcuts work wherever the focus is inside the window.
-    addActions({mnuGoodsNew, mnuGoodsEdit, mnuGoodsShow, mnuGoodsDel});
+    // --- the list
+    List = new TListGrid(QStringLiteral("gridGoods"), Lists->IBQZbozi, GoodsColumnFields, GoodsColumnTypical, TabSheet1);
+    gridGoods = List->Grid;
+    List->SetSort(&Sort.Field, &Sort.Desc);
+    List->KeepCurrent(3);
+    addList(List);
+    connect(List, &TListGrid::TitleClicked, this, &Tfrm_goods::gridGoodsTitleClick);
+    connect(List, &TListGrid::Reopened, this, &Tfrm_goods::updateStatus);
+    connect(gridGoods->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_goods::updateStatus);
+    auto *page = new QVBoxLayout(TabSheet1);
+    page->setContentsMargins(2, 2, 2, 2);
+    page->addWidget(gridGoods);
 
-    // --- tabs
-    PageControl = new QTabWidget(this);
-    TabSheet1 = new QWidget(PageControl);
-    TabSheet2 = new QWidget(PageControl);
-    PageControl->addTab(TabSheet1, mnuZalozka1->text());
-    PageControl->addTab(TabSheet2, mnuZalozka2->text());
-    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
-        if (QAction *item = m_tabs->actions().value(index))
-            item->setChecked(true);
-        if (index == 1 && m_chartsStale)
-            refreshCharts();
-    });
-    buildGrid();
-    buildCharts();
-
-    // --- status bar
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel0 = new QLabel(StatusBar1);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    StatusPanel1->setContentsMargins(0, 0, 6, 0);
-    StatusBar1->addWidget(StatusPanel0, 1);
-    StatusBar1->addPermanentWidget(StatusPanel1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(mnuGoods);
-    layout->addWidget(PageControl, 1);
-    layout->addWidget(StatusBar1);
+    buildCharts(1, QStringLiteral("Zobrazovat grafy pro všechno zboží (bez ohledu na nastavený filtr)"), true, false,
+                true, main);
+    buildStatusBar();
+    layOut(mnuGoods);
 
     TimerKontroly = new QTimer(this);
     TimerKontroly->setObjectName(QStringLiteral("TimerKontroly"));
     TimerKontroly->setInterval(ReminderDelayMs);
     connect(TimerKontroly, &QTimer::timeout, this, &Tfrm_goods::TimerKontrolyTimer);
 
-    connect(Lists, &TGoodsLists::Reopened, this, [this] {
-        m_chartsStale = true;
-        updateStatus();
-    });
-    // After a reload the charts shown follow the new data.
-    connect(&main, &TDataModule_main::DataRefreshed, this, [this] {
-        if (m_chartsStale)
-            refreshCharts();
-    });
+    connect(Lists, &TGoodsLists::Reopened, this, &Tfrm_goods::listReopened);
 
     // Texts until the language file is loaded.
     for (int i = 1; i < ColumnCount; ++i)
         m_titleTemplates.insert(GoodsColumnFields.at(i), GoodsColumnKeys.at(i));
-    m_graf1 = QStringLiteral("10 nejpůjčovanějších zboží");
-    m_graf2 = QStringLiteral("10 nejvýnosnějších zboží");
+    chartTexts(QStringLiteral("10 nejpůjčovanějších zboží"), QStringLiteral("10 nejvýnosnějších zboží"), QString());
 
     ZobrazVybraneSloupce();
     SetConnectedState(Settings.Database.Connected);
-    resize(760, 480);
-}
-
-QAction *Tfrm_goods::action(const QString &text, void (Tfrm_goods::*handler)())
-{
-    auto *item = new QAction(text, this);
-    item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(item, &QAction::triggered, this, handler);
-    return item;
-}
-
-void Tfrm_goods::buildGrid()
-{
-    gridGoods = NewListGrid(QStringLiteral("gridGoods"), Lists->IBQZbozi, TabSheet1);
-    QHeaderView *header = gridGoods->horizontalHeader();
-
-    connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {
-        const int column = GoodsColumnFields.indexOf(Lists->IBQZbozi->record().fieldName(logical));
-        if (column >= 0)
-            gridGoodsTitleClick(column);
-    });
-    connect(header, &QHeaderView::sectionResized, this,
-            [this](int logical, int, int newSize) { columnResized(logical, newSize); });
-    TGoodsListModel *model = Lists->IBQZbozi;
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rememberCurrent(); });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        applyColumns();
-        restoreCurrent();
-        updateStatus();
-    });
-    connect(gridGoods->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateStatus(); });
-    connect(gridGoods, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            gridDblClick();
-    });
-
-    gridGoods->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gridGoods, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (!mnuMain->isEnabled())
-            return;
-        const QModelIndex under = gridGoods->indexAt(pos);
-        if (under.isValid())
-            gridGoods->selectionModel()->setCurrentIndex(
-                under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        PopupMenuGoods->popup(gridGoods->viewport()->mapToGlobal(pos));
-    });
-
-    auto *layout = new QVBoxLayout(TabSheet1);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(gridGoods);
-}
-
-void Tfrm_goods::buildCharts()
-{
-    checkFiltrGraf = new QCheckBox(QStringLiteral("Zobrazovat grafy pro všechno zboží (bez ohledu na nastavený filtr)"),
-                                   TabSheet2);
-    checkFiltrGraf->setObjectName(QStringLiteral("checkFiltrGraf"));
-    connect(checkFiltrGraf, &QCheckBox::clicked, this, &Tfrm_goods::checkFiltrGrafClick);
-
-    DBChart1 = NewTopTenChartView(QStringLiteral("DBChart1"), TabSheet2);
-    DBChart2 = NewTopTenChartView(QStringLiteral("DBChart2"), TabSheet2);
-
-    auto *charts = new QHBoxLayout;
-    charts->addWidget(DBChart2, 1);
-    charts->addWidget(DBChart1, 1);
-    auto *layout = new QVBoxLayout(TabSheet2);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(checkFiltrGraf);
-    layout->addLayout(charts, 1);
 }
 
 void Tfrm_goods::SetFilterPanel(Tpanel_zbozi *panel)
@@ -238,125 +114,28 @@ void Tfrm_goods::gridGoodsTitleClick(int column)
 {
     if (column < 0 || column >= ColumnCount)
         return;
-    const QString &field = GoodsColumnFields.at(column);
-    if (Sort.Field == field) {
-        Sort.Desc = !Sort.Desc;
-    } else {
-        Sort.Field = field;
-        Sort.Desc = false;
-    }
+    List->ClickSort(column);
     ViewGoods();
     // Closed while disconnected: the arrow still shows what the next opening sorts by.
-    applyColumns();
-}
-
-void Tfrm_goods::rememberCurrent()
-{
-    m_keptId = currentId();
-}
-
-void Tfrm_goods::restoreCurrent()
-{
-    TGoodsListModel *model = Lists->IBQZbozi;
-    if (model->rowCount() == 0)
-        return;
-    // The item that was current, when it is among the rows fetched so far; else the first.
-    int row = 0;
-    const int idColumn = model->FieldColumn(QStringLiteral("ID"));
-    if (m_keptId > 0)
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->index(r, idColumn).data().toInt() == m_keptId) {
-                row = r;
-                break;
-            }
-    int column = model->FieldColumn(GoodsColumnFields.at(3));
-    for (int i = 0; i < ColumnCount; ++i)
-        if (m_visible[i]) {
-            column = model->FieldColumn(GoodsColumnFields.at(i));
-            break;
-        }
-    gridGoods->selectionModel()->setCurrentIndex(model->index(row, column),
-                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-int Tfrm_goods::currentRow() const
-{
-    if (Lists->IBQZbozi->rowCount() == 0)
-        return -1;
-    const QModelIndex current = gridGoods->currentIndex();
-    return current.isValid() ? current.row() : 0;
-}
-
-int Tfrm_goods::currentId() const
-{
-    return Lists->IBQZbozi->Value(currentRow(), QStringLiteral("ID")).toInt();
+    List->ApplyColumns();
 }
 
 void Tfrm_goods::updateStatus()
 {
-    if (!Settings.Database.Connected) {
-        StatusPanel0->clear();
-        StatusPanel1->clear();
-        return;
-    }
-    StatusPanel0->setText(QStringLiteral(" ") + STR_ZBOZI_CELKEM + QStringLiteral(" ") + QString::number(Lists->TotalCount()));
-    const int row = currentRow();
-    StatusPanel1->setText(FormatTemplate(LanguageString.STR_RECORD_NUM_OF,
-                                         {QString::number(row + 1), QString::number(Lists->FilteredCount())}));
+    showCounts(STR_ZBOZI_CELKEM, Lists->TotalCount(), List, Lists->FilteredCount());
 }
 
 // --- columns
 
 void Tfrm_goods::ZobrazVybraneSloupce()
 {
-    for (int i = 0; i < ColumnCount; ++i) {
-        m_visible[i] = Settings.GoodsColumns.IsVisible(i);
-        m_widths[i] = StoredWidth(Settings.GoodsColumns.Width[i]);
-    }
+    List->LoadColumns(Settings.GoodsColumns);
     updateTitles();
-}
-
-void Tfrm_goods::applyColumns()
-{
-    TGoodsListModel *model = Lists->IBQZbozi;
-    const QSqlRecord record = model->record();
-    if (record.isEmpty())
-        return;
-    const QScopedValueRollback<bool> applying(m_applying, true);
-    QHeaderView *header = gridGoods->horizontalHeader();
-    QList<bool> shown(record.count(), false);
-    for (int i = 0; i < ColumnCount; ++i) {
-        const int logical = record.indexOf(GoodsColumnFields.at(i));
-        if (logical < 0)
-            continue;
-        header->moveSection(header->visualIndex(logical), i);
-        SizeColumn(gridGoods, logical, m_widths[i], GoodsColumnTypical.at(i));
-        shown[logical] = m_visible[i];
-    }
-    // ID, codes, descriptions, photo, notes and the colours stay hidden.
-    for (int logical = 0; logical < record.count(); ++logical)
-        header->setSectionHidden(logical, !shown[logical]);
-    header->setSortIndicator(record.indexOf(Sort.Field), Sort.Desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-}
-
-void Tfrm_goods::columnResized(int logical, int newSize)
-{
-    if (m_applying || newSize <= 0)
-        return;
-    const int column = GoodsColumnFields.indexOf(Lists->IBQZbozi->record().fieldName(logical));
-    if (column >= 0)
-        m_widths[column] = newSize;
 }
 
 void Tfrm_goods::UlozSloupce()
 {
-    for (int i = 0; i < ColumnCount; ++i) {
-        Settings.GoodsColumns.View[i] = m_visible[i] ? QStringLiteral("True") : QStringLiteral("False");
-        // A hidden column keeps the width it had; a column the user never sized stores no
-        // width, so it keeps fitting its title and content in whichever language.
-        if (m_visible[i] && m_widths[i] > 0)
-            Settings.GoodsColumns.Width[i] = QString::number(m_widths[i]);
-    }
+    List->SaveColumns(Settings.GoodsColumns);
 }
 
 void Tfrm_goods::updateTitles()
@@ -376,19 +155,14 @@ void Tfrm_goods::updateTitles()
     titles.insert(GoodsColumnFields.first(), QString());
     Lists->IBQZbozi->SetTitles(titles);
     // Columns without a stored width fit the new titles.
-    applyColumns();
+    List->ApplyColumns();
 }
 
 // --- state and texts
 
 void Tfrm_goods::SetConnectedState(bool connected)
 {
-    mnuMain->setEnabled(connected);
-    for (QAction *item : {mnuGoodsNew, mnuGoodsEdit, mnuGoodsShow, mnuGoodsDel})
-        item->setEnabled(connected);
-    updateStatus();
-    if (!connected)
-        refreshCharts();
+    enableCommands(connected, {mnuGoodsNew, mnuGoodsEdit, mnuGoodsShow, mnuGoodsDel});
 }
 
 void Tfrm_goods::Jazyk(const QString &languageFile)
@@ -401,15 +175,9 @@ void Tfrm_goods::Jazyk(const QString &languageFile)
     mnuGoodsEdit->setText(text("mnuEdit"));
     mnuGoodsShow->setText(text("mnuShow"));
     mnuGoodsDel->setText(text("mnuDel"));
-    mnuBookmark->setTitle(text("mnuBookmark"));
-    mnuZalozka1->setText(text("mnuBookmark1"));
-    mnuZalozka2->setText(text("mnuBookmark2"));
-    PageControl->setTabText(0, mnuZalozka1->text());
-    PageControl->setTabText(1, mnuZalozka2->text());
+    tabTexts(file, section);
     checkFiltrGraf->setText(text("checkFiltrGraf"));
-    m_graf1 = text("Graf1");
-    m_graf2 = text("Graf2");
-    m_grafYPocet = file.Text(QStringLiteral("CommonStrings"), QStringLiteral("STR_GRAF_Y_POCET"));
+    chartTexts(text("Graf1"), text("Graf2"), file.Text(QStringLiteral("CommonStrings"), QStringLiteral("STR_GRAF_Y_POCET")));
 
     STR_ZBOZI_CELKEM = text("STR_ZBOZI_CELKEM");
     STR_DEL_ZBOZI_TEXT = text("STR_DEL_ZBOZI_TEXT");
@@ -429,7 +197,6 @@ void Tfrm_goods::Jazyk(const QString &languageFile)
         m_titleTemplates.insert(GoodsColumnFields.at(i), file.Text(QStringLiteral("GoodsColumn"), GoodsColumnKeys.at(i)));
     updateTitles();
     updateStatus();
-    m_chartsStale = true;
     refreshCharts();
 }
 
@@ -437,15 +204,7 @@ void Tfrm_goods::Jazyk(const QString &languageFile)
 
 bool Tfrm_goods::editorShowing() const
 {
-    return m_editorOpen || (EditorShowing && EditorShowing());
-}
-
-void Tfrm_goods::openEditor(const QString &mode, int id)
-{
-    if (!OpenEditor || m_editorOpen)
-        return;
-    const QScopedValueRollback<bool> open(m_editorOpen, true);
-    OpenEditor(mode, id);
+    return editorOpen() || (EditorShowing && EditorShowing());
 }
 
 void Tfrm_goods::mnuGoodsNewClick()
@@ -459,36 +218,25 @@ void Tfrm_goods::mnuGoodsEditClick()
 {
     if (LoginRequiredRefused())
         return;
-    if (currentRow() < 0)
+    if (List->CurrentRow() < 0)
         return;
-    openEditor(QStringLiteral("EDIT"), currentId());
+    openEditor(QStringLiteral("EDIT"), List->CurrentKey());
 }
 
 void Tfrm_goods::mnuGoodsShowClick()
 {
-    if (currentRow() < 0)
+    if (List->CurrentRow() < 0)
         return;
-    openEditor(QStringLiteral("SHOW"), currentId());
-}
-
-void Tfrm_goods::gridDblClick()
-{
-    if (!mnuMain->isEnabled())
-        return;
-    // Editing when the user may change data, else viewing.
-    if (MayChangeData())
-        mnuGoodsEditClick();
-    else
-        mnuGoodsShowClick();
+    openEditor(QStringLiteral("SHOW"), List->CurrentKey());
 }
 
 void Tfrm_goods::mnuGoodsDelClick()
 {
     if (LoginRequiredRefused())
         return;
-    if (currentRow() < 0)
+    if (List->CurrentRow() < 0)
         return;
-    const int id = currentId();
+    const int id = List->CurrentKey();
     // An item that is in any rental, out or returned, is never deleted.
     bool inRental = false;
     if (!RunDatabaseWork([&] { inRental = DataModule_zbozi().JeZboziVeVypujcce(id); }))
@@ -512,12 +260,6 @@ void Tfrm_goods::mnuGoodsDelClick()
         Dialogs().ShowText(STR_NODEL1);
 }
 
-void Tfrm_goods::selectTab(int index)
-{
-    PageControl->setCurrentIndex(index);
-    m_tabs->actions().at(index)->setChecked(true);
-}
-
 void Tfrm_goods::mnuZalozka1Click()
 {
     selectTab(0);
@@ -530,35 +272,11 @@ void Tfrm_goods::mnuZalozka2Click()
 
 // --- charts
 
-void Tfrm_goods::checkFiltrGrafClick()
+void Tfrm_goods::readCharts(bool all, QList<TTopTenItem> &first, QList<TTopTenItem> &second)
 {
-    m_chartsStale = true;
-    refreshCharts();
-}
-
-void Tfrm_goods::refreshCharts()
-{
-    if (!Settings.Database.Connected) {
-        DrawTopTen(DBChart1, {}, m_graf1, m_grafYPocet);
-        DrawTopTen(DBChart2, {}, m_graf2, Settings.Currency);
-        m_chartsStale = true;
-        return;
-    }
-    // Only the tab shown is drawn: every keystroke in the panel rebuilds the list.
-    if (PageControl->currentIndex() != 1) {
-        m_chartsStale = true;
-        return;
-    }
-    const TGoodsFilter *filter = checkFiltrGraf->isChecked() ? nullptr : &m_filter;
-    QList<TGoodsChartItem> rented, earned;
-    if (!RunDatabaseWork([&] {
-            rented = GoodsTopTen(TGoodsChart::PocetPujc, filter);
-            earned = GoodsTopTen(TGoodsChart::Vydelano, filter);
-        }))
-        return;
-    m_chartsStale = false;
-    DrawTopTen(DBChart1, rented, m_graf1, m_grafYPocet);
-    DrawTopTen(DBChart2, earned, m_graf2, Settings.Currency);
+    const TGoodsFilter *filter = all ? nullptr : &m_filter;
+    first = GoodsTopTen(TGoodsChart::PocetPujc, filter);
+    second = GoodsTopTen(TGoodsChart::Vydelano, filter);
 }
 
 // --- the control reminder

@@ -1,31 +1,23 @@
 #pragma once
 // The goods list window: the register of goods coloured by type and state, the two top-ten
 // charts, and the reminder of due controls.
-#include "app/settings.h"
+#include "app/listwindow.h"
 #include "data/goodslist.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
-#include <array>
 #include <functional>
 
 class QAction;
-class QActionGroup;
-class QChartView;
-class QCheckBox;
-class QLabel;
 class QMenu;
 class QMenuBar;
-class QStatusBar;
-class QTabWidget;
 class QTableView;
 class QTimer;
 class TDataModule_main;
 class Tpanel_zbozi;
 
-class Tfrm_goods : public QWidget
+class Tfrm_goods : public TListWindow
 {
     Q_OBJECT
 public:
@@ -71,13 +63,9 @@ public:
     // A click on the title of governed column `column` (0 to 16): the same field again
     // toggles the direction, another field sorts ascending.
     void gridGoodsTitleClick(int column);
-    // A double click opens the item: for editing when allowed, else for viewing.
-    void gridDblClick();
-    void checkFiltrGrafClick();
 
-    // Opens the goods item editor modally in a mode ("INSERT", "EDIT", "SHOW") with an item
-    // ID (0 for a new item). Nothing opens while it is unset.
-    std::function<void(const QString &mode, int id)> OpenEditor;
+    // OpenEditor opens the goods item editor modally in a mode ("INSERT", "EDIT", "SHOW")
+    // with an item ID (0 for a new item). Nothing opens while it is unset.
     // Whether the goods item editor is open (opened from elsewhere); the reminder asks no
     // question meanwhile. Unset: only an editor this window opened counts.
     std::function<bool()> EditorShowing;
@@ -86,25 +74,20 @@ public:
     std::function<int()> NewMessageCount;
     std::function<void()> ShowMessages;
 
-    // The list query (`IBQZbozi`) with its counts, and its sort.
+    // The list query (`IBQZbozi`) with its counts, its sort, and its grid.
     QPointer<TGoodsLists> Lists;
     TGoodsSort Sort;
+    TListGrid *List = nullptr;
 
     // Controls.
     QMenuBar *mnuGoods = nullptr;
     QMenu *mnuMain = nullptr;
-    QMenu *mnuBookmark = nullptr;
     QMenu *PopupMenuGoods = nullptr;
     QAction *mnuGoodsNew, *mnuGoodsEdit, *mnuGoodsShow, *mnuGoodsDel;
     QAction *mnuZalozka1, *mnuZalozka2;
-    QTabWidget *PageControl = nullptr;
     QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr;
     QTableView *gridGoods = nullptr;
-    QCheckBox *checkFiltrGraf = nullptr;
-    QChartView *DBChart1 = nullptr; // the ten items rented most often
-    QChartView *DBChart2 = nullptr; // the ten items that earned most
-    QStatusBar *StatusBar1 = nullptr;
-    QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
+    // DBChart1: the ten items rented most often; DBChart2: the ten items that earned most.
     QTimer *TimerKontroly = nullptr;
 
     // Message texts read by Jazyk.
@@ -112,37 +95,19 @@ public:
     QString STR_KONTROLA_TEXT, STR_KONTROLA_CAPT, STR_KONTROLA_EXP_TEXT, STR_KONTROLA_EXP_CAPT, STR_KONTROLA_KONEC;
     QString STR_NEW_MSG_TEXT, STR_NEW_MSG_CAPT;
 
+protected:
+    void editRow() override { mnuGoodsEditClick(); }
+    void showRow() override { mnuGoodsShowClick(); }
+    void updateStatus() override;
+    void readCharts(bool all, QList<TTopTenItem> &first, QList<TTopTenItem> &second) override;
+
 private:
-    QAction *action(const QString &text, void (Tfrm_goods::*handler)());
-    void buildGrid();
-    void buildCharts();
-    void applyColumns();
-    void columnResized(int logical, int newSize);
-    void rememberCurrent();
-    void restoreCurrent();
-    // The current row: the selected one, else the first; -1 when the list is empty.
-    int currentRow() const;
-    int currentId() const;
-    void openEditor(const QString &mode, int id);
-    bool editorShowing() const;
-    void selectTab(int index);
     void updateTitles();
-    // Status panel 0 (all goods) and 1 (position of the current row in the list).
-    void updateStatus();
-    // Redraws the charts when their tab is shown; otherwise when it is shown next.
-    void refreshCharts();
+    bool editorShowing() const;
 
     QPointer<Tpanel_zbozi> m_panel;
     TGoodsFilter m_filter; // the filter the list was last opened with
-    QActionGroup *m_tabs = nullptr;
-    std::array<bool, ColumnCount> m_visible{};
-    std::array<int, ColumnCount> m_widths{}; // 0: none stored, the first-start width
-    bool m_applying = false;
-    bool m_chartsStale = true;
-    bool m_editorOpen = false;
     bool m_reminding = false;
-    int m_keptId = 0; // the current item across a reload
 
     QHash<QString, QString> m_titleTemplates; // by field, before the currency is filled in
-    QString m_graf1, m_graf2, m_grafYPocet;
 };

@@ -1,14 +1,14 @@
 #include "goods/rezerv.h"
-#include "app/datetext.h"
+#include "app/changeright.h"
 #include "app/clock.h"
+#include "app/datetext.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
+#include "app/searchcombo.h"
 #include "app/textlimit.h"
+#include "app/texttemplate.h"
 #include "app/writework.h"
 #include "data/datm_zakaznik.h"
-#include "rentals/rentcalc.h"
-#include "rentals/searchcombo.h"
-#include "users/login.h"
 
 #include <QComboBox>
 #include <QDateEdit>

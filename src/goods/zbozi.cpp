@@ -1,14 +1,16 @@
 #include "goods/zbozi.h"
-#include "app/datetext.h"
-#include "app/clock.h"
-#include "app/chartview.h"
-#include "app/listgrid.h"
 #include "app/amount.h"
+#include "app/changeright.h"
+#include "app/clock.h"
+#include "app/controls.h"
+#include "app/datetext.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/instance.h"
-#include "app/leadingrowmodel.h"
+#include "app/listgrid.h"
+#include "app/searchcombo.h"
 #include "app/textlimit.h"
+#include "app/texttemplate.h"
 #include "app/writework.h"
 #include "data/datmod_vypujka.h"
 #include "goods/controldue.h"
@@ -16,15 +18,7 @@
 #include "goods/monthplanner.h"
 #include "goods/rezerv.h"
 #include "rentals/rentcalc.h"
-#include "rentals/searchcombo.h"
-#include "users/login.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -35,19 +29,14 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLegend>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShowEvent>
-#include <QSignalBlocker>
-#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -58,32 +47,12 @@ const QString modeInsert = QStringLiteral("INSERT");
 const QString modeEdit = QStringLiteral("EDIT");
 const QColor reservationColour(0, 0, 255);
 const QColor rentalColour(255, 0, 0);
-const QColor ownSeries(0, 128, 192);
-const QColor comparedSeries(255, 255, 128);
-constexpr int hitLimit = 50;
 constexpr int priceDigits = 11; // room for any integer, so a pasted number is never cut
 constexpr int yearMax = 9999;
 
 // The reservation list's visible fields in column order.
 const QStringList reservationFields = {QStringLiteral("OD_CAS"), QStringLiteral("DO_CAS"), QStringLiteral("VLASTNIK"),
                                        QStringLiteral("TEXT")};
-
-QLineEdit *newEdit(const QString &name, int maxLength, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QLabel *newLabel(const QString &name, const QString &text, QWidget *parent, QWidget *buddy = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
 
 QPlainTextEdit *newMemo(const QString &name, int maximum, QWidget *parent)
 {
@@ -92,14 +61,6 @@ QPlainTextEdit *newMemo(const QString &name, int maximum, QWidget *parent)
     memo->setTabChangesFocus(true);
     new TTextLimit(memo, maximum);
     return memo;
-}
-
-// A history or reservation grid: a list grid with alternating row colours.
-QTableView *newGrid(const QString &name, QAbstractItemModel *model, QWidget *parent)
-{
-    QTableView *grid = NewListGrid(name, model, parent);
-    grid->setAlternatingRowColors(true);
-    return grid;
 }
 
 QLabel *colourSquare(const QColor &colour, QWidget *parent)
@@ -122,11 +83,6 @@ QString withoutColon(QString text)
     return text;
 }
 
-// The monthly overview's month, count and comparison columns fit their titles and values.
-void fitMonthGrid(QTableWidget *grid)
-{
-    FitGridColumns(grid, {110, 100, 130}, {TTypical::Month, TTypical::Count, TTypical::Count});
-}
 } // namespace
 
 QColor BarvaKontroly(const QDate &date, const QDateTime &now, int days)
@@ -140,13 +96,6 @@ QColor BarvaKontroly(const QDate &date, const QDateTime &now, int days)
         break;
     }
     return Qt::white;
-}
-
-QString PorovnaniText(int own, int compared)
-{
-    const int difference = compared - own;
-    const QString signedDifference = difference > 0 ? QStringLiteral("+%1").arg(difference) : QString::number(difference);
-    return QStringLiteral("%1  (%2)").arg(compared).arg(signedDifference);
 }
 
 // ---------------------------------------------------------------- the window
@@ -189,9 +138,6 @@ Tfrm_good::Tfrm_good(QWidget *parent)
     layout->addLayout(buttons);
     resize(900, 620);
 
-    for (int i = 0; i < 12; ++i)
-        Texty.Months[i] = QString::number(i + 1);
-    Texty.Zadny = QStringLiteral("Žádné");
     Texty.BezFotky = QStringLiteral("-");
 }
 
@@ -203,16 +149,16 @@ Tfrm_good::~Tfrm_good()
 void Tfrm_good::buildMainPage()
 {
     grpHlavni = new QGroupBox(QStringLiteral("Hlavní údaje:"), TabSheet1);
-    editNazev = newEdit(QStringLiteral("editNazev"), TZboziUdaje::NazevMax, grpHlavni);
-    lblNazev = newLabel(QStringLiteral("lblNazev"), QStringLiteral("Název:"), grpHlavni, editNazev);
+    editNazev = NewLineEdit(QStringLiteral("editNazev"), TZboziUdaje::NazevMax, grpHlavni);
+    lblNazev = NewLabel(QStringLiteral("lblNazev"), QStringLiteral("Název:"), grpHlavni, editNazev);
     comboTyp = new QComboBox(grpHlavni);
     comboTyp->setObjectName(QStringLiteral("comboTyp"));
-    lblTyp = newLabel(QStringLiteral("lblTyp"), QStringLiteral("Typ:"), grpHlavni, comboTyp);
+    lblTyp = NewLabel(QStringLiteral("lblTyp"), QStringLiteral("Typ:"), grpHlavni, comboTyp);
     comboStav = new QComboBox(grpHlavni);
     comboStav->setObjectName(QStringLiteral("comboStav"));
-    lblStav = newLabel(QStringLiteral("lblStav"), QStringLiteral("Stav:"), grpHlavni, comboStav);
-    editPopis = newEdit(QStringLiteral("editPopis"), TZboziUdaje::PopisMax, grpHlavni);
-    lblPopis = newLabel(QStringLiteral("lblPopis"), QStringLiteral("Popis:"), grpHlavni, editPopis);
+    lblStav = NewLabel(QStringLiteral("lblStav"), QStringLiteral("Stav:"), grpHlavni, comboStav);
+    editPopis = NewLineEdit(QStringLiteral("editPopis"), TZboziUdaje::PopisMax, grpHlavni);
+    lblPopis = NewLabel(QStringLiteral("lblPopis"), QStringLiteral("Popis:"), grpHlavni, editPopis);
     auto *main = new QGridLayout(grpHlavni);
     main->addWidget(lblNazev, 0, 0);
     main->addWidget(editNazev, 0, 1, 1, 3);
@@ -226,19 +172,19 @@ void Tfrm_good::buildMainPage()
     main->setColumnStretch(3, 1);
 
     grpCeny = new QGroupBox(QStringLiteral("Cenová sazba:"), TabSheet1);
-    editCena1 = newEdit(QStringLiteral("editCena1"), priceDigits, grpCeny);
-    editCena2 = newEdit(QStringLiteral("editCena2"), priceDigits, grpCeny);
-    editCena3 = newEdit(QStringLiteral("editCena3"), priceDigits, grpCeny);
-    editZaloha = newEdit(QStringLiteral("editZaloha"), priceDigits, grpCeny);
-    lblCena1 = newLabel(QStringLiteral("lblCena1"), QStringLiteral("Cena 1:"), grpCeny, editCena1);
-    lblCena2 = newLabel(QStringLiteral("lblCena2"), QStringLiteral("Cena 2:"), grpCeny, editCena2);
-    lblCena3 = newLabel(QStringLiteral("lblCena3"), QStringLiteral("Cena 3:"), grpCeny, editCena3);
-    lblZaloha = newLabel(QStringLiteral("lblZaloha"), QStringLiteral("Požadovaná záloha:"), grpCeny, editZaloha);
+    editCena1 = NewLineEdit(QStringLiteral("editCena1"), priceDigits, grpCeny);
+    editCena2 = NewLineEdit(QStringLiteral("editCena2"), priceDigits, grpCeny);
+    editCena3 = NewLineEdit(QStringLiteral("editCena3"), priceDigits, grpCeny);
+    editZaloha = NewLineEdit(QStringLiteral("editZaloha"), priceDigits, grpCeny);
+    lblCena1 = NewLabel(QStringLiteral("lblCena1"), QStringLiteral("Cena 1:"), grpCeny, editCena1);
+    lblCena2 = NewLabel(QStringLiteral("lblCena2"), QStringLiteral("Cena 2:"), grpCeny, editCena2);
+    lblCena3 = NewLabel(QStringLiteral("lblCena3"), QStringLiteral("Cena 3:"), grpCeny, editCena3);
+    lblZaloha = NewLabel(QStringLiteral("lblZaloha"), QStringLiteral("Požadovaná záloha:"), grpCeny, editZaloha);
     auto *prices = new QGridLayout(grpCeny);
     const std::pair<QLabel *, QLineEdit *> amounts[] = {
         {lblCena1, editCena1}, {lblCena2, editCena2}, {lblCena3, editCena3}, {lblZaloha, editZaloha}};
     for (int i = 0; i < 4; ++i) {
-        lblMena[i] = newLabel(QStringLiteral("lblMena%1").arg(i + 1), Settings.Currency, grpCeny);
+        lblMena[i] = NewLabel(QStringLiteral("lblMena%1").arg(i + 1), Settings.Currency, grpCeny);
         amounts[i].second->setAlignment(Qt::AlignRight);
         prices->addWidget(amounts[i].first, i, 0);
         prices->addWidget(amounts[i].second, i, 1);
@@ -247,13 +193,13 @@ void Tfrm_good::buildMainPage()
     prices->setRowStretch(4, 1);
 
     grpIdentifikace = new QGroupBox(QStringLiteral("Identifikace:"), TabSheet1);
-    editKod1 = newEdit(QStringLiteral("editKod1"), TZboziUdaje::KodMax, grpIdentifikace);
-    editKod2 = newEdit(QStringLiteral("editKod2"), TZboziUdaje::KodMax, grpIdentifikace);
-    editRokVyroby = newEdit(QStringLiteral("editRokVyroby"), 6, grpIdentifikace);
+    editKod1 = NewLineEdit(QStringLiteral("editKod1"), TZboziUdaje::KodMax, grpIdentifikace);
+    editKod2 = NewLineEdit(QStringLiteral("editKod2"), TZboziUdaje::KodMax, grpIdentifikace);
+    editRokVyroby = NewLineEdit(QStringLiteral("editRokVyroby"), 6, grpIdentifikace);
     editRokVyroby->setAlignment(Qt::AlignRight);
-    lblKod1 = newLabel(QStringLiteral("lblKod1"), QStringLiteral("Výrobní číslo:"), grpIdentifikace, editKod1);
-    lblKod2 = newLabel(QStringLiteral("lblKod2"), QStringLiteral("Identifikační číslo:"), grpIdentifikace, editKod2);
-    lblRokVyroby = newLabel(QStringLiteral("lblRokVyroby"), QStringLiteral("Rok výroby (pořízení):"), grpIdentifikace,
+    lblKod1 = NewLabel(QStringLiteral("lblKod1"), QStringLiteral("Výrobní číslo:"), grpIdentifikace, editKod1);
+    lblKod2 = NewLabel(QStringLiteral("lblKod2"), QStringLiteral("Identifikační číslo:"), grpIdentifikace, editKod2);
+    lblRokVyroby = NewLabel(QStringLiteral("lblRokVyroby"), QStringLiteral("Rok výroby (pořízení):"), grpIdentifikace,
                             editRokVyroby);
     auto *codes = new QGridLayout(grpIdentifikace);
     codes->addWidget(lblKod1, 0, 0);
@@ -281,12 +227,12 @@ void Tfrm_good::buildMainPage()
     editKontrola2 = newMemo(QStringLiteral("editKontrola2"), TZboziUdaje::KontrolaPopisMax, grpKontroly);
     for (QPlainTextEdit *memo : {editKontrola1, editKontrola2})
         memo->setFixedHeight(memo->fontMetrics().height() * 3 + 10);
-    lblKontrola1 = newLabel(QStringLiteral("lblKontrola1"), QStringLiteral("Kontrola 1:"), grpKontroly, dateKontrola1);
-    lblKontrola2 = newLabel(QStringLiteral("lblKontrola2"), QStringLiteral("Kontrola 2:"), grpKontroly, dateKontrola2);
-    lblKontrolaDatum1 = newLabel(QStringLiteral("lblKontrolaDatum1"), QStringLiteral("(datum vypršení)"), grpKontroly);
-    lblKontrolaDatum2 = newLabel(QStringLiteral("lblKontrolaDatum2"), QStringLiteral("(datum vypršení)"), grpKontroly);
-    lblKontrolaPopis1 = newLabel(QStringLiteral("lblKontrolaPopis1"), QStringLiteral("Popis:"), grpKontroly, editKontrola1);
-    lblKontrolaPopis2 = newLabel(QStringLiteral("lblKontrolaPopis2"), QStringLiteral("Popis:"), grpKontroly, editKontrola2);
+    lblKontrola1 = NewLabel(QStringLiteral("lblKontrola1"), QStringLiteral("Kontrola 1:"), grpKontroly, dateKontrola1);
+    lblKontrola2 = NewLabel(QStringLiteral("lblKontrola2"), QStringLiteral("Kontrola 2:"), grpKontroly, dateKontrola2);
+    lblKontrolaDatum1 = NewLabel(QStringLiteral("lblKontrolaDatum1"), QStringLiteral("(datum vypršení)"), grpKontroly);
+    lblKontrolaDatum2 = NewLabel(QStringLiteral("lblKontrolaDatum2"), QStringLiteral("(datum vypršení)"), grpKontroly);
+    lblKontrolaPopis1 = NewLabel(QStringLiteral("lblKontrolaPopis1"), QStringLiteral("Popis:"), grpKontroly, editKontrola1);
+    lblKontrolaPopis2 = NewLabel(QStringLiteral("lblKontrolaPopis2"), QStringLiteral("Popis:"), grpKontroly, editKontrola2);
     const std::tuple<QLabel *, QDateEdit *, QLabel *, QLabel *, QPlainTextEdit *> rows[] = {
         {lblKontrola1, dateKontrola1, lblKontrolaDatum1, lblKontrolaPopis1, editKontrola1},
         {lblKontrola2, dateKontrola2, lblKontrolaDatum2, lblKontrolaPopis2, editKontrola2}};
@@ -318,10 +264,10 @@ void Tfrm_good::buildNotesPage()
     notes->addWidget(richPoznamky);
 
     grpFoto = new QGroupBox(QStringLiteral("Fotografie:"), TabSheet2);
-    lblCesta = newLabel(QStringLiteral("lblCesta"), QStringLiteral("-"), grpFoto);
+    lblCesta = NewLabel(QStringLiteral("lblCesta"), QStringLiteral("-"), grpFoto);
     lblCesta->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblCesta->setWordWrap(true);
-    lblCestaPopis = newLabel(QStringLiteral("lblCestaPopis"), QStringLiteral("Cesta:"), grpFoto);
+    lblCestaPopis = NewLabel(QStringLiteral("lblCestaPopis"), QStringLiteral("Cesta:"), grpFoto);
     btnFotoAdd = new QPushButton(QStringLiteral("Vybrat"), grpFoto);
     btnFotoAdd->setObjectName(QStringLiteral("btnFotoAdd"));
     btnFotoClear = new QPushButton(QStringLiteral("Odebrat"), grpFoto);
@@ -336,7 +282,7 @@ void Tfrm_good::buildNotesPage()
     path->setColumnStretch(3, 1);
 
     grpNahled = new QGroupBox(QStringLiteral("Náhled:"), TabSheet2);
-    imageZbozi = newLabel(QStringLiteral("imageZbozi"), QString(), grpNahled);
+    imageZbozi = NewLabel(QStringLiteral("imageZbozi"), QString(), grpNahled);
     imageZbozi->setAlignment(Qt::AlignCenter);
     imageZbozi->setMinimumSize(200, 150);
     imageZbozi->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -368,9 +314,9 @@ void Tfrm_good::buildReservationPage()
     planner = new TMonthPlanner(TabSheet3a);
     planner->setObjectName(QStringLiteral("planner"));
     lblBarvaRezervace = colourSquare(reservationColour, TabSheet3a);
-    lblPopisRezervace = newLabel(QStringLiteral("lblPopisRezervace"), QStringLiteral("rezervace"), TabSheet3a);
+    lblPopisRezervace = NewLabel(QStringLiteral("lblPopisRezervace"), QStringLiteral("rezervace"), TabSheet3a);
     lblBarvaVypujcka = colourSquare(rentalColour, TabSheet3a);
-    lblPopisVypujcka = newLabel(QStringLiteral("lblPopisVypujcka"), QStringLiteral("vypůjčení"), TabSheet3a);
+    lblPopisVypujcka = NewLabel(QStringLiteral("lblPopisVypujcka"), QStringLiteral("vypůjčení"), TabSheet3a);
     auto *legend = new QHBoxLayout;
     legend->addWidget(lblBarvaRezervace);
     legend->addWidget(lblPopisRezervace);
@@ -383,7 +329,8 @@ void Tfrm_good::buildReservationPage()
     calendar->addLayout(legend);
 
     IBQRezervace = new TRezervaceListModel(this);
-    gridReserve = newGrid(QStringLiteral("gridReserve"), IBQRezervace, TabSheet3b);
+    gridReserve = NewListGrid(QStringLiteral("gridReserve"), IBQRezervace, TabSheet3b);
+    gridReserve->setAlternatingRowColors(true);
     connect(gridReserve->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         const QString field = IBQRezervace->record().fieldName(logical);
         if (reservationFields.contains(field))
@@ -407,7 +354,7 @@ void Tfrm_good::buildReservationPage()
                 IBQRezervace->index(0, qMax(0, record.indexOf(reservationFields.first()))),
                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     });
-    lblPocetRezerv = newLabel(QStringLiteral("lblPocetRezerv"), QString(), TabSheet3b);
+    lblPocetRezerv = NewLabel(QStringLiteral("lblPocetRezerv"), QString(), TabSheet3b);
     auto *list = new QVBoxLayout(TabSheet3b);
     list->addWidget(gridReserve, 1);
     list->addWidget(lblPocetRezerv);
@@ -436,85 +383,54 @@ void Tfrm_good::buildReservationPage()
 
 void Tfrm_good::buildHistoryPage()
 {
-    grpVypujcky = new QGroupBox(QStringLiteral("Vypůjčky zboží:"), TabSheet4);
-    checkVypujcene = new QCheckBox(QStringLiteral("Momentálně půjčené (0)"), grpVypujcky);
-    checkVypujcene->setObjectName(QStringLiteral("checkVypujcene"));
-    checkVracene = new QCheckBox(QStringLiteral("Již vrácené (0)"), grpVypujcky);
-    checkVracene->setObjectName(QStringLiteral("checkVracene"));
-    connect(checkVypujcene, &QCheckBox::clicked, this, &Tfrm_good::checkVypujceneClick);
-    connect(checkVracene, &QCheckBox::clicked, this, &Tfrm_good::checkVypujceneClick);
-
     IBQVypujckyZbozi = new TRentListModel(this);
-    gridRentGood = newGrid(QStringLiteral("gridRentGood"), IBQVypujckyZbozi, grpVypujcky);
-    connect(gridRentGood->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
-        const int column = RentsColumnFields.indexOf(IBQVypujckyZbozi->record().fieldName(logical));
-        if (column >= 0)
-            gridRentGoodTitleClick(column);
-    });
-    connect(IBQVypujckyZbozi, &QAbstractItemModel::modelReset, this, &Tfrm_good::applyHistoryColumns);
-
-    auto *boxes = new QHBoxLayout;
-    boxes->addWidget(checkVypujcene);
-    boxes->addWidget(checkVracene);
-    boxes->addStretch();
-    auto *group = new QVBoxLayout(grpVypujcky);
-    group->addLayout(boxes);
-    group->addWidget(gridRentGood, 1);
+    grpVypujcky = new THistoryPage(QStringLiteral("Vypůjčky zboží:"), QStringLiteral("gridRentGood"), IBQVypujckyZbozi,
+                                   RentsColumnFields, RentsColumnTypical, Settings.RentsColumns, TabSheet4);
+    grpVypujcky->List->SetSort(&HistorieSort.Field, &HistorieSort.Desc);
+    grpVypujcky->Open = [this](bool out, bool returned) {
+        IBQVypujckyZbozi->OpenKeys(GoodsRentKeySql(IdZbozi, out, returned, HistorieSort));
+    };
+    grpVypujcky->Counts = [this] {
+        const TGoodsRentCounts counts = GoodsRentCounts(IdZbozi);
+        return std::pair{counts.Out, counts.Returned};
+    };
+    grpVypujcky->Sortable = RentSortable;
+    grpVypujcky->Titles = RentsColumnTitles;
+    checkVypujcene = grpVypujcky->checkVypujcene;
+    checkVracene = grpVypujcky->checkVracene;
+    gridRentGood = grpVypujcky->List->Grid;
     auto *layout = new QVBoxLayout(TabSheet4);
     layout->addWidget(grpVypujcky);
 }
 
 void Tfrm_good::buildMonthPage()
 {
-    grpMesicni = new QGroupBox(QStringLiteral("Měsíční přehled:"), TabSheet5);
-    comboAllGoods = new QComboBox(grpMesicni);
-    comboAllGoods->setObjectName(QStringLiteral("comboAllGoods"));
-    comboAllGoods->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    comboAllGoods->setMinimumContentsLength(24);
-    comboAllGoods->setMaxVisibleItems(20);
-    // Typing finds any item by name or code, letter case and diacritics ignored.
-    hledatPorovnani = new TComboSearch(comboAllGoods, [this](const QString &text) {
+    grpMesicni = new TOverviewPage(QStringLiteral("Měsíční přehled:"), QStringLiteral("Porovnat se zbožím:"),
+                                   QStringLiteral("comboAllGoods"), 24, 300, false, TabSheet5);
+    grpMesicni->Zadny = QStringLiteral("Žádné");
+    grpMesicni->Records = [] { return DataModule_zbozi().IBQZboziAll; };
+    grpMesicni->OpenRecords = [] { DataModule_zbozi().OpenZboziAll(); };
+    // Any item by name or code.
+    grpMesicni->Search = [](const QString &text) {
         QList<TSearchHit> hits;
-        m_found.clear();
-        for (const TZbozi &z : DataModule_zbozi().HledejVsechnoZbozi(text, hitLimit)) {
-            m_found.insert(z.ID, z.NAZEV);
+        for (const TZbozi &z : DataModule_zbozi().HledejVsechnoZbozi(text, TOverviewPage::HitLimit))
             hits.append({z.ID, z.NAZEV, z.KOD1});
-        }
         return hits;
-    });
-    connect(hledatPorovnani, &TComboSearch::chosen, this, [this](int id) {
-        PorovnaniNazev = m_found.value(id);
-        comboAllGoodsChange(id);
-    });
-    connect(hledatPorovnani, &TComboSearch::left, this, [this] {
-        // A typed text that was not chosen gives way to the item compared.
-        comboAllGoods->setEditText(PorovnaniId > 0 ? PorovnaniNazev : Texty.Zadny);
-    });
-    lblPorovnat = newLabel(QStringLiteral("lblPorovnat"), QStringLiteral("Porovnat se zbožím:"), grpMesicni, comboAllGoods);
-    comboRok = new QComboBox(grpMesicni);
-    comboRok->setObjectName(QStringLiteral("comboRok"));
-    comboRok->setMinimumContentsLength(6);
-    lblRok = newLabel(QStringLiteral("lblRok"), QStringLiteral("Rok:"), grpMesicni, comboRok);
-    connect(comboRok, &QComboBox::currentIndexChanged, this, &Tfrm_good::comboRokChange);
-
-    StringGrid = NewMonthGrid(QStringLiteral("StringGrid"), 3, grpMesicni);
-    fitMonthGrid(StringGrid);
-
-    Chart = NewChartView(QStringLiteral("Chart"), grpMesicni);
-    Chart->setMinimumWidth(300);
-
-    auto *choice = new QGridLayout;
-    choice->addWidget(lblPorovnat, 0, 0);
-    choice->addWidget(comboAllGoods, 0, 1);
-    choice->addWidget(lblRok, 1, 0);
-    choice->addWidget(comboRok, 1, 1, Qt::AlignLeft);
-    auto *left = new QVBoxLayout;
-    left->addLayout(choice);
-    left->addWidget(StringGrid);
-    left->addStretch();
-    auto *group = new QHBoxLayout(grpMesicni);
-    group->addLayout(left);
-    group->addWidget(Chart, 1);
+    };
+    grpMesicni->Years = ReturnedYears;
+    grpMesicni->Figures = [](int id, int year) {
+        TMonthFigures figures;
+        figures.Counts = GoodsMonthCounts(id, year);
+        return figures;
+    };
+    grpMesicni->OwnName = [this] { return editNazev->text(); };
+    lblPorovnat = grpMesicni->lblPorovnat;
+    lblRok = grpMesicni->lblRok;
+    comboAllGoods = grpMesicni->comboAll;
+    comboRok = grpMesicni->comboRok;
+    hledatPorovnani = grpMesicni->hledatPorovnani;
+    StringGrid = grpMesicni->StringGrid;
+    Chart = grpMesicni->Chart;
     auto *layout = new QVBoxLayout(TabSheet5);
     layout->addWidget(grpMesicni);
 }
@@ -604,12 +520,8 @@ bool Tfrm_good::FormActivate()
     ZobrazRezervace();
     // The history and the monthly overview are built when their tabs are first shown; the
     // counts on the history's boxes are there at once.
-    for (QCheckBox *box : {checkVypujcene, checkVracene})
-        box->setChecked(false);
-    IBQVypujckyZbozi->Close();
-    m_historyShown = false;
-    m_monthsShown = false;
-    fillCounts();
+    grpVypujcky->Reset();
+    grpMesicni->Reset(IdZbozi);
 
     editNazev->setText(item->NAZEV);
     editPopis->setText(item->POPIS);
@@ -896,202 +808,31 @@ void Tfrm_good::btnDeleteRezervClick()
     RunDatabaseWork([this] { refreshLists(); });
 }
 
-// ---------------------------------------------------------------- rental history
-
-void Tfrm_good::applyHistoryColumns()
-{
-    const QSqlRecord record = IBQVypujckyZbozi->record();
-    if (record.isEmpty())
-        return;
-    QHeaderView *header = gridRentGood->horizontalHeader();
-    QList<bool> shown(record.count(), false);
-    for (int i = 0; i < ColumnCount; ++i) {
-        const int logical = record.indexOf(RentsColumnFields.at(i));
-        if (logical < 0)
-            continue;
-        header->moveSection(header->visualIndex(logical), i);
-        SizeColumn(gridRentGood, logical, StoredWidth(Settings.RentsColumns.Width[i]), RentsColumnTypical.at(i));
-        shown[logical] = Settings.RentsColumns.IsVisible(i);
-    }
-    for (int logical = 0; logical < record.count(); ++logical)
-        header->setSectionHidden(logical, !shown[logical]);
-    header->setSortIndicator(record.indexOf(HistorieSort.Field),
-                             HistorieSort.Desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-}
-
-void Tfrm_good::ZobrazHistorii()
-{
-    QHash<QString, QString> titles = m_historyTitles;
-    for (const char *field : {"CENA_CELK", "ZALOHA_CELK"})
-        titles[QLatin1String(field)].replace(QStringLiteral("%s"), Settings.Currency);
-    IBQVypujckyZbozi->SetTitles(titles);
-    IBQVypujckyZbozi->OpenKeys(GoodsRentKeySql(IdZbozi, checkVypujcene->isChecked(), checkVracene->isChecked(), HistorieSort));
-    m_historyShown = true;
-}
-
-void Tfrm_good::fillCounts()
-{
-    const TGoodsRentCounts counts = GoodsRentCounts(IdZbozi);
-    checkVypujcene->setText(FormatTemplate(Texty.VypujckyPujcene, {QString::number(counts.Out)}));
-    checkVracene->setText(FormatTemplate(Texty.VypujckyVracene, {QString::number(counts.Returned)}));
-}
+// ---------------------------------------------------------------- rental history and monthly overview
 
 void Tfrm_good::checkVypujceneClick()
 {
-    RunDatabaseWork([this] { ZobrazHistorii(); });
+    grpVypujcky->checkVypujceneClick();
 }
 
 void Tfrm_good::gridRentGoodTitleClick(int column)
 {
-    const QString &field = RentsColumnFields.at(column);
-    if (RentSortExpression(field).isEmpty())
-        return;
-    HistorieSort.Desc = HistorieSort.Field == field ? !HistorieSort.Desc : false;
-    HistorieSort.Field = field;
-    RunDatabaseWork([this] { ZobrazHistorii(); });
-}
-
-// ---------------------------------------------------------------- monthly overview
-
-void Tfrm_good::fillComparison()
-{
-    TDataModule_zbozi &goods = DataModule_zbozi();
-    if (!m_comparisonModel) {
-        m_comparisonModel = new TLeadingRowModel(this);
-        m_comparisonModel->setSourceModel(goods.IBQZboziAll);
-        comboAllGoods->setModel(m_comparisonModel);
-        comboAllGoods->setModelColumn(1);
-        connect(comboAllGoods, qOverload<int>(&QComboBox::activated), this, [this](int row) {
-            const int source = m_comparisonModel->SourceRow(row);
-            const QModelIndex index = m_comparisonModel->index(row, 0);
-            PorovnaniNazev = source < 0 ? QString() : m_comparisonModel->index(row, 1).data().toString();
-            comboAllGoodsChange(source < 0 ? 0 : index.data().toInt());
-        });
-    }
-    m_comparisonModel->SetLeadingRow({{1, Texty.Zadny}});
-    goods.OpenZboziAll();
-    PorovnaniId = 0;
-    PorovnaniNazev.clear();
-    comboAllGoods->setCurrentIndex(0);
-    comboAllGoods->setEditText(Texty.Zadny);
-}
-
-void Tfrm_good::fillYears()
-{
-    const QList<int> years = OverviewYears(EarliestReturnedYear(), Today().year());
-    const QSignalBlocker blocker(comboRok);
-    comboRok->clear();
-    for (int year : years)
-        comboRok->addItem(QString::number(year), year);
-    comboRok->setCurrentIndex(years.size() - 1);
+    grpVypujcky->TitleClick(column);
 }
 
 void Tfrm_good::comboAllGoodsChange(int goodsId)
 {
-    PorovnaniId = goodsId;
-    if (goodsId <= 0)
-        PorovnaniNazev.clear();
-    comboAllGoods->setEditText(goodsId > 0 ? PorovnaniNazev : Texty.Zadny);
-    RunDatabaseWork([this] { ZobrazMesice(); });
-}
-
-void Tfrm_good::comboRokChange()
-{
-    if (!m_opening)
-        RunDatabaseWork([this] { ZobrazMesice(); });
+    grpMesicni->CompareWith(goodsId);
 }
 
 void Tfrm_good::PageControlChange(int index)
 {
     if (m_opening || Rezim == modeInsert || IdZbozi <= 0)
         return;
-    if (index == 3 && !m_historyShown)
-        RunDatabaseWork([this] { ZobrazHistorii(); });
-    if (index == 4 && !m_monthsShown)
-        RunDatabaseWork([this] {
-            fillComparison();
-            fillYears();
-            ZobrazMesice();
-        });
-}
-
-void Tfrm_good::ZobrazMesice()
-{
-    const int year = comboRok->currentData().toInt();
-    Mesice = GoodsMonthCounts(IdZbozi, year);
-    MesicePorovnani = {};
-    if (PorovnaniId > 0)
-        MesicePorovnani = GoodsMonthCounts(PorovnaniId, year);
-    m_monthsShown = true;
-    drawMonths();
-}
-
-void Tfrm_good::drawMonths()
-{
-    const bool comparing = PorovnaniId > 0;
-    StringGrid->setHorizontalHeaderLabels({Texty.grafMesic, Texty.grafPocetVypZ1, Texty.grafPocetVypZ2});
-    StringGrid->setColumnHidden(2, !comparing);
-    int total = 0, comparedTotal = 0;
-    for (int month = 0; month < 12; ++month) {
-        StringGrid->item(month, 0)->setText(Texty.Months[month]);
-        StringGrid->item(month, 1)->setText(QString::number(Mesice[month]));
-        StringGrid->item(month, 2)->setText(comparing ? PorovnaniText(Mesice[month], MesicePorovnani[month])
-                                                      : QStringLiteral("-"));
-        total += Mesice[month];
-        comparedTotal += MesicePorovnani[month];
-    }
-    StringGrid->item(12, 0)->setText(Texty.CelkemRok);
-    StringGrid->item(12, 1)->setText(QString::number(total));
-    StringGrid->item(12, 2)->setText(comparing ? PorovnaniText(total, comparedTotal) : QStringLiteral("-"));
-    fitMonthGrid(StringGrid);
-
-    QChart *chart = Chart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    auto *series = new QBarSeries;
-    auto *own = new QBarSet(editNazev->text());
-    own->setColor(ownSeries);
-    int maximum = 0;
-    for (int count : Mesice) {
-        *own << count;
-        maximum = qMax(maximum, count);
-    }
-    series->append(own);
-    if (comparing) {
-        auto *compared = new QBarSet(PorovnaniNazev);
-        compared->setColor(comparedSeries);
-        compared->setBorderColor(QColor(160, 160, 64));
-        for (int count : MesicePorovnani) {
-            *compared << count;
-            maximum = qMax(maximum, count);
-        }
-        series->append(compared);
-    }
-    chart->addSeries(series);
-    chart->legend()->setVisible(comparing);
-
-    auto *months = new QBarCategoryAxis;
-    int widest = 0;
-    const QFontMetrics metrics(months->labelsFont());
-    for (const QString &name : Texty.Months)
-        widest = qMax(widest, metrics.horizontalAdvance(name));
-    // Month names that do not fit side by side give way to the months' numbers (the grid
-    // beside names them).
-    const bool names = widest + 8 <= (Chart->width() - 80) / 12;
-    for (int month = 0; month < 12; ++month)
-        months->append(names ? Texty.Months[month] : QStringLiteral("%1.").arg(month + 1));
-    chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    auto *values = new QValueAxis;
-    values->setTitleText(Texty.grafYPocet);
-    values->setLabelFormat(QStringLiteral("%d"));
-    values->setRange(0, qMax(4, maximum + 1));
-    values->applyNiceNumbers();
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
+    if (index == 3 && !grpVypujcky->Shown())
+        RunDatabaseWork([this] { grpVypujcky->Show(); });
+    if (index == 4 && !grpMesicni->Shown())
+        RunDatabaseWork([this] { grpMesicni->Open(); });
 }
 
 // ---------------------------------------------------------------- reloads
@@ -1108,11 +849,8 @@ void Tfrm_good::refreshLists()
     if (Rezim == modeInsert || IdZbozi <= 0)
         return;
     ZobrazRezervace();
-    fillCounts();
-    if (m_historyShown)
-        ZobrazHistorii();
-    if (m_monthsShown)
-        ZobrazMesice();
+    grpVypujcky->Refresh();
+    grpMesicni->Refresh();
 }
 
 // ---------------------------------------------------------------- texts
@@ -1174,30 +912,16 @@ void Tfrm_good::Jazyk(const QString &languageFile)
         reservationTitles.insert(reservationFields[i], file.Text(section, QStringLiteral("gridRezervS%1").arg(i + 1)));
     IBQRezervace->SetTitles(reservationTitles);
     QStringList months;
-    for (int i = 0; i < 12; ++i) {
-        Texty.Months[i] = file.Text(QStringLiteral("Month"), QString::number(i + 1), QString::number(i + 1));
-        months << Texty.Months[i];
-    }
-    Texty.CelkemRok = file.Text(QStringLiteral("Month"), QStringLiteral("CelkemRok"));
+    for (int i = 0; i < 12; ++i)
+        months << file.Text(QStringLiteral("Month"), QString::number(i + 1), QString::number(i + 1));
     planner->SetTexts(months, text("DnyTydne").split(QLatin1Char(',')), text("Dnes"));
 
     grpVypujcky->setTitle(text("VypujckyZbozi"));
-    Texty.VypujckyPujcene = text("VypujckyPujcene");
-    Texty.VypujckyVracene = text("VypujckyVracene");
-    m_historyTitles.clear();
-    for (int i = 0; i < ColumnCount; ++i)
-        m_historyTitles.insert(RentsColumnFields.at(i), file.Text(QStringLiteral("RentsColumn"), RentsColumnKeys.at(i)));
-
-    grpMesicni->setTitle(text("MesicniPrehled"));
-    lblPorovnat->setText(text("PorovnatZbozi"));
-    lblRok->setText(text("Rok"));
-    Texty.grafMesic = text("grafMesic");
-    Texty.grafPocetVypZ1 = text("grafPocetVypZ1");
-    Texty.grafPocetVypZ2 = text("grafPocetVypZ2");
-    Texty.grafYPocet = file.Text(QStringLiteral("CommonStrings"), QStringLiteral("STR_GRAF_Y_POCET"));
-    Texty.Zadny = text("Zadny");
-    if (m_comparisonModel)
-        m_comparisonModel->SetLeadingRow({{1, Texty.Zadny}});
+    grpVypujcky->OutText = text("VypujckyPujcene");
+    grpVypujcky->ReturnedText = text("VypujckyVracene");
+    grpVypujcky->TitleTemplates = RentsTitleTemplates(file);
+    grpMesicni->Jazyk(file, section, "MesicniPrehled", "PorovnatZbozi",
+                      {QStringLiteral("grafMesic"), QStringLiteral("grafPocetVypZ1"), QStringLiteral("grafPocetVypZ2")});
 
     btnSave->setText(text("btnUloz"));
     btnStorno->setText(text("btnStorno"));

@@ -1,6 +1,7 @@
 #pragma once
 // The goods item editor: one item entered, edited or viewed, with its reservations (list
 // and month calendar), the rentals that hold it and its rentals month by month.
+#include "app/historypage.h"
 #include "data/datmod_znozi.h"
 #include "data/rentlist.h"
 #include "data/rezervace.h"
@@ -26,17 +27,11 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
-class TComboSearch;
-class TLeadingRowModel;
 class TMonthPlanner;
 
 // The background of a control date: red once it has expired, orange while the reminder
 // announces it (`days` days ahead), white otherwise and for no date.
 QColor BarvaKontroly(const QDate &date, const QDateTime &now, int days);
-
-// A compared month's cell: the compared count, two spaces and the difference compared
-// minus own in parentheses, "+" before a larger compared count ("5  (+2)", "1  (-2)", "3  (0)").
-QString PorovnaniText(int own, int compared);
 
 class Tfrm_good : public QDialog
 {
@@ -58,11 +53,6 @@ public:
     QString RezervaceSort = QStringLiteral("ID");
     bool RezervaceDesc = false;
     TRentSort HistorieSort;
-    // The item compared in the monthly overview (0: none) and its name.
-    int PorovnaniId = 0;
-    QString PorovnaniNazev;
-    // The counts of the monthly overview as last shown (this item, the compared one).
-    std::array<int, 12> Mesice{}, MesicePorovnani{};
 
     // Dialogs opened from the window run through this (the program's goods editor itself
     // is opened through it too); tests answer them at once.
@@ -101,12 +91,14 @@ public:
     QLabel *lblPocetRezerv;
     QPushButton *btnNewRezerv, *btnEditRezerv, *btnDelRezerv;
 
-    QGroupBox *grpVypujcky;
+    // The rentals that hold the item, and its returned rentals month by month compared with
+    // another item's; their controls.
+    THistoryPage *grpVypujcky;
     QCheckBox *checkVypujcene, *checkVracene;
     QTableView *gridRentGood;
     TRentListModel *IBQVypujckyZbozi;
 
-    QGroupBox *grpMesicni;
+    TOverviewPage *grpMesicni;
     QLabel *lblPorovnat, *lblRok;
     QComboBox *comboAllGoods, *comboRok;
     TComboSearch *hledatPorovnani;
@@ -129,9 +121,8 @@ public:
     void checkVypujceneClick();
     void gridRentGoodTitleClick(int column);
     void gridReserveTitleClick(const QString &field);
-    // The comparison item (ID 0: none) or the year changed: the monthly overview again.
+    // The comparison item changed (ID 0: none): the monthly overview again.
     void comboAllGoodsChange(int goodsId);
-    void comboRokChange();
     // A tab shown for the first time since the opening builds what it shows.
     void PageControlChange(int index);
     void btnAddRerezvClick();
@@ -143,21 +134,17 @@ public:
     void NastavFoto(const QString &path);
     const QString &FotoCesta() const { return m_foto; }
     bool FotoZobrazena() const { return !m_picture.isNull(); }
-    // The reservation list and the calendar; the rental history; the monthly overview.
+    // The reservation list and the calendar.
     void ZobrazRezervace();
-    void ZobrazHistorii();
-    void ZobrazMesice();
     // The reservation on the current row of the list (0 when none).
     int AktualniRezervace() const;
 
     struct TTexty
     {
         QString Cena1, Cena2, Cena3;
-        QString PocetRezerv, VypujckyPujcene, VypujckyVracene, Zadny, Vypujcene, BezFotky, FotoFiltr;
+        QString PocetRezerv, Vypujcene, BezFotky, FotoFiltr;
         QString STR_NOFILL, STR_DEL_REZERV_TEXT, STR_DEL_REZERV_CAPT, STR_WHOLE_NUMBER, STR_FOTO_LONG,
             STR_FOTO_FORMAT, STR_GOOD_NOT_FOUND, STR_ERROR;
-        QString grafMesic, grafPocetVypZ1, grafPocetVypZ2, grafYPocet, CelkemRok;
-        QString Months[12];
     } Texty;
 
 protected:
@@ -171,11 +158,6 @@ private:
     void buildHistoryPage();
     void buildMonthPage();
     QList<QWidget *> dataControls() const;
-    void applyHistoryColumns();
-    void fillComparison();
-    void fillYears();
-    void fillCounts();
-    void drawMonths();
     void refreshLists();
     void dataRefreshed();
     void scalePicture();
@@ -183,13 +165,9 @@ private:
     // The number typed into a whole-number field, or a message naming the field.
     bool wholeNumber(QLineEdit *edit, QLabel *label, qint64 maximum, int &value);
 
-    TLeadingRowModel *m_comparisonModel = nullptr;
-    QHash<int, QString> m_found; // names of the items the comparison search found
-    QHash<QString, QString> m_historyTitles;
     QString m_foto = QStringLiteral("-");
     QPixmap m_picture;
     bool m_opening = false;
-    bool m_historyShown = false, m_monthsShown = false; // built since the opening
 };
 
 // The program's goods editor (created at start).

@@ -1,25 +1,24 @@
 #include "invoicing/knihaFakt.h"
+#include "app/amount.h"
+#include "app/changeright.h"
+#include "app/chartview.h"
 #include "app/clock.h"
+#include "app/datamod_main.h"
+#include "app/datetext.h"
+#include "app/dialogs.h"
+#include "app/globalres.h"
+#include "app/gridexport.h"
+#include "app/inifile.h"
+#include "app/language.h"
+#include "app/listwindow.h"
+#include "app/settings.h"
+#include "app/texttemplate.h"
 #include "invoicing/fakturacalc.h"
 #include "invoicing/isdoc.h"
 #include "invoicing/prehledFakt.h"
 #include "invoicing/qrplatba.h"
 #include "invoicing/repFaktura.h"
 #include "invoicing/vystavFakt.h"
-
-#include "app/amount.h"
-#include "app/chartview.h"
-#include "app/datetext.h"
-#include "app/listgrid.h"
-#include "app/datamod_main.h"
-#include "app/dialogs.h"
-#include "app/globalres.h"
-#include "app/gridexport.h"
-#include "app/inifile.h"
-#include "app/language.h"
-#include "app/settings.h"
-#include "rentals/rentcalc.h"
-#include "users/login.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -152,21 +151,22 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
         printing->addWidget(b);
     printing->addStretch();
 
-    // The list.
-    gridInvoices = NewListGrid(QString(), DataModule_faktura().IBQKnihaFaktur(), tab1);
-    QHeaderView *header = gridInvoices->horizontalHeader();
-    connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {
-        titleClick(DataModule_faktura().IBQKnihaFaktur()->record().fieldName(logical));
-    });
-    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (m_applying || size <= 0)
-            return;
-        const int column = ColumnFields.indexOf(DataModule_faktura().IBQKnihaFaktur()->record().fieldName(logical));
-        if (column >= 0)
-            Settings.InvoicesColumns.Width[column] = QString::number(size);
-    });
-    connect(DataModule_faktura().IBQKnihaFaktur(), &QAbstractItemModel::modelReset, this, [this] { applyColumns(); });
-    connect(gridInvoices, &QAbstractItemView::doubleClicked, this, [this] { btnShowClick(); });
+    // The list: the price without VAT and the date of taxable supply only for a VAT payer;
+    // the widths the user gives the columns are stored at once.
+    List = new TListGrid(QString(), DataModule_faktura().IBQKnihaFaktur(), ColumnFields, ColumnTypical, tab1);
+    gridInvoices = List->Grid;
+    List->SetSort(&SortField, &SortDesc);
+    List->Prepare = [this] {
+        const bool payer = Settings.VatPayer;
+        for (int i = 0; i < ColumnFields.size(); ++i) {
+            List->Visible[i] = payer || (i != 3 && i != 6);
+            List->Widths[i] = StoredWidth(Settings.InvoicesColumns.Width[i]);
+        }
+    };
+    connect(List, &TListGrid::TitleClicked, this, [this](int column) { titleClick(ColumnFields.at(column)); });
+    connect(List, &TListGrid::ColumnResized, this,
+            [](int column, int size) { Settings.InvoicesColumns.Width[column] = QString::number(size); });
+    connect(List, &TListGrid::RowActivated, this, &Tfrm_knihaFakt::btnShowClick);
 
     auto *top = new QHBoxLayout;
     top->addWidget(groupFiltr, 2);
@@ -257,7 +257,7 @@ Tfrm_knihaFakt::Tfrm_knihaFakt(QWidget *parent) : QWidget(parent)
     datumDo->setDate(today.addDays(31));
     m_building = false;
     SetConnectedState(false);
-    applyColumns();
+    List->ApplyColumns();
     resize(660, 570);
 }
 
@@ -404,31 +404,6 @@ TInvoiceFilter Tfrm_knihaFakt::Filter() const
     return filter;
 }
 
-void Tfrm_knihaFakt::applyColumns()
-{
-    TInvoiceListModel *model = DataModule_faktura().IBQKnihaFaktur();
-    const QSqlRecord record = model->record();
-    if (record.isEmpty())
-        return;
-    const QScopedValueRollback<bool> applying(m_applying, true);
-    QHeaderView *header = gridInvoices->horizontalHeader();
-    QList<bool> shown(record.count(), false);
-    const bool payer = Settings.VatPayer;
-    for (int i = 0; i < ColumnFields.size(); ++i) {
-        const int logical = record.indexOf(ColumnFields[i]);
-        if (logical < 0)
-            continue;
-        header->moveSection(header->visualIndex(logical), i);
-        SizeColumn(gridInvoices, logical, StoredWidth(Settings.InvoicesColumns.Width[i]), ColumnTypical.at(i));
-        // The price without VAT and the date of taxable supply only for a VAT payer.
-        shown[logical] = payer || (i != 3 && i != 6);
-    }
-    for (int logical = 0; logical < record.count(); ++logical)
-        header->setSectionHidden(logical, !shown[logical]);
-    const int sorted = record.indexOf(SortField);
-    header->setSortIndicator(sorted, SortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
-}
-
 void Tfrm_knihaFakt::FormShow()
 {
     const bool payer = Settings.VatPayer;
@@ -438,7 +413,7 @@ void Tfrm_knihaFakt::FormShow()
     QHash<QString, QString> titles = m_titles;
     titles.insert(QStringLiteral("CENA_S_DPH"), payer ? m_titleCenaSDph : m_titleCena);
     DataModule_faktura().IBQKnihaFaktur()->SetTitles(titles);
-    applyColumns();
+    List->ApplyColumns();
     if (m_connected)
         RunDatabaseWork([this] { Odberatele(); });
 }
@@ -516,14 +491,10 @@ void Tfrm_knihaFakt::showTotals()
 
 void Tfrm_knihaFakt::titleClick(const QString &field)
 {
-    if (!ColumnFields.contains(field))
+    const int column = ColumnFields.indexOf(field);
+    if (column < 0)
         return;
-    if (field == SortField) {
-        SortDesc = !SortDesc;
-    } else {
-        SortField = field;
-        SortDesc = false;
-    }
+    List->ClickSort(column);
     ViewInvoices();
 }
 

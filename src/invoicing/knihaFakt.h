@@ -23,6 +23,7 @@ class QTabWidget;
 class QTableView;
 class QTableWidget;
 class TIniFile;
+class TListGrid;
 class Tfrm_vystavFakt;
 class Treport_faktura;
 class Treport_prehledFakt;
@@ -85,6 +86,7 @@ public:
     QDateEdit *datumOd, *datumDo;
     QCheckBox *checkStorno;
     QTableView *gridInvoices;
+    TListGrid *List;
     QLabel *lblPocetCelk, *lblPocetStorno, *lblPocetZobraz, *lblCelkCenaSDph, *lblCelkCenaBezDph;
     QLabel *valPocetCelk, *valPocetStorno, *valPocetZobraz, *valCelkCenaSDph, *valCelkCenaBezDph;
     QPushButton *btnStornovat, *btnDel, *btnTiskFaktur, *btnTiskPrehled, *btnEdit, *btnShow, *btnCreateFakt;
@@ -112,7 +114,6 @@ protected:
 private:
     int currentId() const;
     QSqlRecord currentRecord() const;
-    void applyColumns();
     void showTotals();
     // Runs a change of one invoice (cancel, delete) with its failure reported.
     void changeInvoice(const std::function<void()> &change);
@@ -127,6 +128,5 @@ private:
     QHash<QString, QString> m_titles;
     bool m_connected = false;
     bool m_building = false;
-    bool m_applying = false;
     QString m_graf1, m_graf2;
 };

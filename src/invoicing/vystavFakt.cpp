@@ -10,7 +10,7 @@
 #include "app/globalres.h"
 #include "app/language.h"
 #include "app/textlimit.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -6,11 +6,11 @@
 #include "app/inifile.h"
 #include "app/language.h"
 #include "app/paths.h"
+#include "app/texttemplate.h"
 #include "online/messages.h"
 #include "online/updatelogic.h"
 #include "online/updatesignature.h"
 #include "online/zpravy.h"
-#include "rentals/rentcalc.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -40,31 +40,6 @@ std::optional<QDate> CorrectedEndDate(const QDate &fromDate, const QTime &fromTi
     return std::nullopt;
 }
 
-QString FormatTemplate(const QString &pattern, const QStringList &values)
-{
-    QString result;
-    int next = 0;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const QChar kind = pattern.at(i + 1);
-            if (kind == QLatin1Char('%')) {
-                result += QLatin1Char('%');
-                ++i;
-                continue;
-            }
-            if (kind == QLatin1Char('d') || kind == QLatin1Char('s')) {
-                result += next < values.size() ? values.at(next) : QString();
-                ++next;
-                ++i;
-                continue;
-            }
-        }
-        result += c;
-    }
-    return result;
-}
-
 qint64 DepositSum(const QStringList &deposits)
 {
     qint64 sum = 0;

@@ -33,10 +33,6 @@ TRentalPeriod RentalPeriod(const QDateTime &from, const QDateTime &until);
 std::optional<QDate> CorrectedEndDate(const QDate &fromDate, const QTime &fromTime,
                                       const QDate &untilDate, const QTime &untilTime);
 
-// A language template filled the way "%d"/"%s" formatting fills it: each placeholder takes
-// the next value in order; "%%" is a percent sign.
-QString FormatTemplate(const QString &pattern, const QStringList &values);
-
 // Sum of the slot deposits; an empty text counts as 0. Every text must be a whole number
 // (the slot fields accept nothing else). The sum may exceed what the rental's column holds:
 // saving refuses it then.

@@ -5,7 +5,7 @@
 #include "app/amount.h"
 #include "app/globalres.h"
 #include "app/language.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 
 #include <QFileInfo>
 #include <QImage>

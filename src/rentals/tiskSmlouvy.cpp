@@ -2,7 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/globalres.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 #include "rentals/repSmlouva.h"
 #include "rentals/repSmlouvaText.h"
 

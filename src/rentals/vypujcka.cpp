@@ -1,17 +1,19 @@
 #include "rentals/vypujcka.h"
-#include "app/datetext.h"
-#include "app/clock.h"
 #include "app/amount.h"
+#include "app/changeright.h"
+#include "app/clock.h"
+#include "app/controls.h"
+#include "app/datetext.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/leadingrowmodel.h"
+#include "app/searchcombo.h"
+#include "app/texttemplate.h"
 #include "customers/zakaznik.h"
 #include "goods/imagepreview.h"
 #include "goods/zbozi.h"
 #include "rentals/rentcalc.h"
-#include "rentals/searchcombo.h"
 #include "settings/editText.h"
-#include "users/login.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,8 +30,6 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QSqlQueryModel>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -42,32 +42,6 @@ const QColor stateOut(255, 0, 0);
 const QColor stateReturned(0, 128, 0);
 constexpr int slotsPerPage = 3;
 constexpr int hitLimit = 50;
-
-// A list over a database query: sized by a fixed width, not by measuring every item.
-QComboBox *newQueryList(const QString &name, QWidget *parent)
-{
-    auto *list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(16);
-    list->setMaxVisibleItems(20);
-    return list;
-}
-
-QLineEdit *newEdit(const QString &name, int maxLength, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QLabel *newLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 QDateEdit *newDatePicker(const QString &name, QWidget *parent)
 {
@@ -143,29 +117,6 @@ QString detailOf(const QStringList &texts)
     return shown.join(QStringLiteral(", "));
 }
 
-// Items of a goods name list on red (out) or orange (reserved); grey in a disabled list.
-class TGoodsItemDelegate : public QStyledItemDelegate
-{
-public:
-    TGoodsItemDelegate(QComboBox *list) : QStyledItemDelegate(list), m_list(list) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const bool rented = index.siblingAtColumn(TDataModule_zbozi::colPujceni).data().toInt() == 1;
-        const bool reserved = index.siblingAtColumn(TDataModule_zbozi::colRezervace).data().toInt() >= 1;
-        if (const auto background = GoodsItemBackground(rented, reserved, m_list->isEnabled())) {
-            option->backgroundBrush = *background;
-            option->palette.setColor(QPalette::Text, Qt::black);
-        } else if (!m_list->isEnabled()) {
-            option->palette.setColor(QPalette::Text, QColor(128, 128, 128));
-        }
-    }
-
-private:
-    QComboBox *m_list;
-};
 } // namespace
 
 Tfrm_vypujcka::Tfrm_vypujcka(QWidget *parent)
@@ -220,22 +171,22 @@ void Tfrm_vypujcka::buildMainPage()
     // Main data: evidence number, state, period.
     grpkontakt = new QGroupBox(QStringLiteral("Hlavní údaje:"), TabSheet1);
     grpkontakt->setObjectName(QStringLiteral("grpkontakt"));
-    editCisloLabel = newLabel(QStringLiteral("editCisloLabel"), QStringLiteral("Evidenční číslo:"), grpkontakt);
-    editCislo = newEdit(QStringLiteral("editCislo"), 10, grpkontakt);
-    lblStav = newLabel(QStringLiteral("lblStav"), QStringLiteral("Stav vypůjčky"), grpkontakt);
+    editCisloLabel = NewLabel(QStringLiteral("editCisloLabel"), QStringLiteral("Evidenční číslo:"), grpkontakt);
+    editCislo = NewLineEdit(QStringLiteral("editCislo"), 10, grpkontakt);
+    lblStav = NewLabel(QStringLiteral("lblStav"), QStringLiteral("Stav vypůjčky"), grpkontakt);
     comboStav = new QComboBox(grpkontakt);
     comboStav->setObjectName(QStringLiteral("comboStav"));
     comboStav->addItems({QStringLiteral("Půjčeno"), QStringLiteral("Vráceno")});
     comboStav->setEnabled(false);
     btnVratit = new QPushButton(QStringLiteral("Vrátit"), grpkontakt);
     btnVratit->setObjectName(QStringLiteral("btnVratit"));
-    lblOd = newLabel(QStringLiteral("lblOd"), QStringLiteral("Vypůjčeno od:"), grpkontakt);
+    lblOd = NewLabel(QStringLiteral("lblOd"), QStringLiteral("Vypůjčeno od:"), grpkontakt);
     DateTimePickerOdDatum = newDatePicker(QStringLiteral("DateTimePickerOdDatum"), grpkontakt);
     DateTimePickerOdCas = newTimePicker(QStringLiteral("DateTimePickerOdCas"), grpkontakt);
-    lblDo = newLabel(QStringLiteral("lblDo"), QStringLiteral("Vypůjčeno do:"), grpkontakt);
+    lblDo = NewLabel(QStringLiteral("lblDo"), QStringLiteral("Vypůjčeno do:"), grpkontakt);
     DateTimePickerDoDatum = newDatePicker(QStringLiteral("DateTimePickerDoDatum"), grpkontakt);
     DateTimePickerDoCas = newTimePicker(QStringLiteral("DateTimePickerDoCas"), grpkontakt);
-    lblDobaPujceni = newLabel(QStringLiteral("lblDobaPujceni"),
+    lblDobaPujceni = NewLabel(QStringLiteral("lblDobaPujceni"),
                               QStringLiteral("Půjčeno celkem %d dnů, %d hodin a %d minut"), grpkontakt);
     for (QLabel *label : {editCisloLabel, lblStav, lblOd, lblDo})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -261,16 +212,16 @@ void Tfrm_vypujcka::buildMainPage()
     // Prices: total deposit, discount, total price.
     grpCeny = new QGroupBox(QStringLiteral("Cenové podmínky:"), TabSheet1);
     grpCeny->setObjectName(QStringLiteral("grpCeny"));
-    editZalohaCelkLabel = newLabel(QStringLiteral("editZalohaCelkLabel"), QStringLiteral("Celková záloha:"), grpCeny);
-    editZalohaCelk = newEdit(QStringLiteral("editZalohaCelk"), 12, grpCeny);
-    lblMena20 = newLabel(QStringLiteral("lblMena20"), QStringLiteral("Kč"), grpCeny);
-    editSlevaLabel = newLabel(QStringLiteral("editSlevaLabel"), QStringLiteral("Poskytnutá sleva:"), grpCeny);
-    editSleva = newEdit(QStringLiteral("editSleva"), 3, grpCeny);
-    lblProcento = newLabel(QStringLiteral("lblProcento"), QStringLiteral("%"), grpCeny);
-    lblCena = newLabel(QStringLiteral("lblCena"), QStringLiteral("Celková cena s DPH:"), grpCeny);
+    editZalohaCelkLabel = NewLabel(QStringLiteral("editZalohaCelkLabel"), QStringLiteral("Celková záloha:"), grpCeny);
+    editZalohaCelk = NewLineEdit(QStringLiteral("editZalohaCelk"), 12, grpCeny);
+    lblMena20 = NewLabel(QStringLiteral("lblMena20"), QStringLiteral("Kč"), grpCeny);
+    editSlevaLabel = NewLabel(QStringLiteral("editSlevaLabel"), QStringLiteral("Poskytnutá sleva:"), grpCeny);
+    editSleva = NewLineEdit(QStringLiteral("editSleva"), 3, grpCeny);
+    lblProcento = NewLabel(QStringLiteral("lblProcento"), QStringLiteral("%"), grpCeny);
+    lblCena = NewLabel(QStringLiteral("lblCena"), QStringLiteral("Celková cena s DPH:"), grpCeny);
     editCenaCelk = new TAmountEdit(grpCeny);
     editCenaCelk->setObjectName(QStringLiteral("editCenaCelk"));
-    lblMena21 = newLabel(QStringLiteral("lblMena21"), QStringLiteral("Kč"), grpCeny);
+    lblMena21 = NewLabel(QStringLiteral("lblMena21"), QStringLiteral("Kč"), grpCeny);
     for (QLineEdit *edit : {editZalohaCelk, editSleva})
         edit->setAlignment(Qt::AlignRight);
     for (QLabel *label : {editZalohaCelkLabel, editSlevaLabel, lblCena})
@@ -310,19 +261,19 @@ void Tfrm_vypujcka::buildMainPage()
     PageControlZak->addTab(TabSheet7, QStringLiteral("Zákazník z DB"));
     PageControlZak->addTab(TabSheet8, QStringLiteral("Nový zákazník (není-li v DB)"));
 
-    auto newList = [this](const QString &name) { return newQueryList(name, TabSheet7); };
-    lblJmeno = newLabel(QStringLiteral("lblJmeno"), QStringLiteral("Jméno a příjmení:"), TabSheet7);
+    auto newList = [this](const QString &name) { return NewQueryList(name, TabSheet7); };
+    lblJmeno = NewLabel(QStringLiteral("lblJmeno"), QStringLiteral("Jméno a příjmení:"), TabSheet7);
     comboJmeno = newList(QStringLiteral("comboJmeno"));
-    lblFirma = newLabel(QStringLiteral("lblFirma"), QStringLiteral("Firma:"), TabSheet7);
+    lblFirma = NewLabel(QStringLiteral("lblFirma"), QStringLiteral("Firma:"), TabSheet7);
     comboFirma = newList(QStringLiteral("comboFirma"));
-    lblRodneC = newLabel(QStringLiteral("lblRodneC"), QStringLiteral("Rodné číslo:"), TabSheet7);
+    lblRodneC = NewLabel(QStringLiteral("lblRodneC"), QStringLiteral("Rodné číslo:"), TabSheet7);
     comboRodneC = newList(QStringLiteral("comboRodneC"));
-    lblIco = newLabel(QStringLiteral("lblIco"), QStringLiteral("IČO:"), TabSheet7);
+    lblIco = NewLabel(QStringLiteral("lblIco"), QStringLiteral("IČO:"), TabSheet7);
     comboIco = newList(QStringLiteral("comboIco"));
-    editTypZakLabel = newLabel(QStringLiteral("editTypZakLabel"), QStringLiteral("Typ vybraného zákazníka:"), TabSheet7);
-    editTypZak = newEdit(QStringLiteral("editTypZak"), 64, TabSheet7);
+    editTypZakLabel = NewLabel(QStringLiteral("editTypZakLabel"), QStringLiteral("Typ vybraného zákazníka:"), TabSheet7);
+    editTypZak = NewLineEdit(QStringLiteral("editTypZak"), 64, TabSheet7);
     editTypZak->setEnabled(false);
-    lblRazeni = newLabel(QStringLiteral("lblRazeni"), QStringLiteral("Řadit zákazníky dle pole:"), TabSheet7);
+    lblRazeni = NewLabel(QStringLiteral("lblRazeni"), QStringLiteral("Řadit zákazníky dle pole:"), TabSheet7);
     comboRazeni = new QComboBox(TabSheet7);
     comboRazeni->setObjectName(QStringLiteral("comboRazeni"));
     comboRazeni->addItems({QStringLiteral("Firma"), QStringLiteral("IČO"), QStringLiteral("Jméno a příjmení"),
@@ -330,7 +281,7 @@ void Tfrm_vypujcka::buildMainPage()
     btnShowZakaznik = new QPushButton(QStringLiteral("Zobrazit zákazníka"), TabSheet7);
     btnShowZakaznik->setObjectName(QStringLiteral("btnShowZakaznik"));
     btnShowZakaznik->setEnabled(false);
-    lblStatusZak = newLabel(QStringLiteral("lblStatusZak"), QString(), TabSheet7);
+    lblStatusZak = NewLabel(QStringLiteral("lblStatusZak"), QString(), TabSheet7);
     lblStatusZak->setAutoFillBackground(true);
     QPalette silver = lblStatusZak->palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -359,8 +310,8 @@ void Tfrm_vypujcka::buildMainPage()
     customer->setRowStretch(row, 1);
 
     auto oneOff = [this](const QString &name, const QString &caption, QLabel *&label) {
-        QLineEdit *edit = newEdit(name, 32, TabSheet8);
-        label = newLabel(name + QStringLiteral("Label"), caption, TabSheet8);
+        QLineEdit *edit = NewLineEdit(name, 32, TabSheet8);
+        label = NewLabel(name + QStringLiteral("Label"), caption, TabSheet8);
         label->setBuddy(edit);
         return edit;
     };
@@ -378,9 +329,9 @@ void Tfrm_vypujcka::buildMainPage()
     editNovyZakMesto = oneOff(QStringLiteral("editNovyZakMesto"), QStringLiteral("Město"), editNovyZakMestoLabel);
     editNovyZakPsc = oneOff(QStringLiteral("editNovyZakPsc"), QStringLiteral("PSČ:"), editNovyZakPscLabel);
     DateTimePickerNovyZakDenOP = newCardDatePicker(QStringLiteral("DateTimePickerNovyZakDenOP"), TabSheet8);
-    lblNovyZakDenVydaniOP = newLabel(QStringLiteral("lblNovyZakDenVydaniOP"), QStringLiteral("Datum vydání OP:"), TabSheet8);
+    lblNovyZakDenVydaniOP = NewLabel(QStringLiteral("lblNovyZakDenVydaniOP"), QStringLiteral("Datum vydání OP:"), TabSheet8);
     lblNovyZakDenVydaniOP->setBuddy(DateTimePickerNovyZakDenOP);
-    lblAdresa = newLabel(QStringLiteral("lblAdresa"), QStringLiteral("Adresa:"), TabSheet8);
+    lblAdresa = NewLabel(QStringLiteral("lblAdresa"), QStringLiteral("Adresa:"), TabSheet8);
     QFont bold = lblAdresa->font();
     bold.setBold(true);
     lblAdresa->setFont(bold);
@@ -416,11 +367,11 @@ void Tfrm_vypujcka::buildMainPage()
     oneOffLayout->setRowStretch(row, 1);
 
     auto *representative = new QWidget(grpVypujcitel);
-    lblZastoupen = newLabel(QStringLiteral("lblZastoupen"), QStringLiteral("Zastoupen:"), representative);
+    lblZastoupen = NewLabel(QStringLiteral("lblZastoupen"), QStringLiteral("Zastoupen:"), representative);
     lblZastoupen->setFont(bold);
     auto repEdit = [representative](const QString &name, const QString &caption, QLabel *&label) {
-        QLineEdit *edit = newEdit(name, 32, representative);
-        label = newLabel(name + QStringLiteral("Label"), caption, representative);
+        QLineEdit *edit = NewLineEdit(name, 32, representative);
+        label = NewLabel(name + QStringLiteral("Label"), caption, representative);
         label->setBuddy(edit);
         return edit;
     };
@@ -438,7 +389,7 @@ void Tfrm_vypujcka::buildMainPage()
     for (const auto &[edit, width] : widths)
         edit->setMaxLength(width);
     DateTimePickerZasVydaniOP = newCardDatePicker(QStringLiteral("DateTimePickerZasVydaniOP"), representative);
-    lblZasDenVydaniOP = newLabel(QStringLiteral("lblZasDenVydaniOP"), QStringLiteral("Den vydání OP:"), representative);
+    lblZasDenVydaniOP = NewLabel(QStringLiteral("lblZasDenVydaniOP"), QStringLiteral("Den vydání OP:"), representative);
     lblZasDenVydaniOP->setBuddy(DateTimePickerZasVydaniOP);
     auto *repLayout = new QGridLayout(representative);
     repLayout->setContentsMargins(0, 0, 0, 0);
@@ -479,8 +430,15 @@ void Tfrm_vypujcka::buildSlotPage(QWidget *page, int firstSlot, int nextButton)
 {
     auto *layout = new QVBoxLayout(page);
     for (int n = firstSlot; n < firstSlot + slotsPerPage; ++n) {
-        buildSlot(n, page);
-        layout->addWidget(Slot[n].grpZbozi);
+        TSlot *s = Slot[n] = new TGoodsSlot(n, page);
+        connect(s->checkZbozi, &QCheckBox::clicked, this, [this, n] { checkZboziClick(n); });
+        connect(s, &TGoodsSlot::RowChosen, this, [this, n](int index) { UmistiZbozi(n, zboziNaPozici(index), index); });
+        connect(s, &TGoodsSlot::HitChosen, this, [this, n](const TZbozi &zbozi) { UmistiZbozi(n, zbozi, -1); });
+        connect(s->editZalohaZbozi, &QLineEdit::editingFinished, this, &Tfrm_vypujcka::VypoctiZalohu);
+        connect(s->btnPoznamkyZbozi, &QPushButton::clicked, this, [this, s] { UpravaPoznamky(s->btnPoznamkyZbozi); });
+        connect(s->btnFotoZbozi, &QPushButton::clicked, this, [this, s] { ZobrazFoto(s->Zbozi.FOTO); });
+        connect(s->btnShowZbozi, &QPushButton::clicked, this, [this, s] { ZobrazZbozi(s->Zbozi.ID); });
+        layout->addWidget(s);
     }
     layout->addStretch();
     if (nextButton) {
@@ -495,97 +453,8 @@ void Tfrm_vypujcka::buildSlotPage(QWidget *page, int firstSlot, int nextButton)
     }
 }
 
-void Tfrm_vypujcka::buildSlot(int n, QWidget *parent)
-{
-    TSlot &s = Slot[n];
-    const QString no = QString::number(n + 1);
-    s.grpZbozi = new QGroupBox(QStringLiteral("Vypůjčené zboží č.%1:").arg(no), parent);
-    s.grpZbozi->setObjectName(QStringLiteral("grpZbozi") + no);
-    QWidget *g = s.grpZbozi;
-    s.checkZbozi = new QCheckBox(QStringLiteral("Vypůjčit toto zboží"), g);
-    s.checkZbozi->setObjectName(QStringLiteral("checkZbozi") + no);
-    s.lblNazevZbozi = newLabel(QStringLiteral("lblNazevZbozi") + no, QStringLiteral("Název vybraného zboží:"), g);
-    s.comboNazevZbozi = newQueryList(QStringLiteral("comboNazevZbozi") + no, g);
-    s.comboNazevZbozi->setItemDelegate(new TGoodsItemDelegate(s.comboNazevZbozi));
-    s.lblKod1Zbozi = newLabel(QStringLiteral("lblKod1Zbozi") + no, QStringLiteral("Kód 1 vybraného zboží:"), g);
-    s.comboKod1Zbozi = newQueryList(QStringLiteral("comboKod1Zbozi") + no, g);
-    s.lblNazevZbozi->setBuddy(s.comboNazevZbozi);
-    s.lblKod1Zbozi->setBuddy(s.comboKod1Zbozi);
-
-    // Whole amounts only: the price and deposit fields take digits.
-    auto *whole = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), g);
-    auto amount = [&](const QString &name, const QString &caption, QLabel *&label) {
-        QLineEdit *edit = newEdit(name + no, 10, g);
-        edit->setValidator(whole);
-        edit->setAlignment(Qt::AlignRight);
-        label = newLabel(name + no + QStringLiteral("Label"), caption, g);
-        label->setBuddy(edit);
-        return edit;
-    };
-    s.editCena1Zbozi = amount(QStringLiteral("editCena1Zbozi"), QStringLiteral("Cena 1:"), s.lblCena1);
-    s.editCena2Zbozi = amount(QStringLiteral("editCena2Zbozi"), QStringLiteral("Cena 2:"), s.lblCena2);
-    s.editCena3Zbozi = amount(QStringLiteral("editCena3Zbozi"), QStringLiteral("Cena 3:"), s.lblCena3);
-    s.editZalohaZbozi = amount(QStringLiteral("editZalohaZbozi"), QStringLiteral("Záloha"), s.lblZaloha);
-    s.lblMena = newLabel(QStringLiteral("lblMena") + no, QStringLiteral("Kč"), g);
-    s.lblPoznamky = newLabel(QStringLiteral("lblPoznamky") + no, QStringLiteral("Poznámky k tomuto zboží při vypůjčení:"), g);
-    // Typed here or in the longer edit behind "...".
-    s.editPoznamkyZbozi = newEdit(QStringLiteral("editPoznamkyZbozi") + no, 256, g);
-    s.btnPoznamkyZbozi = new QPushButton(QStringLiteral("..."), g);
-    s.btnPoznamkyZbozi->setObjectName(QStringLiteral("btnPoznamkyZbozi") + no);
-    s.btnPoznamkyZbozi->setMaximumWidth(40);
-    s.btnFotoZbozi = new QPushButton(QStringLiteral("Zobrazit fotografii"), g);
-    s.btnFotoZbozi->setObjectName(QStringLiteral("btnFotoZbozi") + no);
-    s.btnShowZbozi = new QPushButton(QStringLiteral("Zobrazit kompletně zboží"), g);
-    s.btnShowZbozi->setObjectName(QStringLiteral("btnShowZbozi") + no);
-
-    const int amountWidth = s.editCena1Zbozi->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 16;
-    for (QLineEdit *edit : {s.editCena1Zbozi, s.editCena2Zbozi, s.editCena3Zbozi, s.editZalohaZbozi})
-        edit->setFixedWidth(amountWidth);
-
-    auto *lists = new QGridLayout;
-    lists->addWidget(s.lblNazevZbozi, 0, 0);
-    lists->addWidget(s.lblKod1Zbozi, 0, 1);
-    lists->addWidget(s.comboNazevZbozi, 1, 0);
-    lists->addWidget(s.comboKod1Zbozi, 1, 1);
-    lists->setColumnStretch(0, 2);
-    lists->setColumnStretch(1, 1);
-    auto *amounts = new QHBoxLayout;
-    for (auto [label, edit] : {std::pair<QLabel *, QLineEdit *>{s.lblCena1, s.editCena1Zbozi}, {s.lblCena2, s.editCena2Zbozi},
-                               {s.lblCena3, s.editCena3Zbozi}, {s.lblZaloha, s.editZalohaZbozi}}) {
-        amounts->addWidget(label);
-        amounts->addWidget(edit);
-        amounts->addSpacing(8);
-    }
-    amounts->addWidget(s.lblMena);
-    amounts->addStretch();
-    // The two buttons share the row of the note, whose field gives them the room their
-    // captions need in any language.
-    auto *note = new QHBoxLayout;
-    note->addWidget(s.lblPoznamky);
-    note->addWidget(s.editPoznamkyZbozi, 1);
-    note->addWidget(s.btnPoznamkyZbozi);
-    note->addSpacing(8);
-    note->addWidget(s.btnFotoZbozi);
-    note->addWidget(s.btnShowZbozi);
-    auto *box = new QVBoxLayout(g);
-    box->addWidget(s.checkZbozi);
-    box->addLayout(lists);
-    box->addLayout(amounts);
-    box->addLayout(note);
-
-    connect(s.checkZbozi, &QCheckBox::clicked, this, [this, n] { checkZboziClick(n); });
-    connect(s.comboNazevZbozi, qOverload<int>(&QComboBox::activated), this,
-            [this, n](int index) { NastavZbozi(index, Slot[n].comboNazevZbozi); });
-    connect(s.comboKod1Zbozi, qOverload<int>(&QComboBox::activated), this,
-            [this, n](int index) { NastavZbozi(index, Slot[n].comboKod1Zbozi); });
-    connect(s.editZalohaZbozi, &QLineEdit::editingFinished, this, &Tfrm_vypujcka::VypoctiZalohu);
-    connect(s.btnPoznamkyZbozi, &QPushButton::clicked, this, [this, n] { UpravaPoznamky(Slot[n].btnPoznamkyZbozi); });
-    connect(s.btnFotoZbozi, &QPushButton::clicked, this, [this, n] { ZobrazFoto(Slot[n].Zbozi.FOTO); });
-    connect(s.btnShowZbozi, &QPushButton::clicked, this, [this, n] { ZobrazZbozi(Slot[n].Zbozi.ID); });
-}
-
-// Search by typing in the four customer lists and in the two lists of every slot. Made
-// with the window, while the lists are still empty.
+// Search by typing in the four customer lists (the slots search their own). Made with the
+// window, while the lists are still empty.
 void Tfrm_vypujcka::attachSearches()
 {
     using TRazeni = TDataModule_zakaznik::TRazeni;
@@ -608,30 +477,6 @@ void Tfrm_vypujcka::attachSearches()
         });
         connect(search, &TComboSearch::chosen, this, [this](int id) { NastavZakaznika(m_nalezeniZakaznici.value(id)); });
         connect(search, &TComboSearch::left, this, &Tfrm_vypujcka::zobrazZakaznika);
-    }
-
-    auto goodsSearch = [this](TDataModule_zbozi::TPole field) {
-        return [this, field](const QString &text) {
-            QList<TSearchHit> hits;
-            m_nalezeneZbozi.clear();
-            for (const TZbozi &z : DataModule_zbozi().HledejZbozi(field, text, hitLimit)) {
-                m_nalezeneZbozi.insert(z.ID, z);
-                if (field == TDataModule_zbozi::TPole::Kod1)
-                    hits.append({z.ID, z.KOD1, z.NAZEV});
-                else
-                    hits.append({z.ID, z.NAZEV, orDash(z.KOD1)});
-            }
-            return hits;
-        };
-    };
-    for (int n = 0; n < PocetSlotu; ++n) {
-        TSlot &s = Slot[n];
-        s.hledatNazev = new TComboSearch(s.comboNazevZbozi, goodsSearch(TDataModule_zbozi::TPole::Nazev));
-        s.hledatKod = new TComboSearch(s.comboKod1Zbozi, goodsSearch(TDataModule_zbozi::TPole::Kod1));
-        for (TComboSearch *search : {s.hledatNazev, s.hledatKod}) {
-            connect(search, &TComboSearch::chosen, this, [this, n](int id) { UmistiZbozi(n, m_nalezeneZbozi.value(id), -1); });
-            connect(search, &TComboSearch::left, this, [this, n] { zobrazZbozi(n); });
-        }
     }
 }
 
@@ -660,18 +505,8 @@ void Tfrm_vypujcka::bindLists()
 
     m_seznamZbozi = new TLeadingRowModel(this);
     m_seznamZbozi->setSourceModel(DataModule_zbozi().IBQZboziVyber);
-    for (TSlot &s : Slot) {
-        s.comboNazevZbozi->setModel(m_seznamZbozi);
-        s.comboNazevZbozi->setModelColumn(TDataModule_zbozi::colNazev);
-        s.comboKod1Zbozi->setModel(m_seznamZbozi);
-        s.comboKod1Zbozi->setModelColumn(TDataModule_zbozi::colKod1);
-    }
-    connect(m_seznamZbozi, &QAbstractItemModel::modelReset, this, [this] {
-        for (int n = 0; n < PocetSlotu; ++n) {
-            Slot[n].Pozice = Slot[n].Zbozi.ID == 0 ? 0 : -1;
-            zobrazZbozi(n);
-        }
-    });
+    for (TSlot *s : Slot)
+        s->BindLists(m_seznamZbozi);
 }
 
 void Tfrm_vypujcka::showEvent(QShowEvent *event)
@@ -747,8 +582,8 @@ void Tfrm_vypujcka::FormActivate()
             next->show();
         editZalohaCelk->setText(QStringLiteral("0"));
         editCenaCelk->setValue(0);
-        for (TSlot &s : Slot)
-            s.checkZbozi->setEnabled(true);
+        for (TSlot *s : Slot)
+            s->checkZbozi->setEnabled(true);
         editCislo->setEnabled(true);
         QList<QLineEdit *> cleared = polaNovehoZakaznika();
         cleared << editZastupJmeno << editZastupRodneC << editZastupCisloOP << editZastupOPVydan;
@@ -772,17 +607,15 @@ void Tfrm_vypujcka::FormActivate()
     if (Rezim != modeNew)
         nactiVypujcku();
 
-    for (TSlot &s : Slot)
-        s.editPoznamkyZbozi->setReadOnly(showMode);
+    for (TSlot *s : Slot)
+        s->editPoznamkyZbozi->setReadOnly(showMode);
     if (!showMode) {
         enableControls(upravitelnePrvky(), true);
     } else {
         enableControls(upravitelnePrvky(), false);
         enableControls(zakaznickeSeznamy(), false);
-        for (TSlot &s : Slot)
-            enableControls({s.editCena1Zbozi, s.editCena2Zbozi, s.editCena3Zbozi, s.editZalohaZbozi, s.lblCena1,
-                        s.lblCena2, s.lblCena3, s.lblZaloha, s.lblMena, s.lblPoznamky},
-                       false);
+        for (TSlot *s : Slot)
+            s->DisableAmounts();
         btnSave->setEnabled(false);
         btnVratit->hide();
     }
@@ -856,20 +689,13 @@ void Tfrm_vypujcka::nactiSloty(const TRentRow &row)
         PageControlMain->setTabVisible(page, false);
     for (QPushButton *next : btnNext)
         next->hide();
-    for (int n = 0; n < PocetSlotu; ++n) {
-        TSlot &s = Slot[n];
-        s.checkZbozi->setChecked(false);
-        enableControls({s.checkZbozi, s.lblNazevZbozi, s.comboNazevZbozi, s.lblKod1Zbozi, s.comboKod1Zbozi,
-                    s.editZalohaZbozi, s.editCena1Zbozi, s.editCena2Zbozi, s.editCena3Zbozi, s.lblMena,
-                    s.lblPoznamky, s.btnPoznamkyZbozi},
-                   false);
-    }
+    for (TSlot *s : Slot)
+        s->Lock();
     for (int n = 0; n < PocetSlotu; ++n) {
         const TRentSlot &saved = row.Slots[n];
         if (saved.RentGoodId <= 0)
             continue;
-        TSlot &s = Slot[n];
-        s.checkZbozi->setChecked(true);
+        Slot[n]->checkZbozi->setChecked(true);
         // The slot shows its own item from the rental, whether or not the goods list holds it.
         TZbozi item = saved.Zbozi;
         if (!saved.GoodsFound) {
@@ -878,16 +704,7 @@ void Tfrm_vypujcka::nactiSloty(const TRentRow &row)
             item.FOTO = QStringLiteral("-");
         }
         UmistiZbozi(n, item, -1);
-        enableControls({s.checkZbozi, s.lblNazevZbozi, s.comboNazevZbozi, s.lblKod1Zbozi, s.comboKod1Zbozi}, false);
-        enableControls({s.editZalohaZbozi, s.editCena1Zbozi, s.editCena2Zbozi, s.editCena3Zbozi, s.lblMena,
-                    s.lblPoznamky, s.btnPoznamkyZbozi, s.btnFotoZbozi},
-                   true);
-        s.btnShowZbozi->setEnabled(bool(ShowGoods));
-        s.editZalohaZbozi->setText(QString::number(saved.ZALOHA));
-        s.editCena1Zbozi->setText(QString::number(saved.CENA1));
-        s.editCena2Zbozi->setText(QString::number(saved.CENA2));
-        s.editCena3Zbozi->setText(QString::number(saved.CENA3));
-        s.editPoznamkyZbozi->setText(saved.POZNAMKA);
+        Slot[n]->ShowSaved(saved, bool(ShowGoods));
         if (n >= slotsPerPage)
             PageControlMain->setTabVisible(1 + n / slotsPerPage, true);
     }
@@ -900,11 +717,8 @@ void Tfrm_vypujcka::nastavTarify()
     QString captions[3];
     for (int k = 0; k < 3; ++k)
         captions[k] = names[k].isEmpty() ? fallbacks[k] : names[k] + QLatin1Char(':');
-    for (TSlot &s : Slot) {
-        s.lblCena1->setText(captions[0]);
-        s.lblCena2->setText(captions[1]);
-        s.lblCena3->setText(captions[2]);
-    }
+    for (TSlot *s : Slot)
+        s->SetTariffs(captions[0], captions[1], captions[2]);
 }
 
 void Tfrm_vypujcka::nastavStav(int item)
@@ -1081,20 +895,17 @@ void Tfrm_vypujcka::PoleZboziClearAndSet()
                                   {TDataModule_zbozi::colNazev, zadne.NAZEV},
                                   {TDataModule_zbozi::colKod1, zadne.KOD1},
                                   {TDataModule_zbozi::colFoto, zadne.FOTO}});
-    for (int n = 0; n < PocetSlotu; ++n) {
-        Slot[n].checkZbozi->setChecked(false);
-        NastavZbozi(0, Slot[n].comboNazevZbozi);
+    for (TSlot *s : Slot) {
+        s->checkZbozi->setChecked(false);
+        NastavZbozi(0, s->comboNazevZbozi);
     }
 }
 
 int Tfrm_vypujcka::slotOf(const QObject *control) const
 {
-    for (int n = 0; n < PocetSlotu; ++n) {
-        const TSlot &s = Slot[n];
-        if (control == s.comboNazevZbozi || control == s.comboKod1Zbozi || control == s.checkZbozi
-            || control == s.btnPoznamkyZbozi || control == s.btnFotoZbozi || control == s.btnShowZbozi)
+    for (int n = 0; n < PocetSlotu; ++n)
+        if (control && Slot[n]->isAncestorOf(qobject_cast<const QWidget *>(control)))
             return n;
-    }
     return -1;
 }
 
@@ -1107,80 +918,30 @@ void Tfrm_vypujcka::NastavZbozi(int index, QComboBox *list)
 
 bool Tfrm_vypujcka::UmistiZbozi(int n, const TZbozi &zbozi, int pozice)
 {
-    TSlot &s = Slot[n];
+    TSlot *s = Slot[n];
     bool ok = true;
     // One item per slot: the newly chosen item must not stand in another slot. A saved
     // rental is loaded as it was stored.
-    if (!m_nacitani && zbozi.ID > 0 && s.checkZbozi->isChecked()) {
+    if (!m_nacitani && zbozi.ID > 0 && s->checkZbozi->isChecked()) {
         for (int other = 0; other < PocetSlotu && ok; ++other)
-            if (other != n && Slot[other].Zbozi.ID == zbozi.ID)
+            if (other != n && Slot[other]->Zbozi.ID == zbozi.ID)
                 ok = false;
         if (!ok) {
             Dialogs().ShowText(Texty.STR_GOODONLY1);
-            s.checkZbozi->setChecked(false);
+            s->checkZbozi->setChecked(false);
             checkZboziClick(n);
         }
     }
-    if (ok) {
-        const bool used = s.checkZbozi->isChecked();
-        s.Zbozi = used ? zbozi : zboziNaPozici(0);
-        s.Pozice = used ? pozice : 0;
-        setSlotEnabled(n, used);
-        zobrazZbozi(n);
-        setSlotValues(n, s.Zbozi);
-        s.editPoznamkyZbozi->clear();
-    }
+    if (ok)
+        s->Place(zbozi, pozice, zboziNaPozici(0), bool(ShowGoods));
     if (!m_nacitani)
         VypoctiZalohu();
     return ok;
 }
 
-void Tfrm_vypujcka::setSlotEnabled(int n, bool enabled)
-{
-    TSlot &s = Slot[n];
-    enableControls({s.comboNazevZbozi, s.comboKod1Zbozi, s.btnFotoZbozi, s.btnPoznamkyZbozi, s.editCena1Zbozi,
-                s.editCena2Zbozi, s.editCena3Zbozi, s.editZalohaZbozi, s.editPoznamkyZbozi, s.lblNazevZbozi,
-                s.lblKod1Zbozi, s.lblMena, s.lblPoznamky, s.lblCena1, s.lblCena2, s.lblCena3, s.lblZaloha},
-               enabled);
-    s.btnShowZbozi->setEnabled(enabled && ShowGoods);
-}
-
-void Tfrm_vypujcka::setSlotValues(int n, const TZbozi &zbozi)
-{
-    TSlot &s = Slot[n];
-    s.editCena1Zbozi->setText(QString::number(zbozi.CENA1));
-    s.editCena2Zbozi->setText(QString::number(zbozi.CENA2));
-    s.editCena3Zbozi->setText(QString::number(zbozi.CENA3));
-    s.editZalohaZbozi->setText(QString::number(zbozi.ZALOHA));
-}
-
-// Both lists of the slot show its item, on its row when the lists hold it there; the
-// name list's face takes the item's colour.
-void Tfrm_vypujcka::zobrazZbozi(int n)
-{
-    TSlot &s = Slot[n];
-    const std::pair<QComboBox *, QString> lists[] = {{s.comboNazevZbozi, s.Zbozi.NAZEV}, {s.comboKod1Zbozi, s.Zbozi.KOD1}};
-    for (const auto &[list, text] : lists) {
-        const QSignalBlocker blocker(list);
-        if (s.Pozice >= 0 && s.Pozice < list->count()) {
-            list->setCurrentIndex(s.Pozice);
-        } else {
-            list->setCurrentIndex(-1);
-            list->setEditText(text);
-        }
-    }
-    QLineEdit *face = s.comboNazevZbozi->lineEdit();
-    QPalette palette = s.comboNazevZbozi->palette();
-    if (const auto background = GoodsItemBackground(s.Zbozi.Pujceno, s.Zbozi.Rezervovano, s.comboNazevZbozi->isEnabled())) {
-        palette.setColor(QPalette::Base, *background);
-        palette.setColor(QPalette::Text, Qt::black);
-    }
-    face->setPalette(palette);
-}
-
 void Tfrm_vypujcka::checkZboziClick(int n)
 {
-    NastavZbozi(0, Slot[n].comboNazevZbozi);
+    NastavZbozi(0, Slot[n]->comboNazevZbozi);
 }
 
 void Tfrm_vypujcka::btnNextClick(int k)
@@ -1195,10 +956,10 @@ void Tfrm_vypujcka::UpravaPoznamky(QPushButton *button)
     if (n < 0)
         return;
     Tfrm_editText dialog(this);
-    dialog.editText->setText(Slot[n].editPoznamkyZbozi->text());
+    dialog.editText->setText(Slot[n]->editPoznamkyZbozi->text());
     dialog.editText->setEnabled(Rezim != QLatin1String("SHOW_VRAC") && Rezim != QLatin1String("SHOW_VYPUJC"));
     if (RunModal(dialog) == QDialog::Accepted)
-        Slot[n].editPoznamkyZbozi->setText(dialog.editText->text());
+        Slot[n]->editPoznamkyZbozi->setText(dialog.editText->text());
 }
 
 void Tfrm_vypujcka::ZobrazFoto(const QString &path)
@@ -1227,10 +988,10 @@ void Tfrm_vypujcka::ZobrazZbozi(int id)
 void Tfrm_vypujcka::VypoctiZalohu()
 {
     QStringList deposits;
-    for (TSlot &s : Slot) {
-        if (s.editZalohaZbozi->text().isEmpty())
-            s.editZalohaZbozi->setText(QStringLiteral("0"));
-        deposits << s.editZalohaZbozi->text();
+    for (TSlot *s : Slot) {
+        if (s->editZalohaZbozi->text().isEmpty())
+            s->editZalohaZbozi->setText(QStringLiteral("0"));
+        deposits << s->editZalohaZbozi->text();
     }
     editZalohaCelk->setText(QString::number(DepositSum(deposits)));
 }
@@ -1286,10 +1047,8 @@ TVypujckaUlozeni Tfrm_vypujcka::PripravUlozeni()
         editCenaCelk->setValue(RoundPrice(Settings.RoundOn, editCenaCelk->value()));
     if (const auto corrected = CorrectedDiscountText(editSleva->text()))
         editSleva->setText(*corrected);
-    for (TSlot &s : Slot)
-        for (QLineEdit *edit : {s.editZalohaZbozi, s.editCena1Zbozi, s.editCena2Zbozi, s.editCena3Zbozi})
-            if (edit->text().isEmpty())
-                edit->setText(QStringLiteral("0"));
+    for (TSlot *s : Slot)
+        s->FillEmptyAmounts();
 
     TVypujckaUlozeni d;
     d.Rezim = Rezim;
@@ -1333,20 +1092,10 @@ TVypujckaUlozeni Tfrm_vypujcka::PripravUlozeni()
             d.RentGoodIds[n] = Vypujcka->Slots[n].RentGoodId;
     }
     for (int n = 0; n < PocetSlotu; ++n) {
-        const TSlot &s = Slot[n];
-        const bool used = Rezim == modeNew ? s.checkZbozi->isChecked() && s.Zbozi.ID > 0 : d.RentGoodIds[n] > 0;
-        if (!used)
-            continue;
-        TUlozenySlot slot;
-        slot.Slot = n + 1;
-        slot.RentGoodId = d.RentGoodIds[n];
-        slot.Zbozi = s.Zbozi;
-        slot.CENA1 = s.editCena1Zbozi->text().toInt();
-        slot.CENA2 = s.editCena2Zbozi->text().toInt();
-        slot.CENA3 = s.editCena3Zbozi->text().toInt();
-        slot.ZALOHA = s.editZalohaZbozi->text().toInt();
-        slot.POZNAMKA = s.editPoznamkyZbozi->text();
-        d.Sloty << slot;
+        const TSlot *s = Slot[n];
+        const bool used = Rezim == modeNew ? s->checkZbozi->isChecked() && s->Zbozi.ID > 0 : d.RentGoodIds[n] > 0;
+        if (used)
+            d.Sloty << s->Saved(d.RentGoodIds[n]);
     }
     return d;
 }
@@ -1490,16 +1239,16 @@ bool Tfrm_vypujcka::overCastky()
     // The deposits and tariff prices are whole numbers stored in integer columns: nothing
     // larger is cut, it is refused.
     QList<QLineEdit *> wholeAmounts{editZalohaCelk};
-    for (TSlot &s : Slot)
-        wholeAmounts << s.editCena1Zbozi << s.editCena2Zbozi << s.editCena3Zbozi << s.editZalohaZbozi;
+    for (TSlot *s : Slot)
+        wholeAmounts << s->WholeAmounts();
     for (QLineEdit *edit : std::as_const(wholeAmounts)) {
         if (ParseWholeAmount(edit->text()))
             continue;
         Dialogs().ShowText(FormatTemplate(LanguageString.STR_AMOUNT_TOO_LARGE,
                                           {edit->text(), QString::number(std::numeric_limits<int>::max())}));
-        for (int n = 0; n < PocetSlotu; ++n)
-            if (Slot[n].grpZbozi->isAncestorOf(edit))
-                ukazSlot(n + 1);
+        for (TSlot *s : Slot)
+            if (s->isAncestorOf(edit))
+                ukazSlot(s->Number);
         if (edit == editZalohaCelk)
             PageControlMain->setCurrentIndex(0);
         edit->setFocus();
@@ -1515,7 +1264,7 @@ bool Tfrm_vypujcka::overRezervaci(const TUlozenySlot &slot, const QDateTime &od,
     if (!reservation)
         return true;
     const QString text = FormatTemplate(Texty.STR_DEL_REZERV_TEXT,
-                                        {QString::number(slot.Slot), Slot[slot.Slot - 1].comboNazevZbozi->currentText(),
+                                        {QString::number(slot.Slot), Slot[slot.Slot - 1]->comboNazevZbozi->currentText(),
                                          reservation->VLASTNIK});
     // Either way the save stops; after the reservation is deleted the operator saves again.
     if (Dialogs().Ask(text, Texty.STR_DEL_REZERV_CAPT)) {
@@ -1718,17 +1467,8 @@ void Tfrm_vypujcka::Jazyk(const QString &languageFile)
     Texty.ZboziCena1 = text("ZboziCena1");
     Texty.ZboziCena2 = text("ZboziCena2");
     Texty.ZboziCena3 = text("ZboziCena3");
-    for (int n = 0; n < PocetSlotu; ++n) {
-        TSlot &s = Slot[n];
-        s.grpZbozi->setTitle(file.Text(section, QStringLiteral("Zbozi%1").arg(n + 1)));
-        s.checkZbozi->setText(text("ZboziVypujcit"));
-        s.lblNazevZbozi->setText(text("ZboziNazev"));
-        s.lblKod1Zbozi->setText(text("zboziKod"));
-        s.lblZaloha->setText(text("ZboziZaloha"));
-        s.lblPoznamky->setText(text("ZboziPoznamky"));
-        s.btnShowZbozi->setText(text("btnShowGood"));
-        s.btnFotoZbozi->setText(text("btnShowPicture"));
-    }
+    for (TSlot *s : Slot)
+        s->Jazyk(file, section);
     nastavTarify();
 
     Texty.STR_MANUAL_CUSTOMER = file.Text(common, QStringLiteral("STR_MANUAL_CUSTOMER"));

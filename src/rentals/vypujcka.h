@@ -1,10 +1,11 @@
 #pragma once
 // The rental editor: one rental entered, edited, viewed or returned.
-#include "app/timeunits.h"
 #include "app/amount.h"
+#include "app/timeunits.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "rentals/slot.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -17,7 +18,6 @@
 #include <optional>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -26,18 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimeEdit;
-class TComboSearch;
 class TLeadingRowModel;
-
-// One used goods slot as the save receives it.
-struct TUlozenySlot
-{
-    int Slot = 0;       // 1 to 15
-    int RentGoodId = 0; // the slot's RENT_GOOD row of a saved rental, 0 in a new one
-    TZbozi Zbozi;       // the item as loaded when the window was opened
-    int CENA1 = 0, CENA2 = 0, CENA3 = 0, ZALOHA = 0;
-    QString POZNAMKA;
-};
 
 // Everything the save writes, taken from the window after the amounts were normalised.
 struct TVypujckaUlozeni
@@ -172,31 +161,9 @@ public:
     QAction *actReload; // F5: the program's reload
     std::array<QPushButton *, 4> btnNext{}; // btnNext1 … btnNext4 on slot pages 1 to 4
 
-    // --- one goods slot (the controls carry the slot's number in their object names)
-    struct TSlot
-    {
-        QGroupBox *grpZbozi = nullptr;
-        QCheckBox *checkZbozi = nullptr;
-        QLabel *lblNazevZbozi = nullptr;
-        QComboBox *comboNazevZbozi = nullptr;
-        QLabel *lblKod1Zbozi = nullptr;
-        QComboBox *comboKod1Zbozi = nullptr;
-        QLabel *lblCena1 = nullptr, *lblCena2 = nullptr, *lblCena3 = nullptr, *lblZaloha = nullptr;
-        QLineEdit *editCena1Zbozi = nullptr, *editCena2Zbozi = nullptr, *editCena3Zbozi = nullptr,
-                  *editZalohaZbozi = nullptr;
-        QLabel *lblMena = nullptr;
-        QLabel *lblPoznamky = nullptr;
-        QLineEdit *editPoznamkyZbozi = nullptr;
-        QPushButton *btnPoznamkyZbozi = nullptr;
-        QPushButton *btnFotoZbozi = nullptr;
-        QPushButton *btnShowZbozi = nullptr;
-        TComboSearch *hledatNazev = nullptr;
-        TComboSearch *hledatKod = nullptr;
-
-        TZbozi Zbozi;    // the item placed in the slot (ID 0: none)
-        int Pozice = 0;  // its row in the goods lists, -1 when not among them
-    };
-    std::array<TSlot, PocetSlotu> Slot;
+    // --- the goods slots (the controls carry the slot's number in their object names)
+    using TSlot = TGoodsSlot;
+    std::array<TSlot *, PocetSlotu> Slot{};
 
     // --- handlers and routines
     void FormActivate();
@@ -263,14 +230,10 @@ protected:
 private:
     void buildMainPage();
     void buildSlotPage(QWidget *page, int firstSlot, int nextButton);
-    void buildSlot(int n, QWidget *parent);
     void attachSearches();
     void bindLists();
     void nastavTarify();
     void zobrazZakaznika();
-    void zobrazZbozi(int slot);
-    void setSlotEnabled(int slot, bool enabled);
-    void setSlotValues(int slot, const TZbozi &zbozi);
     void otevriZakazniky();
     void nactiVypujcku();
     void nactiSloty(const TRentRow &row);
@@ -300,5 +263,4 @@ private:
     TLeadingRowModel *m_seznamZbozi = nullptr;
     bool m_nacitani = false; // a saved rental is being loaded
     QHash<int, TZakaznik> m_nalezeniZakaznici;
-    QHash<int, TZbozi> m_nalezeneZbozi;
 };

@@ -1,19 +1,16 @@
 #include "rentals/vypujcky.h"
-#include "app/clock.h"
-#include "app/chartview.h"
-#include "app/listgrid.h"
 #include "app/amount.h"
-
+#include "app/changeright.h"
+#include "app/chartview.h"
 #include "app/datamod_main.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/language.h"
+#include "app/listgrid.h"
 #include "data/datmod_vypujka.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcka.h"
-#include "users/login.h"
 
-#include <QActionGroup>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -22,13 +19,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -58,14 +51,14 @@ void fitOverview(QTableWidget *grid)
 } // namespace
 
 Tfrm_vypujcky::Tfrm_vypujcky(TDataModule_main &main, QWidget *parent)
-    : QWidget(parent), Lists(new TRentLists(main))
+    : TListWindow(parent), Lists(new TRentLists(main))
 {
     setObjectName(QStringLiteral("frm_vypujcky"));
     setWindowTitle(QStringLiteral("Zakázky"));
     m_lists[0] = {nullptr, Lists->IBQVypujckyP, &SortLend, TRentState::Out};
     m_lists[1] = {nullptr, Lists->IBQVypujckyV, &SortReturn, TRentState::Returned};
 
-    // --- menus
+    // --- menus and tabs
     mnuRentsNew = action(QStringLiteral("Nová zakázka"), &Tfrm_vypujcky::mnuRentsNewClick);
     mnuRentsNew->setShortcut(Qt::Key_Insert);
     mnuRentsEdit = action(QStringLiteral("Upravit zakázku"), &Tfrm_vypujcky::mnuRentsEditClick);
@@ -77,50 +70,17 @@ Tfrm_vypujcky::Tfrm_vypujcky(TDataModule_main &main, QWidget *parent)
     mnuZalozka1 = action(QStringLiteral("Půjčené"), &Tfrm_vypujcky::mnuZalozka1Click);
     mnuZalozka2 = action(QStringLiteral("Vrácené"), &Tfrm_vypujcky::mnuZalozka2Click);
     mnuZalozka3 = action(QStringLiteral("Přehled"), &Tfrm_vypujcky::mnuZalozka3Click);
-    m_tabs = new QActionGroup(this);
-    for (QAction *item : {mnuZalozka1, mnuZalozka2, mnuZalozka3}) {
-        item->setCheckable(true);
-        m_tabs->addAction(item);
-    }
-    mnuZalozka1->setChecked(true);
+    TabSheet1 = addTab(mnuZalozka1);
+    TabSheet2 = addTab(mnuZalozka2);
+    TabSheet3 = addTab(mnuZalozka3);
+    buildMenus(mnuRents, mnuMain, PopupMenuRents, QStringLiteral("Zakázky"),
+               {{mnuRentsNew, mnuRentsEdit, mnuRentsShow, mnuRentsDel}, {mnuRentsFaktur, mnuRentsTisk}});
 
-    mnuRents = new QMenuBar(this);
-    mnuMain = mnuRents->addMenu(QStringLiteral("Zakázky"));
-    mnuBookmark = new QMenu(QStringLiteral("Záložky"), this);
-    mnuBookmark->addActions({mnuZalozka1, mnuZalozka2, mnuZalozka3});
-    PopupMenuRents = new QMenu(this);
-    for (QMenu *menu : {mnuMain, PopupMenuRents}) {
-        menu->addActions({mnuRentsNew, mnuRentsEdit, mnuRentsShow, mnuRentsDel});
-        menu->addSeparator();
-        menu->addActions({mnuRentsFaktur, mnuRentsTisk});
-        menu->addSeparator();
-        menu->addMenu(mnuBookmark);
-    }
-    // The shortcuts work wherever the focus is inside the window.
-    addActions({mnuRentsNew, mnuRentsEdit, mnuRentsShow, mnuRentsDel, mnuRentsFaktur, mnuRentsTisk});
-
-    // --- tabs with the two lists
-    PageControl = new QTabWidget(this);
-    TabSheet1 = new QWidget(PageControl);
-    TabSheet2 = new QWidget(PageControl);
-    TabSheet3 = new QWidget(PageControl);
-    PageControl->addTab(TabSheet1, mnuZalozka1->text());
-    PageControl->addTab(TabSheet2, mnuZalozka2->text());
-    PageControl->addTab(TabSheet3, mnuZalozka3->text());
-    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
-        if (QAction *item = m_tabs->actions().value(index))
-            item->setChecked(true);
-    });
-
-    gridRentsLend = makeGrid(m_lists[0]);
-    gridRentsLend->setObjectName(QStringLiteral("gridRentsLend"));
-    gridRentsReturn = makeGrid(m_lists[1]);
-    gridRentsReturn->setObjectName(QStringLiteral("gridRentsReturn"));
-    for (auto [page, grid] : {std::pair{TabSheet1, gridRentsLend}, std::pair{TabSheet2, gridRentsReturn}}) {
-        auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(grid);
-    }
+    // --- the two lists
+    makeList(m_lists[0], QStringLiteral("gridRentsLend"), TabSheet1);
+    makeList(m_lists[1], QStringLiteral("gridRentsReturn"), TabSheet2);
+    gridRentsLend = m_lists[0].grid->Grid;
+    gridRentsReturn = m_lists[1].grid->Grid;
 
     // --- overview
     lblRok = new QLabel(QStringLiteral("Rok:"), TabSheet3);
@@ -156,10 +116,7 @@ Tfrm_vypujcky::Tfrm_vypujcky(TDataModule_main &main, QWidget *parent)
     overview->addLayout(left);
     overview->addWidget(Chart, 1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setMenuBar(mnuRents);
-    layout->addWidget(PageControl);
+    layOut(mnuRents);
 
     // Texts until the language file is loaded.
     for (int i = 0; i < 12; ++i)
@@ -173,53 +130,25 @@ Tfrm_vypujcky::Tfrm_vypujcky(TDataModule_main &main, QWidget *parent)
 
     ZobrazVybraneSloupce();
     SetConnectedState(Settings.Database.Connected);
-    resize(760, 480);
 }
 
-QAction *Tfrm_vypujcky::action(const QString &text, void (Tfrm_vypujcky::*handler)())
+void Tfrm_vypujcky::makeList(TList &list, const QString &name, QWidget *page)
 {
-    auto *item = new QAction(text, this);
-    item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(item, &QAction::triggered, this, handler);
-    return item;
-}
-
-QTableView *Tfrm_vypujcky::makeGrid(TList &list)
-{
-    QTableView *grid = NewListGrid(QString(), list.model, this);
-    list.grid = grid;
-    grid->setAlternatingRowColors(true);
-    QHeaderView *header = grid->horizontalHeader();
-
-    connect(header, &QHeaderView::sectionClicked, this, [this, &list](int logical) {
-        const int column = RentsColumnFields.indexOf(list.model->record().fieldName(logical));
-        if (column >= 0)
-            titleClick(list, column);
+    list.grid = new TListGrid(name, list.model, RentsColumnFields, RentsColumnTypical, page);
+    list.grid->Grid->setAlternatingRowColors(true);
+    list.grid->SetSort(&list.sort->Field, &list.sort->Desc);
+    list.grid->KeepCurrent(0);
+    addList(list.grid);
+    connect(list.grid, &TListGrid::TitleClicked, this, [this, &list](int column) { titleClick(list, column); });
+    // Both grids show the same columns: a column resized in one is resized in the other.
+    connect(list.grid, &TListGrid::ColumnResized, this, [this, &list](int column, int size) {
+        for (TList &other : m_lists)
+            if (&other != &list)
+                other.grid->ResizeColumn(column, size);
     });
-    connect(header, &QHeaderView::sectionResized, this,
-            [this, &list](int logical, int, int newSize) { columnResized(list, logical, newSize); });
-    connect(list.model, &QAbstractItemModel::modelAboutToBeReset, this, [this, &list] { rememberCurrent(list); });
-    connect(list.model, &QAbstractItemModel::modelReset, this, [this, &list] {
-        applyColumns(list);
-        restoreCurrent(list);
-    });
-
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            gridDblClick();
-    });
-
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &pos) {
-        if (!mnuMain->isEnabled())
-            return;
-        const QModelIndex under = grid->indexAt(pos);
-        if (under.isValid())
-            grid->selectionModel()->setCurrentIndex(
-                under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        PopupMenuRents->popup(grid->viewport()->mapToGlobal(pos));
-    });
-    return grid;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(list.grid->Grid);
 }
 
 void Tfrm_vypujcky::SetFilterPanel(Tpanel_zakazky *panel)
@@ -255,16 +184,10 @@ void Tfrm_vypujcky::ViewRents(int mode)
 
 void Tfrm_vypujcky::titleClick(TList &list, int column)
 {
-    const QString &field = RentsColumnFields.at(column);
-    if (list.sort->Field == field) {
-        list.sort->Desc = !list.sort->Desc;
-    } else {
-        list.sort->Field = field;
-        list.sort->Desc = false;
-    }
+    list.grid->ClickSort(column);
     ViewRents(&list == &m_lists[0] ? 1 : 2);
     // Closed while disconnected: the arrow still shows what the next opening sorts by.
-    applyColumns(list);
+    list.grid->ApplyColumns();
 }
 
 void Tfrm_vypujcky::gridRentsLendTitleClick(int column)
@@ -277,39 +200,9 @@ void Tfrm_vypujcky::gridRentsReturnTitleClick(int column)
     titleClick(m_lists[1], column);
 }
 
-void Tfrm_vypujcky::rememberCurrent(TList &list)
-{
-    list.keptId = list.model->Key(currentRow(list));
-}
-
-void Tfrm_vypujcky::restoreCurrent(const TList &list)
-{
-    TRentListModel *model = list.model;
-    if (model->rowCount() == 0)
-        return;
-    // The rental that was current, when it is among the rows fetched so far; else the first.
-    const int row = list.keptId > 0 ? qMax(0, model->KeyRow(list.keptId)) : 0;
-    int column = model->FieldColumn(RentsColumnFields.first());
-    for (int i = 0; i < ColumnCount; ++i)
-        if (m_visible[i]) {
-            column = model->FieldColumn(RentsColumnFields.at(i));
-            break;
-        }
-    list.grid->selectionModel()->setCurrentIndex(model->index(row, column),
-                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-int Tfrm_vypujcky::currentRow(const TList &list) const
-{
-    if (list.model->rowCount() == 0)
-        return -1;
-    const QModelIndex current = list.grid->currentIndex();
-    return current.isValid() ? current.row() : 0;
-}
-
 QVariant Tfrm_vypujcky::currentValue(const TList &list, const QString &field) const
 {
-    return list.model->Value(currentRow(list), field);
+    return list.grid->CurrentValue(field);
 }
 
 int Tfrm_vypujcky::activeList() const
@@ -322,71 +215,23 @@ int Tfrm_vypujcky::activeList() const
 
 void Tfrm_vypujcky::ZobrazVybraneSloupce()
 {
-    for (int i = 0; i < ColumnCount; ++i) {
-        m_visible[i] = Settings.RentsColumns.IsVisible(i);
-        m_widths[i] = StoredWidth(Settings.RentsColumns.Width[i]);
-    }
-    for (const TList &list : m_lists)
-        applyColumns(list);
-}
-
-void Tfrm_vypujcky::applyColumns(const TList &list)
-{
-    const QSqlRecord record = list.model->record();
-    if (record.isEmpty())
-        return;
-    const QScopedValueRollback<bool> applying(m_applying, true);
-    QHeaderView *header = list.grid->horizontalHeader();
-    QList<bool> shown(record.count(), false);
-    for (int i = 0; i < ColumnCount; ++i) {
-        const int logical = record.indexOf(RentsColumnFields.at(i));
-        if (logical < 0)
-            continue;
-        header->moveSection(header->visualIndex(logical), i);
-        SizeColumn(list.grid, logical, m_widths[i], RentsColumnTypical.at(i));
-        shown[logical] = m_visible[i];
-    }
-    for (int logical = 0; logical < record.count(); ++logical)
-        header->setSectionHidden(logical, !shown[logical]);
-    const int sorted = record.indexOf(list.sort->Field);
-    header->setSortIndicator(sorted, list.sort->Desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-}
-
-void Tfrm_vypujcky::columnResized(const TList &list, int logical, int newSize)
-{
-    if (m_applying || newSize <= 0)
-        return;
-    const QString field = list.model->record().fieldName(logical);
-    const int column = RentsColumnFields.indexOf(field);
-    if (column < 0)
-        return;
-    m_widths[column] = newSize;
-    const TList &other = &list == &m_lists[0] ? m_lists[1] : m_lists[0];
-    const int otherLogical = other.model->FieldColumn(field);
-    if (otherLogical >= 0) {
-        const QScopedValueRollback<bool> applying(m_applying, true);
-        other.grid->horizontalHeader()->resizeSection(otherLogical, newSize);
+    for (const TList &list : m_lists) {
+        list.grid->LoadColumns(Settings.RentsColumns);
+        list.grid->ApplyColumns();
     }
 }
 
 void Tfrm_vypujcky::UlozSloupce()
 {
-    for (int i = 0; i < ColumnCount; ++i) {
-        Settings.RentsColumns.View[i] = m_visible[i] ? QStringLiteral("True") : QStringLiteral("False");
-        // A column the user never sized stores no width: it keeps fitting its title and
-        // content, in whichever language.
-        if (m_widths[i] > 0)
-            Settings.RentsColumns.Width[i] = QString::number(m_widths[i]);
-    }
+    // Both grids have the same columns.
+    m_lists[0].grid->SaveColumns(Settings.RentsColumns);
 }
 
 // --- state and texts
 
 void Tfrm_vypujcky::SetConnectedState(bool connected)
 {
-    mnuMain->setEnabled(connected);
-    for (QAction *item : {mnuRentsNew, mnuRentsEdit, mnuRentsShow, mnuRentsDel})
-        item->setEnabled(connected);
+    enableCommands(connected, {mnuRentsNew, mnuRentsEdit, mnuRentsShow, mnuRentsDel});
     mnuRentsFaktur->setEnabled(connected && bool(IssueInvoice));
     mnuRentsTisk->setEnabled(connected && bool(PrintContract));
     if (!connected)
@@ -395,15 +240,11 @@ void Tfrm_vypujcky::SetConnectedState(bool connected)
 
 void Tfrm_vypujcky::updateTitles()
 {
-    QHash<QString, QString> titles = m_titleTemplates;
-    for (const char *field : {"CENA_CELK", "ZALOHA_CELK"}) {
-        QString &title = titles[QLatin1String(field)];
-        title.replace(QStringLiteral("%s"), Settings.Currency);
-    }
+    const QHash<QString, QString> titles = RentsColumnTitles(m_titleTemplates);
     for (TList &list : m_lists) {
         list.model->SetTitles(titles);
         // Columns without a stored width fit the new titles.
-        applyColumns(list);
+        list.grid->ApplyColumns();
     }
 }
 
@@ -419,12 +260,7 @@ void Tfrm_vypujcky::Jazyk(const QString &languageFile)
     mnuRentsDel->setText(text("mnuDel"));
     mnuRentsFaktur->setText(text("mnuVystavFakt"));
     mnuRentsTisk->setText(text("mnuTisk"));
-    mnuBookmark->setTitle(text("mnuBookmark"));
-    QAction *const tabs[] = {mnuZalozka1, mnuZalozka2, mnuZalozka3};
-    for (int i = 0; i < 3; ++i) {
-        tabs[i]->setText(file.Text(section, QStringLiteral("mnuBookmark%1").arg(i + 1)));
-        PageControl->setTabText(i, tabs[i]->text());
-    }
+    tabTexts(file, section);
     lblRok->setText(text("Rok"));
     m_mesic = text("Mesic");
     m_celkCena = text("CelkCena");
@@ -443,8 +279,7 @@ void Tfrm_vypujcky::Jazyk(const QString &languageFile)
     STR_FAKTUREXIST = text("STR_FAKTUREXIST");
     STR_NOSELECT_RENT = text("STR_NOSELECT_RENT");
 
-    for (int i = 0; i < ColumnCount; ++i)
-        m_titleTemplates.insert(RentsColumnFields.at(i), file.Text(QStringLiteral("RentsColumn"), RentsColumnKeys.at(i)));
+    m_titleTemplates = RentsTitleTemplates(file);
     updateTitles();
 
     for (int i = 0; i < 12; ++i)
@@ -484,7 +319,7 @@ void Tfrm_vypujcky::mnuRentsEditClick()
     if (LoginRequiredRefused())
         return;
     const int index = activeList();
-    if (index < 0 || currentRow(m_lists[index]) < 0)
+    if (index < 0 || m_lists[index].grid->CurrentRow() < 0)
         return;
     const int id = currentValue(m_lists[index], QStringLiteral("ID")).toInt();
     openEditor(index == 0 ? QStringLiteral("EDIT_VYPUJC") : QStringLiteral("EDIT_VRAC"), id);
@@ -494,21 +329,10 @@ void Tfrm_vypujcky::mnuRentsEditClick()
 void Tfrm_vypujcky::mnuRentsShowClick()
 {
     const int index = activeList();
-    if (index < 0 || currentRow(m_lists[index]) < 0)
+    if (index < 0 || m_lists[index].grid->CurrentRow() < 0)
         return;
     const int id = currentValue(m_lists[index], QStringLiteral("ID")).toInt();
     openEditor(index == 0 ? QStringLiteral("SHOW_VYPUJC") : QStringLiteral("SHOW_VRAC"), id);
-}
-
-void Tfrm_vypujcky::gridDblClick()
-{
-    if (!mnuMain->isEnabled())
-        return;
-    // Editing when the user may change data, else viewing.
-    if (MayChangeData())
-        mnuRentsEditClick();
-    else
-        mnuRentsShowClick();
 }
 
 void Tfrm_vypujcky::mnuRentsDelClick()
@@ -516,7 +340,7 @@ void Tfrm_vypujcky::mnuRentsDelClick()
     if (LoginRequiredRefused())
         return;
     const int index = activeList();
-    if (index < 0 || currentRow(m_lists[index]) < 0)
+    if (index < 0 || m_lists[index].grid->CurrentRow() < 0)
         return;
     if (!Dialogs().Ask(STR_DEL_VYP1, STR_DEL_VYP2))
         return;
@@ -538,7 +362,7 @@ void Tfrm_vypujcky::mnuRentsFakturClick()
     if (LoginRequiredRefused())
         return;
     const TList &list = m_lists[PageControl->currentIndex() == 1 ? 1 : 0];
-    const int row = currentRow(list);
+    const int row = list.grid->CurrentRow();
     if (row < 0 || list.model->Value(row, QStringLiteral("ID")).toInt() < 1) {
         Dialogs().ShowText(STR_NOSELECT_RENT);
         return;
@@ -561,12 +385,6 @@ void Tfrm_vypujcky::mnuRentsTiskClick()
     }
     if (PrintContract)
         PrintContract(id, currentValue(m_lists[index], QStringLiteral("EVID_CISLO")).toInt());
-}
-
-void Tfrm_vypujcky::selectTab(int index)
-{
-    PageControl->setCurrentIndex(index);
-    m_tabs->actions().at(index)->setChecked(true);
 }
 
 void Tfrm_vypujcky::mnuZalozka1Click()
@@ -598,7 +416,7 @@ void Tfrm_vypujcky::comboTypGrafuChange()
 
 void Tfrm_vypujcky::fillYears()
 {
-    const QList<int> years = OverviewYears(EarliestReturnedYear(), Today().year());
+    const QList<int> years = ReturnedYears();
     QList<int> offered;
     for (int i = 0; i < comboRok->count(); ++i)
         offered << comboRok->itemData(i).toInt();

@@ -1,33 +1,29 @@
 #pragma once
 // The rentals list window: rentals out now, returned rentals and the yearly overview.
-#include "app/settings.h"
+#include "app/listwindow.h"
 #include "data/rentlist.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QSqlRecord>
 #include <QString>
-#include <QWidget>
 
 #include <array>
 #include <functional>
 
 class QAction;
-class QActionGroup;
-class QChart;
 class QChartView;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QTabWidget;
 class QTableView;
 class QTableWidget;
 class TDataModule_main;
 class Tfrm_vypujcka;
 class Tpanel_zakazky;
 
-class Tfrm_vypujcky : public QWidget
+class Tfrm_vypujcky : public TListWindow
 {
     Q_OBJECT
 public:
@@ -65,16 +61,13 @@ public:
     void mnuZalozka3Click();
     // A click on the title of grid column `column` (0 to 32): the same field again toggles
     // the direction, another field sorts ascending; only that list is rebuilt.
-    // A double click opens the rental: for editing when allowed, else for viewing.
-    void gridDblClick();
     void gridRentsLendTitleClick(int column);
     void gridRentsReturnTitleClick(int column);
     void comboRokChange();
     void comboTypGrafuChange();
 
-    // Opens the rental editor modally in a mode with a rental ID (0 for a new rental).
-    // By default the program's editor, made on first use; tests replace it.
-    std::function<void(const QString &mode, int rentId)> OpenEditor;
+    // OpenEditor opens the rental editor modally in a mode with a rental ID (0 for a new
+    // rental). While it is unset, the program's editor, made on first use; tests set it.
     // The invoice window for a rental without an invoice, and the contract print dialog;
     // their menu items stay disabled while these are unset.
     std::function<void(const QSqlRecord &rent)> IssueInvoice;
@@ -87,11 +80,9 @@ public:
     // Controls.
     QMenuBar *mnuRents = nullptr;
     QMenu *mnuMain = nullptr;
-    QMenu *mnuBookmark = nullptr;
     QMenu *PopupMenuRents = nullptr;
     QAction *mnuRentsNew, *mnuRentsEdit, *mnuRentsShow, *mnuRentsDel, *mnuRentsFaktur, *mnuRentsTisk;
     QAction *mnuZalozka1, *mnuZalozka2, *mnuZalozka3;
-    QTabWidget *PageControl = nullptr;
     QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr;
     QTableView *gridRentsLend = nullptr;
     QTableView *gridRentsReturn = nullptr;
@@ -106,43 +97,32 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void openEditor(const QString &mode, int rentId) override;
+    void editRow() override { mnuRentsEditClick(); }
+    void showRow() override { mnuRentsShowClick(); }
 
 private:
-    // One of the two lists with its grid, query and sort.
+    // One of the two lists with its grid, query, sort and state.
     struct TList
     {
-        QTableView *grid;
-        TRentListModel *model;
-        TRentSort *sort;
-        TRentState state;
-        int keptId = 0; // the current rental across a reload
+        TListGrid *grid = nullptr;
+        TRentListModel *model = nullptr;
+        TRentSort *sort = nullptr;
+        TRentState state = TRentState::Out;
     };
 
-    QTableView *makeGrid(TList &list);
-    void applyColumns(const TList &list);
-    void columnResized(const TList &list, int logical, int newSize);
+    void makeList(TList &list, const QString &name, QWidget *page);
     void titleClick(TList &list, int column);
-    void rememberCurrent(TList &list);
-    void restoreCurrent(const TList &list);
-    // The current row of a list: the selected one, else the first; -1 when empty.
-    int currentRow(const TList &list) const;
-    QVariant currentValue(const TList &list, const QString &field) const;
     // The list of the tab shown: 0 or 1, -1 on the overview tab.
     int activeList() const;
-    void openEditor(const QString &mode, int rentId);
-    void selectTab(int index);
+    QVariant currentValue(const TList &list, const QString &field) const;
     void fillYears();
     void fitMonthLabels();
     void updateTitles();
-    QAction *action(const QString &text, void (Tfrm_vypujcky::*handler)());
 
     std::array<TList, 2> m_lists;
     QPointer<Tpanel_zakazky> m_panel;
     QPointer<Tfrm_vypujcka> m_editor;
-    QActionGroup *m_tabs = nullptr;
-    std::array<bool, ColumnCount> m_visible{};
-    std::array<int, ColumnCount> m_widths{}; // 0: none stored, the first-start width
-    bool m_applying = false;
 
     QHash<QString, QString> m_titleTemplates; // by field, before the currency is filled in
     QString m_months[12];

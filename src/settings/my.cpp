@@ -5,7 +5,7 @@
 #include "app/errors.h"
 #include "app/globalres.h"
 #include "app/textlimit.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 #include "rentals/textSmlouvy.h"
 
 #include <QCheckBox>

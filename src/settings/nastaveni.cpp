@@ -11,9 +11,9 @@
 #include "app/localisation.h"
 #include "app/paths.h"
 #include "app/settings.h"
+#include "app/texttemplate.h"
 #include "customers/edittypyzak.h"
 #include "goods/editTypStavZbozi.h"
-#include "rentals/rentcalc.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -43,19 +43,6 @@ void Logout()
     Settings.User = TUser();
 }
 
-bool MayChangeData()
-{
-    return Settings.User.Id > 0 || !Settings.Users.RequireLogin;
-}
-
-bool LoginRequiredRefused()
-{
-    if (MayChangeData())
-        return false;
-    Dialogs().ShowText(LanguageString.STR_ONLYLOGIN);
-    return true;
-}
-
 QLineEdit *NewPasswordEdit(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);

@@ -1,6 +1,5 @@
 #pragma once
-// Logging in and out: the login dialog, the administrator password dialog and the
-// login rules the main window and the editing windows apply.
+// Logging in and out: the login dialog and the administrator password dialog.
 #include "data/datmod_user.h"
 
 #include <QDialog>
@@ -30,14 +29,6 @@ bool AutoLogin();
 
 // Logs out (clears Settings.User). The caller asks first and refreshes menus and title.
 void Logout();
-
-// Whether the user at this workstation may create and change data: somebody is logged in,
-// or the settings require no login.
-bool MayChangeData();
-
-// The check before creating or changing data: true (after showing STR_ONLYLOGIN) when a
-// login is required and nobody is logged in; the caller then does nothing.
-bool LoginRequiredRefused();
 
 // A password field: what is typed stays hidden, up to PasswordMaxLength characters.
 QLineEdit *NewPasswordEdit(QWidget *parent);

@@ -7,7 +7,7 @@
 #include "app/globalres.h"
 #include "app/gridexport.h"
 #include "app/language.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -90,9 +90,9 @@ private slots:
             QCOMPARE(editor.Rezim, QStringLiteral("VYPUJC"));
             // As the operator does: pick from the lists, tick the slot, type the total.
             emit editor.comboJmeno->activated(editor.comboJmeno->findText(QStringLiteral("Jan O'Neill")));
-            editor.Slot[0].checkZbozi->setChecked(true);
+            editor.Slot[0]->checkZbozi->setChecked(true);
             editor.checkZboziClick(0);
-            emit editor.Slot[0].comboNazevZbozi->activated(editor.Slot[0].comboNazevZbozi->findText(QStringLiteral("Vrtačka")));
+            emit editor.Slot[0]->comboNazevZbozi->activated(editor.Slot[0]->comboNazevZbozi->findText(QStringLiteral("Vrtačka")));
             editor.editCenaCelk->setValue(500);
             saveOrGiveUp(editor);
         });

@@ -11,6 +11,7 @@
 #include "app/errorlog.h"
 #include "app/globalres.h"
 #include "app/main.h"
+#include "app/searchcombo.h"
 #include "app/startup.h"
 #include "online/panelUdalosti.h"
 #include "goods/goods.h"
@@ -19,7 +20,6 @@
 #include "customers/panelZakaznici.h"
 #include "invoicing/knihaFakt.h"
 #include "rentals/panelzakazky.h"
-#include "rentals/searchcombo.h"
 #include "rentals/vypujcka.h"
 #include "rentals/vypujcky.h"
 #include "users/login.h"
@@ -207,10 +207,10 @@ class TestServerLoss : public QObject
     static void typeRental(Tfrm_vypujcka &editor)
     {
         emit editor.comboJmeno->activated(editor.comboJmeno->findText(QStringLiteral("Jan Novák")));
-        editor.Slot[0].checkZbozi->setChecked(true);
+        editor.Slot[0]->checkZbozi->setChecked(true);
         editor.checkZboziClick(0);
-        emit editor.Slot[0].comboNazevZbozi->activated(editor.Slot[0].comboNazevZbozi->findText(QStringLiteral("Vrtačka")));
-        editor.Slot[0].editPoznamkyZbozi->setText(Note);
+        emit editor.Slot[0]->comboNazevZbozi->activated(editor.Slot[0]->comboNazevZbozi->findText(QStringLiteral("Vrtačka")));
+        editor.Slot[0]->editPoznamkyZbozi->setText(Note);
         editor.editZastupJmeno->setText(Representative);
         editor.editCenaCelk->setValue(450);
     }
@@ -220,9 +220,9 @@ class TestServerLoss : public QObject
         QVERIFY(editor.isVisible());
         QCOMPARE(editor.Zakaznik.JMENO, QStringLiteral("Jan Novák"));
         QCOMPARE(editor.comboJmeno->currentText(), QStringLiteral("Jan Novák"));
-        QVERIFY(editor.Slot[0].checkZbozi->isChecked());
-        QCOMPARE(editor.Slot[0].Zbozi.NAZEV, QStringLiteral("Vrtačka"));
-        QCOMPARE(editor.Slot[0].editPoznamkyZbozi->text(), Note);
+        QVERIFY(editor.Slot[0]->checkZbozi->isChecked());
+        QCOMPARE(editor.Slot[0]->Zbozi.NAZEV, QStringLiteral("Vrtačka"));
+        QCOMPARE(editor.Slot[0]->editPoznamkyZbozi->text(), Note);
         QCOMPARE(editor.editZastupJmeno->text(), Representative);
         QCOMPARE(editor.editCenaCelk->value(), 450.0);
     }
@@ -331,9 +331,9 @@ private slots:
             } else if (trigger == QLatin1String("customer search")) {
                 QTest::keyClicks(editor.comboFirma->lineEdit(), QStringLiteral("Sta"));
             } else if (trigger == QLatin1String("goods search")) {
-                editor.Slot[1].checkZbozi->setChecked(true);
+                editor.Slot[1]->checkZbozi->setChecked(true);
                 editor.checkZboziClick(1);
-                QTest::keyClicks(editor.Slot[1].comboKod1Zbozi->lineEdit(), QStringLiteral("VR"));
+                QTest::keyClicks(editor.Slot[1]->comboKod1Zbozi->lineEdit(), QStringLiteral("VR"));
             } else if (trigger == QLatin1String("sort")) {
                 emit editor.comboRazeni->activated(2);
             } else if (trigger == QLatin1String("save")) {

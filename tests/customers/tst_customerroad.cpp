@@ -107,9 +107,9 @@ private slots:
                 customer.reject();
             }, &editor);
             editor.btnShowZakaznik->click();
-            editor.Slot[0].checkZbozi->setChecked(true);
+            editor.Slot[0]->checkZbozi->setChecked(true);
             editor.checkZboziClick(0);
-            emit editor.Slot[0].comboNazevZbozi->activated(editor.Slot[0].comboNazevZbozi->findText(QStringLiteral("Kolo")));
+            emit editor.Slot[0]->comboNazevZbozi->activated(editor.Slot[0]->comboNazevZbozi->findText(QStringLiteral("Kolo")));
             editor.editCenaCelk->setValue(700.5);
             editor.btnSave->click();
             if (editor.isVisible())

@@ -14,14 +14,14 @@
 #include "app/inifile.h"
 #include "app/language.h"
 #include "app/localisation.h"
+#include "app/registerlook.h"
 #include "app/main.h"
+#include "app/texttemplate.h"
 #include "app/weburl.h"
 #include "customers/customers.h"
 #include "customers/panelZakaznici.h"
 #include "data/customerslist.h"
 #include "data/datm_zakaznik.h"
-#include "data/goodslist.h"
-#include "rentals/rentcalc.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -402,9 +402,9 @@ private slots:
         // Never rented: no mark; 0: the free mark; above 0: the rented mark.
         QVERIFY(at(Cibulka, mark).data(Qt::DecorationRole).isNull());
         QCOMPARE(at(Cermak, mark).data(Qt::DecorationRole).value<QPixmap>().toImage(),
-                 TGoodsListModel::FreeIcon().toImage());
+                 FreeIcon().toImage());
         QCOMPARE(at(Hora, mark).data(Qt::DecorationRole).value<QPixmap>().toImage(),
-                 TGoodsListModel::RentedIcon().toImage());
+                 RentedIcon().toImage());
         QVERIFY(at(Hora, mark).data(Qt::DisplayRole).isNull());
         QCOMPARE(at(Hora, mark).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
         // The type's colour fills the row; "-" leaves it as it is.

@@ -4,6 +4,7 @@
 // overview, deleting a customer, and the ways the program opens the editor.
 #include "app/clock.h"
 #include "fixture.h"
+#include "rentalsfixture.h"
 #include "hostile.h"
 
 #include "app/datamod_main.h"
@@ -47,23 +48,12 @@ QDateTime at(int year, int month, int day, int hour = 9)
 }
 } // namespace
 
-class TestZakaznik : public QObject
+class TestZakaznik : public QObject, private TRentalsFixture
 {
     Q_OBJECT
 
     const TFixedClock clock{fixedDay};
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<TRecordingDialogs> dialogs;
-    std::unique_ptr<TDataModule_main> module;
-    std::unique_ptr<TDataModule_zakaznik> customers;
-    std::unique_ptr<TDataModule_zbozi> goods;
-    std::unique_ptr<TDataModule_vypujcka> rents;
     std::unique_ptr<Tfrm_zakaznik> form;
-
-    // Statements of the test run on a connection of their own, each committed at once.
-    QSqlDatabase check() { return env->connection(QStringLiteral("check")); }
-    void exec(const QString &sql, const QVariantList &values = {}) { ExecChecked(check(), sql, values); }
-    QSqlRecord row(const QString &table, int id) { return RowOf(check(), table, id); }
 
     void writeLanguageFile()
     {
@@ -135,12 +125,6 @@ class TestZakaznik : public QObject
 
     bool saved() const { return form->result() == QDialog::Accepted; }
 
-    void verifyNothingShown()
-    {
-        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
-        QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
-    }
-
     int historyRows()
     {
         while (form->IBQVypujckyZakaznika->canFetchMore())
@@ -193,18 +177,9 @@ class TestZakaznik : public QObject
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
+        startModules();
         // Saving needs a logged-in user while the settings require a login.
         Settings.User = {QStringLiteral("admin"), 1};
-        dialogs = std::make_unique<TRecordingDialogs>();
-        module = std::make_unique<TDataModule_main>();
-        SetDataModule_main(module.get());
-        customers = std::make_unique<TDataModule_zakaznik>(*module);
-        SetDataModule_zakaznik(customers.get());
-        goods = std::make_unique<TDataModule_zbozi>(*module);
-        SetDataModule_zbozi(goods.get());
-        rents = std::make_unique<TDataModule_vypujcka>(*module);
-        SetDataModule_vypujcka(rents.get());
         insertRows();
         QVERIFY(ConnectAsProgram(*module));
         writeLanguageFile();
@@ -215,12 +190,7 @@ private slots:
     void cleanup()
     {
         form.reset();
-        rents.reset();
-        goods.reset();
-        customers.reset();
-        module.reset();
-        dialogs.reset();
-        env.reset();
+        stopModules();
     }
 
     // ------------------------------------------------------------ a new customer
@@ -681,8 +651,8 @@ private slots:
         QCOMPARE(form->comboRok->count(), thisYear - 2000 + 1);
         QCOMPARE(form->comboRok->currentText(), QString::number(thisYear));
         // 100.50 adds 100 and 101.50 adds 102, both in March.
-        QCOMPARE(form->Rok.Sums[2], 202);
-        QCOMPARE(form->Rok.Counts[2], 2);
+        QCOMPARE(form->grpFinance->Own.Sums[2], 202);
+        QCOMPARE(form->grpFinance->Own.Counts[2], 2);
         QCOMPARE(form->StringGrid->item(2, 1)->text(), QStringLiteral("202"));
         QCOMPARE(form->StringGrid->item(2, 2)->text(), QStringLiteral("2"));
         QCOMPARE(form->StringGrid->item(12, 1)->text(), QStringLiteral("202"));
@@ -702,7 +672,7 @@ private slots:
 
         // Another year; the returned rental of 1995 belongs to no year offered.
         form->comboRok->setCurrentIndex(0);
-        QCOMPARE(form->Rok.TotalCount(), 0);
+        QCOMPARE(form->grpFinance->Own.TotalCount(), 0);
 
         // The comparison list offers every customer after "none".
         QCOMPARE(form->comboAllCustomers->itemText(0), QStringLiteral("none"));

@@ -3,6 +3,7 @@
 // a database error, and the write goes through once nothing refuses it.
 #include "faults.h"
 #include "fixture.h"
+#include "rentalsfixture.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
@@ -22,22 +23,14 @@ namespace {
 const QDateTime later(QDate(2031, 3, 10), QTime(8, 0));
 } // namespace
 
-class TestWriteFaults : public QObject
+class TestWriteFaults : public QObject, private TRentalsFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<TRecordingDialogs> dialogs;
-    std::unique_ptr<TDataModule_main> module;
-    std::unique_ptr<TDataModule_zakaznik> customers;
-    std::unique_ptr<TDataModule_zbozi> goods;
-    std::unique_ptr<TDataModule_vypujcka> rents;
     std::unique_ptr<TDataModule_faktura> invoices;
     std::unique_ptr<TDataModule_user> users;
     std::unique_ptr<TDataModule_codeLists> codes;
 
-    QSqlDatabase check() { return env->connection(QStringLiteral("check")); }
-    void exec(const QString &sql, const QVariantList &values = {}) { ExecChecked(check(), sql, values); }
 
     // Rows every write below works on: customers, goods with reservations, a rental out and
     // one returned with its invoice, a second user, codes in use after an unused one.
@@ -84,16 +77,7 @@ class TestWriteFaults : public QObject
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        dialogs = std::make_unique<TRecordingDialogs>();
-        module = std::make_unique<TDataModule_main>();
-        SetDataModule_main(module.get());
-        customers = std::make_unique<TDataModule_zakaznik>(*module);
-        SetDataModule_zakaznik(customers.get());
-        goods = std::make_unique<TDataModule_zbozi>(*module);
-        SetDataModule_zbozi(goods.get());
-        rents = std::make_unique<TDataModule_vypujcka>(*module);
-        SetDataModule_vypujcka(rents.get());
+        startModules();
         invoices = std::make_unique<TDataModule_faktura>(*module);
         users = std::make_unique<TDataModule_user>(*module);
         codes = std::make_unique<TDataModule_codeLists>(*module);
@@ -106,12 +90,7 @@ private slots:
         codes.reset();
         users.reset();
         invoices.reset();
-        rents.reset();
-        goods.reset();
-        customers.reset();
-        module.reset();
-        dialogs.reset();
-        env.reset();
+        stopModules();
     }
 
     void eachStepRefused_data()

@@ -13,6 +13,7 @@
 #include "app/inifile.h"
 #include "app/language.h"
 #include "app/localisation.h"
+#include "app/registerlook.h"
 #include "app/main.h"
 #include "data/datmod_user.h"
 #include "data/datmod_znozi.h"
@@ -347,10 +348,10 @@ private slots:
         if (mark.isEmpty()) {
             QVERIFY(!picture.isValid());
         } else {
-            const QPixmap expected = mark == QLatin1String("free") ? TGoodsListModel::FreeIcon() : TGoodsListModel::RentedIcon();
+            const QPixmap expected = mark == QLatin1String("free") ? FreeIcon() : RentedIcon();
             QCOMPARE(picture.value<QPixmap>().toImage(), expected.toImage());
         }
-        QVERIFY(TGoodsListModel::FreeIcon().toImage() != TGoodsListModel::RentedIcon().toImage());
+        QVERIFY(FreeIcon().toImage() != RentedIcon().toImage());
     }
 
     void earningsWithTwoDecimals()

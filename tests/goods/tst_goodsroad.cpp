@@ -92,10 +92,10 @@ private slots:
         // Rented.
         whenOpens<Tfrm_vypujcka>([&](Tfrm_vypujcka &editor) {
             emit editor.comboJmeno->activated(editor.comboJmeno->findText(QStringLiteral("Jan Novák")));
-            editor.Slot[0].checkZbozi->setChecked(true);
+            editor.Slot[0]->checkZbozi->setChecked(true);
             editor.checkZboziClick(0);
-            emit editor.Slot[0].comboNazevZbozi->activated(editor.Slot[0].comboNazevZbozi->findText(name));
-            QCOMPARE(editor.Slot[0].editCena1Zbozi->text(), QStringLiteral("250"));
+            emit editor.Slot[0]->comboNazevZbozi->activated(editor.Slot[0]->comboNazevZbozi->findText(name));
+            QCOMPARE(editor.Slot[0]->editCena1Zbozi->text(), QStringLiteral("250"));
             editor.editCenaCelk->setValue(700);
             editor.btnSave->click();
             if (editor.isVisible())

@@ -3,11 +3,13 @@
 // reservation in one transaction, the list, its sorting and the month calendar.
 #include "app/clock.h"
 #include "fixture.h"
+#include "rentalsfixture.h"
 #include "hostile.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
+#include "app/searchcombo.h"
 #include "app/textlimit.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
@@ -16,7 +18,6 @@
 #include "goods/monthplanner.h"
 #include "goods/rezerv.h"
 #include "goods/zbozi.h"
-#include "rentals/searchcombo.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -47,22 +48,12 @@ QDateTime at(int month, int day, int hour, int minute = 0)
 const QDateTime rentFrom = at(5, 1, 9), rentUntil = at(5, 3, 17);
 } // namespace
 
-class TestRezervace : public QObject
+class TestRezervace : public QObject, private TRentalsFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<TRecordingDialogs> dialogs;
-    std::unique_ptr<TDataModule_main> module;
-    std::unique_ptr<TDataModule_zakaznik> customers;
-    std::unique_ptr<TDataModule_zbozi> goods;
-    std::unique_ptr<TDataModule_vypujcka> rents;
 
     QSqlDatabase check() { return env->connection(QStringLiteral("check")); }
-
-    void exec(const QString &sql, const QVariantList &values = {}) { ExecChecked(check(), sql, values); }
-
-    QSqlRecord row(const QString &table, int id) { return RowOf(check(), table, id); }
 
     int rezervace(int goodsId) { return row(QStringLiteral("GOODS"), goodsId).value("REZERVACE").toInt(); }
 
@@ -190,18 +181,9 @@ class TestRezervace : public QObject
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
+        startModules();
         // Saving needs a logged-in user while the settings require a login.
         Settings.User = {QStringLiteral("admin"), 1};
-        dialogs = std::make_unique<TRecordingDialogs>();
-        module = std::make_unique<TDataModule_main>();
-        SetDataModule_main(module.get());
-        customers = std::make_unique<TDataModule_zakaznik>(*module);
-        SetDataModule_zakaznik(customers.get());
-        goods = std::make_unique<TDataModule_zbozi>(*module);
-        SetDataModule_zbozi(goods.get());
-        rents = std::make_unique<TDataModule_vypujcka>(*module);
-        SetDataModule_vypujcka(rents.get());
         insertRows();
         QVERIFY(ConnectAsProgram(*module));
         writeLanguageFile();
@@ -209,12 +191,7 @@ private slots:
 
     void cleanup()
     {
-        rents.reset();
-        goods.reset();
-        customers.reset();
-        module.reset();
-        dialogs.reset();
-        env.reset();
+        stopModules();
     }
 
     // ------------------------------------------------------------ the rules

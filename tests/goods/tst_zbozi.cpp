@@ -4,12 +4,14 @@
 // and the ways the program opens the editor.
 #include "app/clock.h"
 #include "fixture.h"
+#include "rentalsfixture.h"
 #include "hostile.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/main.h"
+#include "app/searchcombo.h"
 #include "app/textlimit.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
@@ -17,7 +19,6 @@
 #include "goods/imagepreview.h"
 #include "goods/monthplanner.h"
 #include "goods/zbozi.h"
-#include "rentals/searchcombo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,27 +52,12 @@ const QDateTime fixedDay(QDate(2027, 6, 15), QTime(10, 0));
 const int thisYear = fixedDay.date().year();
 } // namespace
 
-class TestZbozi : public QObject
+class TestZbozi : public QObject, private TRentalsFixture
 {
     Q_OBJECT
 
     const TFixedClock clock{fixedDay};
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<TRecordingDialogs> dialogs;
-    std::unique_ptr<TDataModule_main> module;
-    std::unique_ptr<TDataModule_zakaznik> customers;
-    std::unique_ptr<TDataModule_zbozi> goods;
-    std::unique_ptr<TDataModule_vypujcka> rents;
     std::unique_ptr<Tfrm_good> form;
-
-    // Statements of the test run on a connection of their own, each committed at once.
-    QSqlDatabase check() { return env->connection(QStringLiteral("check")); }
-
-    void exec(const QString &sql, const QVariantList &values = {}) { ExecChecked(check(), sql, values); }
-
-    QSqlRecord row(const QString &table, int id) { return RowOf(check(), table, id); }
-
-    int count(const QString &table) { return CountOf(check(), table); }
 
     void writeLanguageFile()
     {
@@ -150,12 +136,6 @@ class TestZbozi : public QObject
 
     bool saved() const { return form->result() == QDialog::Accepted; }
 
-    void verifyNothingShown()
-    {
-        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
-        QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
-    }
-
     int historyRows()
     {
         while (form->IBQVypujckyZbozi->canFetchMore())
@@ -176,18 +156,9 @@ class TestZbozi : public QObject
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
+        startModules();
         // Saving needs a logged-in user while the settings require a login.
         Settings.User = {QStringLiteral("admin"), 1};
-        dialogs = std::make_unique<TRecordingDialogs>();
-        module = std::make_unique<TDataModule_main>();
-        SetDataModule_main(module.get());
-        customers = std::make_unique<TDataModule_zakaznik>(*module);
-        SetDataModule_zakaznik(customers.get());
-        goods = std::make_unique<TDataModule_zbozi>(*module);
-        SetDataModule_zbozi(goods.get());
-        rents = std::make_unique<TDataModule_vypujcka>(*module);
-        SetDataModule_vypujcka(rents.get());
         insertRows();
         QVERIFY(ConnectAsProgram(*module));
         writeLanguageFile();
@@ -198,12 +169,7 @@ private slots:
     void cleanup()
     {
         form.reset();
-        rents.reset();
-        goods.reset();
-        customers.reset();
-        module.reset();
-        dialogs.reset();
-        env.reset();
+        stopModules();
     }
 
     // ------------------------------------------------------------ a new item
@@ -626,7 +592,7 @@ private slots:
         const int year2019 = form->comboRok->findData(2019);
         QVERIFY(year2019 >= 0);
         form->comboRok->setCurrentIndex(year2019);
-        QCOMPARE(form->Mesice[2], 1);
+        QCOMPARE(form->grpMesicni->Own.Counts[2], 1);
         QCOMPARE(form->StringGrid->item(2, 1)->text(), QStringLiteral("1"));
         QCOMPARE(form->StringGrid->item(12, 1)->text(), QStringLiteral("1"));
     }
@@ -654,10 +620,10 @@ private slots:
     {
         open(QStringLiteral("SHOW"), Kolo);
         form->PageControl->setCurrentIndex(4);
-        QCOMPARE(form->PorovnaniId, 0);
+        QCOMPARE(form->grpMesicni->PorovnaniId, 0);
         QCOMPARE(form->comboAllGoods->currentText(), QStringLiteral("none"));
         QVERIFY(form->StringGrid->isColumnHidden(2));
-        QCOMPARE(form->Mesice[2], 1);
+        QCOMPARE(form->grpMesicni->Own.Counts[2], 1);
 
         // The combo offers every item, a code beyond the lists included.
         auto *list = form->comboAllGoods->model();
@@ -670,12 +636,12 @@ private slots:
                                      QStringLiteral("Šárka kajak")}));
 
         // Compared with itself every difference is 0.
-        form->PorovnaniNazev = QStringLiteral("Kolo");
+        form->grpMesicni->PorovnaniNazev = QStringLiteral("Kolo");
         form->comboAllGoodsChange(Kolo);
         QVERIFY(!form->StringGrid->isColumnHidden(2));
         for (int month = 0; month < 12; ++month)
             QCOMPARE(form->StringGrid->item(month, 2)->text(),
-                     QStringLiteral("%1  (0)").arg(form->Mesice[month]));
+                     QStringLiteral("%1  (0)").arg(form->grpMesicni->Own.Counts[month]));
         QCOMPARE(form->StringGrid->item(12, 2)->text(), QStringLiteral("1  (0)"));
 
         // Found by typing (no diacritics, or by code) and chosen from the hits.
@@ -690,7 +656,7 @@ private slots:
         form->hledatPorovnani->Search(QStringLiteral("h-1"));
         QCOMPARE(form->hledatPorovnani->Hits()->rowCount(), 1);
         form->hledatPorovnani->Choose(0);
-        QCOMPARE(form->PorovnaniId, int(Helma));
+        QCOMPARE(form->grpMesicni->PorovnaniId, int(Helma));
         QCOMPARE(form->comboAllGoods->currentText(), QStringLiteral("Helma"));
         // Helma was returned twice in March, Kolo once: one more; no month has fewer.
         QCOMPARE(form->StringGrid->item(2, 2)->text(), QStringLiteral("2  (+1)"));
@@ -700,7 +666,7 @@ private slots:
 
         // The list's first entry ends the comparison.
         emit form->comboAllGoods->activated(0);
-        QCOMPARE(form->PorovnaniId, 0);
+        QCOMPARE(form->grpMesicni->PorovnaniId, 0);
         QVERIFY(form->StringGrid->isColumnHidden(2));
     }
 

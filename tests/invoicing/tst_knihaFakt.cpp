@@ -9,13 +9,13 @@
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/main.h"
+#include "app/texttemplate.h"
 #include "data/datmod_faktur.h"
 #include "invoicing/isdoc.h"
 #include "invoicing/knihaFakt.h"
 #include "invoicing/prehledFakt.h"
 #include "invoicing/repFaktura.h"
 #include "invoicing/vystavFakt.h"
-#include "rentals/rentcalc.h"
 
 #include <QAction>
 #include <QDir>

@@ -7,10 +7,10 @@
 #include "app/amount.h"
 #include "app/datamod_main.h"
 #include "app/globalres.h"
+#include "app/texttemplate.h"
 #include "data/datmod_faktur.h"
 #include "invoicing/fakturacalc.h"
 #include "invoicing/vystavFakt.h"
-#include "rentals/rentcalc.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -6,11 +6,11 @@
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/paths.h"
+#include "app/texttemplate.h"
 #include "online/messages.h"
 #include "online/updatelogic.h"
 #include "online/updater.h"
 #include "online/updatesignature.h"
-#include "rentals/rentcalc.h"
 
 #include <QCryptographicHash>
 #include <algorithm>

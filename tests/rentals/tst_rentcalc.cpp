@@ -114,26 +114,6 @@ private slots:
             QCOMPARE(*result, corrected);
     }
 
-    void formatTemplate_data()
-    {
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QStringList>("values");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("period") << "Půjčeno celkem %d dnů, %d hodin a %d minut" << QStringList{"1", "2", "30"}
-                                << "Půjčeno celkem 1 dnů, 2 hodin a 30 minut";
-        QTest::newRow("mixed kinds") << "Slot %d: %s (%s)" << QStringList{"5", "Kolo", "Novák"} << "Slot 5: Kolo (Novák)";
-        QTest::newRow("percent sign") << "%d %% off" << QStringList{"10"} << "10 % off";
-        QTest::newRow("missing value empty") << "%d and %d" << QStringList{"1"} << "1 and ";
-        QTest::newRow("no placeholder") << "plain" << QStringList{"1"} << "plain";
-        QTest::newRow("lone percent at end") << "100%" << QStringList{} << "100%";
-    }
-    void formatTemplate()
-    {
-        QFETCH(QString, pattern);
-        QFETCH(QStringList, values);
-        QTEST(FormatTemplate(pattern, values), "expected");
-    }
-
     void depositSum()
     {
         QStringList deposits(15, QStringLiteral("0"));

@@ -2,17 +2,18 @@
 // database: Czech order, first entries that come from the language file and never from
 // SQL, searches blind to letter case and diacritics, and hostile texts typed into every box.
 #include "fixture.h"
+#include "rentalsfixture.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/language.h"
 #include "app/leadingrowmodel.h"
+#include "app/searchcombo.h"
 #include "app/searchtext.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
-#include "rentals/searchcombo.h"
 #include "rentals/vypujcka.h"
 
 #include <QCheckBox>
@@ -31,7 +32,8 @@
 #include <memory>
 
 namespace {
-void exec(const QString &sql, std::initializer_list<QVariant> values = {})
+// A statement in the program's own transaction.
+void execAsProgram(const QString &sql, std::initializer_list<QVariant> values = {})
 {
     QSqlQuery query = PrepareQuery(sql);
     ExecQuery(query, values);
@@ -73,16 +75,10 @@ void typeText(QLineEdit *edit, const QString &text)
 }
 } // namespace
 
-class TestSeznamy : public QObject
+class TestSeznamy : public QObject, private TRentalsFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<TRecordingDialogs> dialogs;
-    std::unique_ptr<TDataModule_main> module;
-    std::unique_ptr<TDataModule_zakaznik> customers;
-    std::unique_ptr<TDataModule_zbozi> goods;
-    std::unique_ptr<TDataModule_vypujcka> rents;
     std::unique_ptr<Tfrm_vypujcka> form;
 
     void writeLanguageFile(const QString &manualCustomer, const QString &noGoods)
@@ -99,10 +95,10 @@ class TestSeznamy : public QObject
     void insertRows()
     {
         for (const char *table : {"TYPE_CUSTOMER", "TYPE_GOOD", "STATE_GOOD"})
-            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        exec(QStringLiteral("INSERT INTO TYPE_CUSTOMER (ID, TYP, SLEVA) VALUES (1, 'Běžný', 0)"));
-        exec(QStringLiteral("INSERT INTO TYPE_GOOD (ID, TYP) VALUES (1, 'Nářadí')"));
-        exec(QStringLiteral("INSERT INTO STATE_GOOD (ID, STAV) VALUES (1, 'OK')"));
+            execAsProgram(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        execAsProgram(QStringLiteral("INSERT INTO TYPE_CUSTOMER (ID, TYP, SLEVA) VALUES (1, 'Běžný', 0)"));
+        execAsProgram(QStringLiteral("INSERT INTO TYPE_GOOD (ID, TYP) VALUES (1, 'Nářadí')"));
+        execAsProgram(QStringLiteral("INSERT INTO STATE_GOOD (ID, STAV) VALUES (1, 'OK')"));
 
         // Names and companies are the same words in another order; company IDs and personal
         // numbers are digits.
@@ -110,16 +106,16 @@ class TestSeznamy : public QObject
                                                 "AKT_PUJC) VALUES (?, ?, ?, ?, ?, 1, 0)");
         const int n = czechNames.size();
         for (int i = 0; i < n; ++i)
-            exec(customer, {i + 1, czechNames[(i * 5) % n], czechNames[(i * 3 + 1) % n],
+            execAsProgram(customer, {i + 1, czechNames[(i * 5) % n], czechNames[(i * 3 + 1) % n],
                             QString::number(4000 + i), QStringLiteral("80%1/000").arg(i, 4, 10, QLatin1Char('0'))});
-        exec(customer, {quotedCustomer, QStringLiteral("Pat O'Neill"), QStringLiteral("\"Uvozovky\"; -- spol."),
+        execAsProgram(customer, {quotedCustomer, QStringLiteral("Pat O'Neill"), QStringLiteral("\"Uvozovky\"; -- spol."),
                         QStringLiteral("9'9"), QStringLiteral("")});
 
         // The second code holds a barcode.
         const QString item = QStringLiteral("INSERT INTO GOODS (ID, ID_TYP, ID_STAV, NAZEV, KOD1, KOD2) VALUES (?, 1, 1, ?, ?, ?)");
         const int m = czechGoods.size();
         for (int i = 0; i < m; ++i)
-            exec(item, {i + 1, czechGoods[(i * 4) % m], QStringLiteral("Č-%1").arg(i + 1), QStringLiteral("859400%1").arg(1000 + i)});
+            execAsProgram(item, {i + 1, czechGoods[(i * 4) % m], QStringLiteral("Č-%1").arg(i + 1), QStringLiteral("859400%1").arg(1000 + i)});
     }
 
     void open()
@@ -159,24 +155,15 @@ class TestSeznamy : public QObject
     QList<QComboBox *> searchBoxes() const
     {
         QList<QComboBox *> boxes = {form->comboJmeno, form->comboFirma, form->comboIco, form->comboRodneC};
-        for (const auto &s : form->Slot)
-            boxes << s.comboNazevZbozi << s.comboKod1Zbozi;
+        for (const auto *s : form->Slot)
+            boxes << s->comboNazevZbozi << s->comboKod1Zbozi;
         return boxes;
     }
 
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>();
-        dialogs = std::make_unique<TRecordingDialogs>();
-        module = std::make_unique<TDataModule_main>();
-        SetDataModule_main(module.get());
-        customers = std::make_unique<TDataModule_zakaznik>(*module);
-        SetDataModule_zakaznik(customers.get());
-        goods = std::make_unique<TDataModule_zbozi>(*module);
-        SetDataModule_zbozi(goods.get());
-        rents = std::make_unique<TDataModule_vypujcka>(*module);
-        SetDataModule_vypujcka(rents.get());
+        startModules();
         QVERIFY(ConnectAsProgram(*module));
         insertRows();
         module->RefreshData();
@@ -185,12 +172,7 @@ private slots:
     void cleanupTestCase()
     {
         form.reset();
-        rents.reset();
-        goods.reset();
-        customers.reset();
-        module.reset();
-        dialogs.reset();
-        env.reset();
+        stopModules();
     }
 
     void init()
@@ -277,18 +259,18 @@ private slots:
         QCOMPARE(form->comboJmeno->count(), czechNames.size() + 2);
         QCOMPARE(form->Zakaznik.ID, 0);
         QCOMPARE(form->Zakaznik.AKT_PUJC, -10);
-        for (const auto &s : form->Slot) {
-            QCOMPARE(s.comboNazevZbozi->itemText(0), text);
-            QCOMPARE(s.comboKod1Zbozi->itemText(0), text);
-            QCOMPARE(s.comboNazevZbozi->count(), czechGoods.size() + 1);
-            QCOMPARE(s.Zbozi.ID, 0);
+        for (const auto *s : form->Slot) {
+            QCOMPARE(s->comboNazevZbozi->itemText(0), text);
+            QCOMPARE(s->comboKod1Zbozi->itemText(0), text);
+            QCOMPARE(s->comboNazevZbozi->count(), czechGoods.size() + 1);
+            QCOMPARE(s->Zbozi.ID, 0);
         }
         // A reload keeps the entries and every row.
         module->RefreshData();
         QVERIFY(Settings.Database.Connected);
         QCOMPARE(form->comboJmeno->itemText(0), text);
-        QCOMPARE(form->Slot[14].comboKod1Zbozi->itemText(0), text);
-        QCOMPARE(form->Slot[14].comboKod1Zbozi->count(), czechGoods.size() + 1);
+        QCOMPARE(form->Slot[14]->comboKod1Zbozi->itemText(0), text);
+        QCOMPARE(form->Slot[14]->comboKod1Zbozi->count(), czechGoods.size() + 1);
     }
 
     // The first entry stands before a list that is still fetched as it is shown: rows
@@ -362,9 +344,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, expected);
         open();
-        for (auto &s : form->Slot) {
-            s.checkZbozi->setChecked(true);
-            form->checkZboziClick(int(&s - form->Slot.data()));
+        for (int n = 0; n < Tfrm_vypujcka::PocetSlotu; ++n) {
+            form->Slot[n]->checkZbozi->setChecked(true);
+            form->checkZboziClick(n);
         }
         auto *combo = form->findChild<QComboBox *>(list);
         auto *search = combo->findChild<TComboSearch *>();
@@ -415,7 +397,7 @@ private slots:
         QFETCH(int, companyHits);
         open();
         for (int n = 0; n < Tfrm_vypujcka::PocetSlotu; ++n) {
-            form->Slot[n].checkZbozi->setChecked(true);
+            form->Slot[n]->checkZbozi->setChecked(true);
             form->checkZboziClick(n);
         }
         const QString before = dataSnapshot();

@@ -13,9 +13,9 @@
 #include "app/globalres.h"
 #include "app/language.h"
 #include "app/localisation.h"
+#include "app/texttemplate.h"
 #include "data/datmod_my.h"
 #include "rentals/repSmlouva.h"
-#include "rentals/rentcalc.h"
 #include "rentals/repSmlouvaText.h"
 #include "rentals/tiskSmlouvy.h"
 

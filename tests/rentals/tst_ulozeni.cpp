@@ -3,6 +3,7 @@
 // workstations saving at the same moment.
 #include "faults.h"
 #include "fixture.h"
+#include "rentalsfixture.h"
 #include "hostile.h"
 #include "rentfields.h"
 
@@ -53,27 +54,11 @@ struct TLocaleScope
 };
 } // namespace
 
-class TestUlozeni : public QObject
+class TestUlozeni : public QObject, private TRentalsFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<TRecordingDialogs> dialogs;
-    std::unique_ptr<TDataModule_main> module;
-    std::unique_ptr<TDataModule_zakaznik> customers;
-    std::unique_ptr<TDataModule_zbozi> goods;
-    std::unique_ptr<TDataModule_vypujcka> rents;
     std::unique_ptr<Tfrm_vypujcka> form;
-
-    // Statements of the test run on a connection of their own, each committed at once, so
-    // they see and leave what another workstation would.
-    QSqlDatabase check() { return env->connection(QStringLiteral("check")); }
-
-    void exec(const QString &sql, const QVariantList &values = {}) { ExecChecked(check(), sql, values); }
-
-    QSqlRecord row(const QString &table, int id) { return RowOf(check(), table, id); }
-
-    int count(const QString &table) { return CountOf(check(), table); }
 
     // Every row of the tables a save may touch.
     QStringList dump()
@@ -189,7 +174,7 @@ class TestUlozeni : public QObject
         emit form->comboJmeno->activated(rowOf(form->comboJmeno->model(), TDataModule_zakaznik::colId, id));
     }
 
-    Tfrm_vypujcka::TSlot &slot(int n) { return form->Slot[n - 1]; }
+    Tfrm_vypujcka::TSlot &slot(int n) { return *form->Slot[n - 1]; }
 
     // Ticks slot n and chooses the item by name, as the operator does.
     void place(int n, int goodsId)
@@ -234,12 +219,6 @@ class TestUlozeni : public QObject
 
     bool saved() const { return form->result() == QDialog::Accepted; }
 
-    void verifyNothingShown()
-    {
-        QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
-        QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
-    }
-
     // A trigger that makes the rental's statement of `event` (INSERT, UPDATE or DELETE) fail.
     void failRentStatement(const QString &event)
     {
@@ -251,16 +230,7 @@ class TestUlozeni : public QObject
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        dialogs = std::make_unique<TRecordingDialogs>();
-        module = std::make_unique<TDataModule_main>();
-        SetDataModule_main(module.get());
-        customers = std::make_unique<TDataModule_zakaznik>(*module);
-        SetDataModule_zakaznik(customers.get());
-        goods = std::make_unique<TDataModule_zbozi>(*module);
-        SetDataModule_zbozi(goods.get());
-        rents = std::make_unique<TDataModule_vypujcka>(*module);
-        SetDataModule_vypujcka(rents.get());
+        startModules();
         LanguageString.STR_WRONG_AMOUNT = QStringLiteral("amount %s wrong");
         LanguageString.STR_AMOUNT_TOO_LARGE = QStringLiteral("amount %s above %s");
         LanguageString.STR_MISSING_TIME = QStringLiteral("no such time %s");
@@ -277,12 +247,7 @@ private slots:
     void cleanup()
     {
         form.reset();
-        rents.reset();
-        goods.reset();
-        customers.reset();
-        module.reset();
-        dialogs.reset();
-        env.reset();
+        stopModules();
     }
 
     // ------------------------------------------------------------ new rental
@@ -393,10 +358,10 @@ private slots:
         };
         window.skip = [&](QWidget *) {
             QList<QWidget *> skip = {form->editCislo, form->editZalohaCelk, form->editSleva, form->editTypZak};
-            for (const Tfrm_vypujcka::TSlot &s : form->Slot) {
-                skip << s.editCena1Zbozi << s.editCena2Zbozi << s.editCena3Zbozi << s.editZalohaZbozi;
-                if (&s != &form->Slot[0])
-                    skip << s.editPoznamkyZbozi;
+            for (const Tfrm_vypujcka::TSlot *s : form->Slot) {
+                skip << s->editCena1Zbozi << s->editCena2Zbozi << s->editCena3Zbozi << s->editZalohaZbozi;
+                if (s != form->Slot[0])
+                    skip << s->editPoznamkyZbozi;
             }
             for (QComboBox *combo : form->findChildren<QComboBox *>())
                 skip << combo;

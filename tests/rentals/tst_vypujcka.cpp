@@ -2,17 +2,18 @@
 // the goods slots, prices, deposit, period and the save preparation.
 #include "app/clock.h"
 #include "fixture.h"
+#include "rentalsfixture.h"
 #include "rentfields.h"
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
+#include "app/searchcombo.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
 #include "goods/imagepreview.h"
 #include "goods/zbozi.h"
-#include "rentals/searchcombo.h"
 #include "rentals/vypujcka.h"
 #include "settings/editText.h"
 #include "settings/nastaveni.h"
@@ -46,7 +47,8 @@ enum Customer { Novak = 1, Svoboda = 2, Dvorakova = 3, BezTypu = 4 };
 enum Goods { Kolo = 1, Helma = 2, Stan = 3, Varic = 4 };
 enum Rent { RentOut = 10, RentReturned = 11 };
 
-void exec(const QString &sql, std::initializer_list<QVariant> values = {})
+// A statement in the program's own transaction.
+void execAsProgram(const QString &sql, std::initializer_list<QVariant> values = {})
 {
     QSqlQuery query = PrepareQuery(sql);
     ExecQuery(query, values);
@@ -66,16 +68,10 @@ void typeText(QWidget *widget, const QString &text)
 }
 } // namespace
 
-class TestVypujcka : public QObject
+class TestVypujcka : public QObject, private TRentalsFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<TRecordingDialogs> dialogs;
-    std::unique_ptr<TDataModule_main> module;
-    std::unique_ptr<TDataModule_zakaznik> customers;
-    std::unique_ptr<TDataModule_zbozi> goods;
-    std::unique_ptr<TDataModule_vypujcka> rents;
     std::unique_ptr<Tfrm_vypujcka> form;
     // What the dialogs the form opened showed; each is answered at once (a note is
     // extended and accepted, a preview closed).
@@ -115,43 +111,43 @@ class TestVypujcka : public QObject
     {
         // The code lists of the test, in place of those a new database starts with.
         for (const char *table : {"TYPE_CUSTOMER", "TYPE_GOOD", "STATE_GOOD"})
-            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        exec(QStringLiteral("INSERT INTO TYPE_CUSTOMER (ID, TYP, SLEVA) VALUES (?, ?, ?)"), {1, QStringLiteral("Běžný"), 0});
-        exec(QStringLiteral("INSERT INTO TYPE_CUSTOMER (ID, TYP, SLEVA) VALUES (?, ?, ?)"), {2, QStringLiteral("Firemní"), 10});
+            execAsProgram(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        execAsProgram(QStringLiteral("INSERT INTO TYPE_CUSTOMER (ID, TYP, SLEVA) VALUES (?, ?, ?)"), {1, QStringLiteral("Běžný"), 0});
+        execAsProgram(QStringLiteral("INSERT INTO TYPE_CUSTOMER (ID, TYP, SLEVA) VALUES (?, ?, ?)"), {2, QStringLiteral("Firemní"), 10});
         const QString customer = QStringLiteral("INSERT INTO CUSTOMERS (ID, JMENO, FIRMA, ICO, RODNE_CIS, ID_TYP, SLEVA, "
                                                 "AKT_PUJC, POCET_PRONAJMU, VYDELANO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        exec(customer, {Novak, QStringLiteral("Jan Novák"), QStringLiteral(""), QStringLiteral("111"),
+        execAsProgram(customer, {Novak, QStringLiteral("Jan Novák"), QStringLiteral(""), QStringLiteral("111"),
                         QStringLiteral("800101/1234"), 1, 0, -1, 0, 0.0});
-        exec(customer, {Svoboda, QStringLiteral("Petr Svoboda"), QStringLiteral("Alfa s.r.o."), QStringLiteral("333"),
+        execAsProgram(customer, {Svoboda, QStringLiteral("Petr Svoboda"), QStringLiteral("Alfa s.r.o."), QStringLiteral("333"),
                         QStringLiteral(""), 2, 5, 0, 3, 1200.5});
-        exec(customer, {Dvorakova, QStringLiteral("Eva Dvořáková"), QStringLiteral("Beta a.s."), QStringLiteral("222"),
+        execAsProgram(customer, {Dvorakova, QStringLiteral("Eva Dvořáková"), QStringLiteral("Beta a.s."), QStringLiteral("222"),
                         QStringLiteral("855512/0001"), 1, 5, 2, 1, 10.0});
-        exec(customer, {BezTypu, QStringLiteral("Bez Typu"), QStringLiteral("Gama"), QStringLiteral("444"),
+        execAsProgram(customer, {BezTypu, QStringLiteral("Bez Typu"), QStringLiteral("Gama"), QStringLiteral("444"),
                         QStringLiteral(""), 0, 0, 0, 0, 0.0});
 
-        exec(QStringLiteral("INSERT INTO TYPE_GOOD (ID, TYP) VALUES (1, 'Kola')"));
-        exec(QStringLiteral("INSERT INTO STATE_GOOD (ID, STAV) VALUES (1, 'OK')"));
+        execAsProgram(QStringLiteral("INSERT INTO TYPE_GOOD (ID, TYP) VALUES (1, 'Kola')"));
+        execAsProgram(QStringLiteral("INSERT INTO STATE_GOOD (ID, STAV) VALUES (1, 'OK')"));
         const QString item = QStringLiteral("INSERT INTO GOODS (ID, ID_TYP, ID_STAV, NAZEV, KOD1, FOTO, CENA1, CENA2, "
                                             "CENA3, ZALOHA, PUJCENI, REZERVACE) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        exec(item, {Kolo, 1, QStringLiteral("Kolo horské"), QStringLiteral("K-01"), QStringLiteral(""), 100, 150, 400, 1000, 0, 0});
-        exec(item, {Helma, 1, QStringLiteral("Helma"), QStringLiteral(""), QStringLiteral(""), 20, 30, 90, 200, 1, 0});
-        exec(item, {Stan, 1, QStringLiteral("Stan"), QStringLiteral("S-07"), QStringLiteral("/nowhere/stan.jpg"), 50, 80, 250, 500, 0, 1});
-        exec(item, {Varic, 0, QStringLiteral("Vařič"), QStringLiteral("V-1"), QStringLiteral(""), 10, 20, 30, 300, 0, 0});
+        execAsProgram(item, {Kolo, 1, QStringLiteral("Kolo horské"), QStringLiteral("K-01"), QStringLiteral(""), 100, 150, 400, 1000, 0, 0});
+        execAsProgram(item, {Helma, 1, QStringLiteral("Helma"), QStringLiteral(""), QStringLiteral(""), 20, 30, 90, 200, 1, 0});
+        execAsProgram(item, {Stan, 1, QStringLiteral("Stan"), QStringLiteral("S-07"), QStringLiteral("/nowhere/stan.jpg"), 50, 80, 250, 500, 0, 1});
+        execAsProgram(item, {Varic, 0, QStringLiteral("Vařič"), QStringLiteral("V-1"), QStringLiteral(""), 10, 20, 30, 300, 0, 0});
 
         const QString slot = QStringLiteral("INSERT INTO RENT_GOOD (ID, ID_ZBOZI, CENA1, CENA2, CENA3, ZALOHA, POZNAMKA) "
                                             "VALUES (?, ?, ?, ?, ?, ?, ?)");
-        exec(slot, {100, Kolo, 90, 140, 390, 900, QStringLiteral("bez zvonku")});
-        exec(slot, {101, Stan, 45, 75, 240, 450, QStringLiteral("")});
-        exec(slot, {102, Varic, 11, 21, 31, 310, QStringLiteral("plyn vlastní")});
+        execAsProgram(slot, {100, Kolo, 90, 140, 390, 900, QStringLiteral("bez zvonku")});
+        execAsProgram(slot, {101, Stan, 45, 75, 240, 450, QStringLiteral("")});
+        execAsProgram(slot, {102, Varic, 11, 21, 31, 310, QStringLiteral("plyn vlastní")});
         // Out now: register customer, goods in slots 1 and 5.
-        exec(QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, PUJC_OD, PUJC_DO, SLEVA, CENA_CELK, ZALOHA_CELK, "
+        execAsProgram(QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, PUJC_OD, PUJC_DO, SLEVA, CENA_CELK, ZALOHA_CELK, "
                             "ID_ZAK, ZAS_JMENO, ZAS_RODNEC, ZAS_CISLOOP, ZAS_VYSTAVOP, ZAS_DENVYDANIOP, ID_ZBOZI1, ID_ZBOZI5) "
                             "VALUES (?, 7, 1, ?, ?, 5, 1500.5, 1350, ?, 'Karel Zástupce', '700101/0000', 'OP123', "
                             "'MÚ Brno', ?, 100, 101)"),
              {RentOut, QDateTime(rentFrom, QTime(14, 37)), QDateTime(rentFrom.addDays(2), QTime(9, 0)), Dvorakova,
               QDateTime(QDate(2020, 2, 3), QTime())});
         // Returned: one-off customer, the item of slot 1 is not in the goods list (no type).
-        exec(QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, PUJC_OD, PUJC_DO, SLEVA, CENA_CELK, ZALOHA_CELK, "
+        execAsProgram(QStringLiteral("INSERT INTO RENT (ID, EVID_CISLO, STAV_PUJC, PUJC_OD, PUJC_DO, SLEVA, CENA_CELK, ZALOHA_CELK, "
                             "ID_ZAK, ZAK_JMENO, ZAK_FIRMA, ZAK_ICO, ZAK_DIC, ZAK_CISLOOP, ZAK_VYSTAVOP, ZAK_RODNEC, "
                             "ZAK_FULICE, ZAK_FCISLO, ZAK_FMESTO, ZAK_FPSC, ZAK_TEL, ZAK_OSTATNI, ZAK_DENVYDANIOP, ID_ZBOZI1) "
                             "VALUES (?, 12, 0, ?, ?, 0, 300, 310, 0, 'Olga Jednorázová', 'Delta', '555', 'CZ555', 'OP9', "
@@ -173,7 +169,7 @@ class TestVypujcka : public QObject
     // The row of every slot's goods lists that holds this item.
     int goodsRow(int id) const
     {
-        QAbstractItemModel *model = form->Slot[0].comboNazevZbozi->model();
+        QAbstractItemModel *model = form->Slot[0]->comboNazevZbozi->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, TDataModule_zbozi::colId).data().toInt() == id)
                 return row;
@@ -187,7 +183,7 @@ class TestVypujcka : public QObject
         form->FormActivate();
     }
 
-    Tfrm_vypujcka::TSlot &slot(int n) { return form->Slot[n - 1]; }
+    Tfrm_vypujcka::TSlot &slot(int n) { return *form->Slot[n - 1]; }
 
     // Ticks slot n and chooses the item by name, as the operator does.
     void placeByName(int n, int goodsId)
@@ -200,16 +196,7 @@ class TestVypujcka : public QObject
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>();
-        dialogs = std::make_unique<TRecordingDialogs>();
-        module = std::make_unique<TDataModule_main>();
-        SetDataModule_main(module.get());
-        customers = std::make_unique<TDataModule_zakaznik>(*module);
-        SetDataModule_zakaznik(customers.get());
-        goods = std::make_unique<TDataModule_zbozi>(*module);
-        SetDataModule_zbozi(goods.get());
-        rents = std::make_unique<TDataModule_vypujcka>(*module);
-        SetDataModule_vypujcka(rents.get());
+        startModules();
         QVERIFY(ConnectAsProgram(*module));
         insertRows();
         module->RefreshData();
@@ -219,12 +206,7 @@ private slots:
     void cleanupTestCase()
     {
         form.reset();
-        rents.reset();
-        goods.reset();
-        customers.reset();
-        module.reset();
-        dialogs.reset();
-        env.reset();
+        stopModules();
     }
 
     void init()
@@ -290,12 +272,12 @@ private slots:
         QCOMPARE(form->PageControlMain->currentIndex(), 2);
 
         // Empty slots; the one-off entry chosen in enabled lists; both customer pages.
-        for (const auto &s : form->Slot) {
-            QVERIFY(!s.checkZbozi->isChecked());
-            QVERIFY(s.checkZbozi->isEnabled());
-            QVERIFY(!s.comboNazevZbozi->isEnabled());
-            QCOMPARE(s.comboNazevZbozi->currentText(), TDataModule_zbozi::ZadneZbozi());
-            QCOMPARE(s.editZalohaZbozi->text(), QStringLiteral("0"));
+        for (const auto *s : form->Slot) {
+            QVERIFY(!s->checkZbozi->isChecked());
+            QVERIFY(s->checkZbozi->isEnabled());
+            QVERIFY(!s->comboNazevZbozi->isEnabled());
+            QCOMPARE(s->comboNazevZbozi->currentText(), TDataModule_zbozi::ZadneZbozi());
+            QCOMPARE(s->editZalohaZbozi->text(), QStringLiteral("0"));
         }
         QCOMPARE(form->PageControlZak->currentIndex(), 0);
         QVERIFY(form->PageControlZak->isTabVisible(0) && form->PageControlZak->isTabVisible(1));
@@ -324,10 +306,10 @@ private slots:
         QVERIFY(form->editCislo->isEnabled());
         QCOMPARE(form->comboStav->currentIndex(), 0);
         QCOMPARE(form->editCislo->text(), QStringLiteral("13"));
-        for (const auto &s : form->Slot) {
-            QVERIFY(!s.checkZbozi->isChecked());
-            QVERIFY(s.checkZbozi->isEnabled());
-            QCOMPARE(s.editPoznamkyZbozi->text(), QString());
+        for (const auto *s : form->Slot) {
+            QVERIFY(!s->checkZbozi->isChecked());
+            QVERIFY(s->checkZbozi->isEnabled());
+            QCOMPARE(s->editPoznamkyZbozi->text(), QString());
         }
     }
 
@@ -569,10 +551,10 @@ private slots:
         Settings.Tariffs.Name2 = names[1];
         Settings.Tariffs.Name3 = names[2];
         open(QStringLiteral("VYPUJC"));
-        for (const auto &s : form->Slot) {
-            QCOMPARE(s.lblCena1->text(), captions[0]);
-            QCOMPARE(s.lblCena2->text(), captions[1]);
-            QCOMPARE(s.lblCena3->text(), captions[2]);
+        for (const auto *s : form->Slot) {
+            QCOMPARE(s->lblCena1->text(), captions[0]);
+            QCOMPARE(s->lblCena2->text(), captions[1]);
+            QCOMPARE(s->lblCena3->text(), captions[2]);
         }
     }
 

@@ -2,6 +2,7 @@
 // automatic login, the login check of editing windows and the administrator dialog.
 #include "fixture.h"
 
+#include "app/changeright.h"
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/passwordhash.h"

@@ -874,7 +874,7 @@ void TBench::MeasureSave()
         if (customer)
             m_editor->NastavZakaznika(*customer);
         for (int n = 0; n < 15; ++n) {
-            Tfrm_vypujcka::TSlot &slot = m_editor->Slot[size_t(n)];
+            Tfrm_vypujcka::TSlot &slot = *m_editor->Slot[size_t(n)];
             slot.checkZbozi->setChecked(true);
             m_editor->checkZboziClick(n);
             const QList<TZbozi> found = DataModule_zbozi().HledejZbozi(TDataModule_zbozi::TPole::Kod1,

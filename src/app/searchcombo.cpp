@@ -1,4 +1,4 @@
-#include "rentals/searchcombo.h"
+#include "app/searchcombo.h"
 #include "app/datamod_main.h"
 
 #include <QAbstractItemView>
