@@ -7,6 +7,7 @@
 #include "app/globalres.h"
 #include "app/passwordhash.h"
 #include "data/datmod_user.h"
+#include "rentals/rentcalc.h"
 #include "users/login.h"
 
 #include <QCheckBox>
@@ -203,8 +204,9 @@ void Tfrm_firstStart::btnLaterClick()
     if (id == PagePassword)
         return;
     fillFields();
-    m_later.insert(id);
     next();
+    // After going on: going on normally counts a step as done.
+    m_later.insert(id);
 }
 
 bool Tfrm_firstStart::validateCurrentPage()
