@@ -26,20 +26,25 @@ add_custom_target(lormen_package_docs ALL DEPENDS ${PKG_COMPRESSED})
 install(FILES ${PKG_OUT}/lormen.1.gz ${PKG_OUT}/lormen-sendbug.1.gz ${PKG_OUT}/lormen-updater.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PKG}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PKG_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog.Debian.gz)
+install(FILES ${PKG_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# CPack strips the targets it installs; the helpers, installed under other names, here.
+install(CODE "foreach(helper lormen-sendbug lormen-updater)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${helper}\")
+endforeach()")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lormen)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lormen")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rental shop management")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "rental shop management
- Lormen keeps the goods register, the customer register, rentals with up to
- fifteen goods, reservations, invoices with VAT, printed contracts, users and
- statistics for shops that rent out tools, vehicles or any other goods.
- .
- Several workstations share one Firebird database and follow each other's
- changes as they happen; a single computer works on an embedded database.")
+# The extended description (CPack puts the summary above it and indents it).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Lormen keeps the goods register, the customer register, rentals with up to
+fifteen goods, reservations, invoices with VAT, printed contracts, users and
+statistics for shops that rent out tools, vehicles or any other goods.
+
+Several workstations share one Firebird database and follow each other's
+changes as they happen; a single computer works on an embedded database.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lormen developers <dev@lormen.example>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://lormen.example/")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
