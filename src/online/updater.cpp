@@ -637,7 +637,8 @@ void Tfrm_updater::runJobs()
             Report(STR_UPD_RECOMMEND);
             if (SystemPackage) {
                 const QString package = PackageFileName(*ParseVersion(check.ServerVersion));
-                if (Dialogs().Ask(FormatTemplate(STR_UPD_PACKAGE, {check.ServerVersion.trimmed(), package, package}), STR_UPD_AVAIL))
+                const QString offer = FormatTemplate(STR_UPD_PACKAGE, {check.ServerVersion.trimmed(), package, package});
+                if (Dialogs().Ask(offer, STR_UPD_AVAIL))
                     Dialogs().OpenUrl(url(package));
             } else if (Dialogs().Ask(STR_UPD_INST, STR_UPD_AVAIL)) {
                 Updater(check.ServerVersion);
