@@ -8,6 +8,10 @@ PACKAGES=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-ibase libfbclient2
   qt6-image-formats-plugins qt6-translations-l10n xvfb xauth poppler-utils fonts-dejavu-core unzip zip
   libqrencode-dev zbar-tools faketime tzdata xdg-utils libxml2-utils libssl-dev libzip-dev)
 
+# What scripts/package needs besides: CPack's DEB step (dpkg-shlibdeps, file), the checks of
+# the desktop entry and the AppStream metadata, and lintian.
+PACKAGE_TOOLS=(dpkg-dev file desktop-file-utils appstream lintian)
+
 install_missing() {
   local missing=()
   for p in "${PACKAGES[@]}"; do

@@ -136,6 +136,11 @@ void TDialogs::OpenUrl(const QString &address)
     QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
 
+int TDialogs::RunDialog(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
 TDialogs &Dialogs()
 {
     return *current;

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+class QDialog;
 class QHBoxLayout;
 class QWidget;
 
@@ -40,6 +41,8 @@ public:
     virtual qint64 StartDetached(const QString &program, const QStringList &arguments);
     // Hands an address or document to the system to open.
     virtual void OpenUrl(const QString &address);
+    // Runs a window of several steps (the first start's set-up) modally; returns its result.
+    virtual int RunDialog(QDialog &dialog);
 };
 
 // The dialogs in use; never null.

@@ -42,9 +42,9 @@ void AppException(const QString &message)
     if (Settings.SendBugReport
         && Dialogs().Ask(LanguageString.STR_SENDBUG_TEXT, LanguageString.STR_SENDBUG_CAPT)) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const QString helper = ProgramFile(QStringLiteral("sendbug"));
+        const QString helper = HelperProgram(QStringLiteral("sendbug"));
         if (QFile::exists(helper))
-            Dialogs().StartDetached(helper, {});
+            Dialogs().StartDetached(helper, {ProgramFile(QStringLiteral("bug.log"))});
         QGuiApplication::restoreOverrideCursor();
     }
     QCoreApplication::exit(1);

@@ -99,7 +99,7 @@ bool CommitWork()
 
 void WriteSettings()
 {
-    WriteSettingsFile(Settings, ProgramFile(QStringLiteral("settings.ini")));
+    WriteSettingsFile(Settings, SettingsFilePath());
 }
 
 void ClearInputs(const QList<QWidget *> &controls)

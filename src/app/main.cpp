@@ -421,7 +421,7 @@ void TTarnovka::ShowTitle()
 
 void TTarnovka::LoadSettings()
 {
-    ReadSettingsFile(Settings, ProgramFile(QStringLiteral("settings.ini")));
+    ReadSettingsFile(Settings, SettingsFilePath());
     // Starting with the system is what the system's autostart entry says: the settings dialog's
     // box and the stored value follow it (an entry never made or removed elsewhere is off).
     Settings.AutoRun = QFileInfo::exists(AutostartFile());
@@ -471,7 +471,7 @@ void TTarnovka::SaveSettings()
     }
     if (panelEvents)
         Settings.EventsPanel.Visible = mnuWindowsViewEvents->isChecked();
-    TIniFile ini(ProgramFile(QStringLiteral("settings.ini")));
+    TIniFile ini(SettingsFilePath());
     SaveSettingsFile(Settings, ini);
     for (TFloatingPanel *panel : {panelRents, panelGoods, panelCustomers})
         if (panel)

@@ -149,3 +149,14 @@ int HashClearPasswords(const QSqlDatabase &connection)
         }
     }
 }
+
+TNewPasswordFault NewPasswordFault(const QString &password, const QString &again)
+{
+    if (password != again)
+        return TNewPasswordFault::Different;
+    if (password == InitialPassword)
+        return TNewPasswordFault::Initial;
+    if (password.size() < PasswordMinLength)
+        return TNewPasswordFault::Short;
+    return TNewPasswordFault::None;
+}

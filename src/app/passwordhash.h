@@ -18,6 +18,11 @@ constexpr int PasswordMaxLength = 64;
 inline const QString InitialPassword = QStringLiteral("admin");
 constexpr int PasswordMinLength = 8;
 
+// Why a new password typed twice is refused: the two differ, it is the initial password, or
+// it is shorter than PasswordMinLength (checked in that order); None when it may be stored.
+enum class TNewPasswordFault { None, Different, Initial, Short };
+TNewPasswordFault NewPasswordFault(const QString &password, const QString &again);
+
 // The stored text for `password` with a new random salt. An empty password is a password too.
 QString HashPassword(const QString &password, int iterations = PasswordHashIterations);
 

@@ -36,7 +36,7 @@ TParamsColumn::TParamsColumn()
 
 QString SettingsFilePath()
 {
-    return ProgramFile(QStringLiteral("settings.ini"));
+    return ProgramConfigDir() + QStringLiteral("settings.ini");
 }
 
 QString RoundOnText(double value)

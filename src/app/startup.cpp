@@ -36,6 +36,7 @@
 #include "rentals/repSmlouvaText.h"
 #include "rentals/tiskSmlouvy.h"
 #include "rentals/vypujcky.h"
+#include "settings/firstStart.h"
 #include "settings/my.h"
 
 #include <QCoreApplication>
@@ -124,7 +125,7 @@ void TProgram::Create()
 
     // Invoicing: the book, the invoice window and the two printed documents.
     auto *frmKnihaFakt = new Tfrm_knihaFakt;
-    frmKnihaFakt->ReadSettings(TIniFile(ProgramFile(QStringLiteral("settings.ini"))));
+    frmKnihaFakt->ReadSettings(TIniFile(SettingsFilePath()));
     auto *frmVystavFakt = new Tfrm_vystavFakt(Tarnovka);
     m_reportFaktura = std::make_unique<Treport_faktura>();
     m_reportPrehled = std::make_unique<Treport_prehledFakt>();
@@ -216,6 +217,11 @@ bool TProgram::Start(int minimumMs)
             QThread::msleep(10);
         }
         Screen.reset();
+        // A new database: the shop's set-up before the main window.
+        if (Settings.Database.Connected)
+            RunFirstStart(*DataModuleMain, *DataModuleUser);
+        if (TerminationRequested())
+            return false;
         Tarnovka->show();
     } else {
         Tarnovka->HideApplication();

@@ -33,7 +33,8 @@ public:
     // Shows the start-up picture (normal start), creates every window and data module and
     // loads their texts.
     void Create();
-    // Connects, keeps the picture up for at least `minimumMs`, or hides in the tray.
+    // Connects, keeps the picture up for at least `minimumMs`, or hides in the tray. A normal
+    // start on a new database runs the shop's set-up before the main window shows.
     // Returns false when the application was told to end meanwhile.
     bool Start(int minimumMs = 4000);
 

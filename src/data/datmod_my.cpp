@@ -94,7 +94,18 @@ TLessor TDataModule_my::ReadLessor() const
     return ReadLessorRow(db());
 }
 
-void TDataModule_my::UpdateLessor(const TLessor &lessor)
+bool IsLessorUnset(const TLessor &l)
+{
+    if (!l.NAZEV.trimmed().isEmpty() && l.NAZEV != NewDatabaseLessorName)
+        return false;
+    for (const QString *detail : {&l.JMENO, &l.ULICE, &l.CISLO, &l.MESTO, &l.PSC, &l.ICO, &l.DIC, &l.TEL1, &l.TEL2,
+                                  &l.TEL3, &l.EMAIL, &l.WEB, &l.UCET_CISLO[0], &l.UCET_CISLO[1], &l.UCET_CISLO[2]})
+        if (!detail->trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+void TDataModule_my::UpdateLessor(const TLessor &lessor, const std::function<void(const QSqlDatabase &)> &alsoWrite)
 {
     QStringList assignments, columns, marks;
     for (const char *column : lessorColumns) {
@@ -117,6 +128,8 @@ void TDataModule_my::UpdateLessor(const TLessor &lessor)
                                   .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                           values);
             }
+            if (alsoWrite)
+                alsoWrite(db);
             work.Commit();
             return;
         } catch (const EWriteConflict &conflict) {

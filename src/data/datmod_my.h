@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // The lessor's row (LORMEN ID 1).
@@ -59,6 +60,12 @@ struct TRentContract
     QDateTime DateTime(const char *column) const; // invalid for NULL
 };
 
+// The name a new database gives the lessor (db/schema.sql).
+inline const QString NewDatabaseLessorName = QStringLiteral("Moje půjčovna");
+// True while the lessor's row holds nothing the shop typed: every detail is empty but the
+// name a new database gives (or none) and the country.
+bool IsLessorUnset(const TLessor &lessor);
+
 // Reads the lessor's row on a connection (an empty lessor when the row is missing).
 TLessor ReadLessorRow(const QSqlDatabase &db);
 
@@ -72,8 +79,9 @@ public:
 
     TLessor ReadLessor() const;
     // Writes the lessor's row in one statement and commits (the row is made when it is
-    // missing). Throws EDatabaseError with the readable text; nothing is written then.
-    void UpdateLessor(const TLessor &lessor);
+    // missing); `alsoWrite`, when given, writes more in the same transaction. Throws
+    // EDatabaseError with the readable text; nothing is written then.
+    void UpdateLessor(const TLessor &lessor, const std::function<void(const QSqlDatabase &)> &alsoWrite = {});
 
     // Every template in ID order.
     QList<TTextSmlouv> TextContracts() const;

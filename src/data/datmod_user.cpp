@@ -174,9 +174,12 @@ int TDataModule_user::CreateUser(const QString &name, const QString &password)
 bool TDataModule_user::SetPassword(int id, const QString &password)
 {
     const QString hash = HashPassword(password);
-    return WriteInTurn(m_main, WriteTurnWaitSeconds, [&] {
-        return ExecWrite(m_main.IBDatabase1(), QStringLiteral("UPDATE USERS SET HESLO = ? WHERE ID = ?"), {hash, id}) > 0;
-    });
+    return WriteInTurn(m_main, WriteTurnWaitSeconds, [&] { return WritePasswordHash(m_main.IBDatabase1(), id, hash) > 0; });
+}
+
+int WritePasswordHash(const QSqlDatabase &db, int id, const QString &hash)
+{
+    return ExecWrite(db, QStringLiteral("UPDATE USERS SET HESLO = ? WHERE ID = ?"), {hash, id});
 }
 
 TDataModule_user::TDeleteResult TDataModule_user::DeleteUser(int id)

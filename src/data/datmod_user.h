@@ -86,6 +86,10 @@ private:
     QSqlQueryModel m_IBQUsers;
 };
 
+// Stores `hash` (HashPassword's text) as user `id`'s password on `db`, inside the caller's
+// transaction; returns the rows changed (0: no such user). Throws EDatabaseError.
+int WritePasswordHash(const QSqlDatabase &db, int id, const QString &hash);
+
 // The program's users module (created at start).
 TDataModule_user &DataModule_user();
 bool HasDataModule_user();

@@ -66,6 +66,11 @@ bool IsNewerVersion(const TVersion &installed, const TVersion &server)
     return installed.Major < server.Major || (installed.Major == server.Major && installed.Minor < server.Minor);
 }
 
+QString PackageFileName(const TVersion &version)
+{
+    return QStringLiteral("lormen_%1.%2_amd64.deb").arg(version.Major).arg(version.Minor);
+}
+
 bool IsSafeServerName(const QString &name, QString *reason)
 {
     if (name.isEmpty())

@@ -32,6 +32,9 @@ struct TVersion
 std::optional<TVersion> ParseVersion(const QString &text);
 // Whether the server's version is newer than the installed one (1.9 < 1.10, 2.0 > 1.99).
 bool IsNewerVersion(const TVersion &installed, const TVersion &server);
+// The Debian package of a version under "/update/" ("lormen_1.1_amd64.deb"): what a program
+// the system's packages installed offers instead of replacing its own files.
+QString PackageFileName(const TVersion &version);
 
 // Whether a name from the server may name a file in one of the program's folders or a path on
 // the server: a plain file name of letters, digits, blanks inside and "._-+()" only, no folder

@@ -89,6 +89,7 @@ Tfrm_updater::Tfrm_updater(QWidget *parent)
     if (!QFileInfo::exists(ReplacerPath))
         ReplacerPath = QCoreApplication::applicationDirPath() + QStringLiteral("/updater");
     EndApplication = [] { QCoreApplication::exit(0); };
+    SystemPackage = IsInstalledProgram();
 
     tmrUpdater = new QTimer(this);
     tmrUpdater->setSingleShot(true);
@@ -114,6 +115,7 @@ void Tfrm_updater::Jazyk(const QString &languageFile)
     STR_UPD_RECOMMEND = text("STR_UPD_RECOMMEND");
     STR_UPD_INST = text("STR_UPD_INST");
     STR_UPD_AVAIL = text("STR_UPD_AVAIL");
+    STR_UPD_PACKAGE = text("STR_UPD_PACKAGE");
     STR_UPD_NOTNEED = text("STR_UPD_NOTNEED");
     STR_CONNECT_ERR = text("STR_CONNECT_ERR");
     STR_CONNECTING = text("STR_CONNECTING");
@@ -426,6 +428,9 @@ void Tfrm_updater::DownloadNewMessages(int serverCount)
 
 void Tfrm_updater::Updater(const QString &serverVersion)
 {
+    // The system's packages own an installed program's files.
+    if (SystemPackage)
+        return;
     // Nothing of an earlier update stays: every file in "update/" is one checked now.
     const QString folder = UpdateFolder();
     if (!EmptyFolder(folder)) {
@@ -630,8 +635,14 @@ void Tfrm_updater::runJobs()
     if (CheckVersion && !m_cancelled && check.Reached && !m_connectErrorShown) {
         if (check.Newer) {
             Report(STR_UPD_RECOMMEND);
-            if (Dialogs().Ask(STR_UPD_INST, STR_UPD_AVAIL))
+            if (SystemPackage) {
+                const QString package = PackageFileName(*ParseVersion(check.ServerVersion));
+                const QString offer = FormatTemplate(STR_UPD_PACKAGE, {check.ServerVersion.trimmed(), package, package});
+                if (Dialogs().Ask(offer, STR_UPD_AVAIL))
+                    Dialogs().OpenUrl(url(package));
+            } else if (Dialogs().Ask(STR_UPD_INST, STR_UPD_AVAIL)) {
                 Updater(check.ServerVersion);
+            }
         } else {
             Report(STR_UPD_NOTNEED);
             Dialogs().ShowText(STR_UPD_NOTNEED);

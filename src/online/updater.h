@@ -55,6 +55,10 @@ public:
     QString ProgramPath;
     qint64 ProgramPid = 0;
     QString ReplacerPath;
+    // The program the system's packages installed (IsInstalledProgram): a newer version is
+    // offered as its package, opened in the web browser for the user to install, and no file
+    // of the program is ever replaced.
+    bool SystemPackage = false;
     // Opens the messages window (modally).
     std::function<void()> ShowMessages;
     // Ends the program after the replacer started; EndRequested tells whoever opened the window.
@@ -111,6 +115,7 @@ public:
         STR_UPD_CANCELLED, STR_UPD_UNZIP_FAILED, STR_UPD_NOPROGRAM, STR_UPD_REPLACER_FAILED;
     QString STR_UPD_UNSIGNED, STR_UPD_BADSIGNATURE, STR_UPD_SIZE, STR_UPD_LISTVERSION, STR_UPD_INSECURE,
         STR_UPD_HTTP, STR_UPD_REDIRECT, STR_UPD_TIMEOUT, STR_UPD_UNPACK_UNSAFE, STR_UPD_UNPACK_TOOLARGE;
+    QString STR_UPD_PACKAGE;
 
 protected:
     void reject() override;

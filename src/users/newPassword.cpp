@@ -92,15 +92,11 @@ void Tfrm_newPassword::FormShow()
 void Tfrm_newPassword::btnOkClick()
 {
     const QString password = editNewPass->text();
-    QString refusal;
-    if (password != editNewPassConfirm->text())
-        refusal = STR_PASS_DIFERENT;
-    else if (password == InitialPassword)
-        refusal = STR_PASS_INITIAL;
-    else if (password.size() < PasswordMinLength)
-        refusal = STR_PASS_SHORT;
-    if (!refusal.isEmpty()) {
-        Dialogs().ShowText(refusal);
+    const TNewPasswordFault fault = NewPasswordFault(password, editNewPassConfirm->text());
+    if (fault != TNewPasswordFault::None) {
+        Dialogs().ShowText(fault == TNewPasswordFault::Different ? STR_PASS_DIFERENT
+                           : fault == TNewPasswordFault::Initial ? STR_PASS_INITIAL
+                                                                 : STR_PASS_SHORT);
         editNewPass->setFocus();
         return;
     }

@@ -126,7 +126,8 @@ private slots:
         QCOMPARE(dialogs->questions, QStringList{QStringLiteral("Send a report?")});
         QCOMPARE(dialogs->started.size(), started ? 1 : 0);
         if (started)
-            QCOMPARE(dialogs->started[0], QStringList{env->home() + QStringLiteral("sendbug")});
+            QCOMPARE(dialogs->started[0],
+                     (QStringList{env->home() + QStringLiteral("sendbug"), env->home() + QStringLiteral("bug.log")}));
         QVERIFY(logText().contains(QStringLiteral("\tunexpected")));
     }
 

@@ -288,6 +288,37 @@ private slots:
         QVERIFY(dialogs->started.isEmpty());
     }
 
+    // The program the system's packages installed offers the new version's package for the web
+    // browser to fetch; it writes nothing of the update, replaces nothing and starts no
+    // replacer, and an update asked of it directly does nothing either.
+    void installedProgramOffersThePackage_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("open the download") << true;
+        QTest::newRow("not now") << false;
+    }
+    void installedProgramOffersThePackage()
+    {
+        QFETCH(bool, answer);
+        prepare();
+        writeFile(env->home() + "lormen", "old program");
+        publish("1.10", {{"lormen", "new program"}});
+        dialogs->answers = {answer};
+        auto window = updater(true, false);
+        QVERIFY(!window->SystemPackage); // a test program is no installed one
+        window->SystemPackage = true;
+        window->tmrUpdaterTimer();
+        const QString package = QStringLiteral("lormen_1.10_amd64.deb");
+        QCOMPARE(dialogs->questions, QStringList{FormatTemplate(window->STR_UPD_PACKAGE, {"1.10", package, package})});
+        QCOMPARE(dialogs->opened, answer ? QStringList{server->address() + "update/" + package} : QStringList{});
+        window->Updater("1.10");
+        QCOMPARE(readFile(env->home() + "lormen"), QByteArray("old program"));
+        QVERIFY(!QFileInfo::exists(UpdateFolder() + "/filelist.txt"));
+        QVERIFY(dialogs->started.isEmpty());
+        QVERIFY(!window->EndRequested);
+        QCOMPARE(Settings.Version, QString("1.0"));
+    }
+
     // A full update: the archive unpacked, the version stored, the replacer started; it waits
     // for the program, swaps the file keeping a backup, and starts the new one. What an earlier
     // update left in "update/" is gone first, a link there included, which is not written through.

@@ -185,6 +185,12 @@ public:
     }
 
     void OpenUrl(const QString &address) override { opened << address; }
+    // Recorded by object name, and closed at once unless `runDialog` answers it.
+    int RunDialog(QDialog &dialog) override
+    {
+        dialogsRun << dialog.objectName();
+        return runDialog ? runDialog(dialog) : int(QDialog::Rejected);
+    }
 
     QStringList texts, errors, errorDetails, questions, fileNames, fileFilters, folderNames, opened, proposals;
     QList<int> filterChoices;
@@ -196,6 +202,8 @@ public:
     QList<QStringList> choiceButtons;
     QList<QStringList> started;
     bool startForReal = false;
+    QStringList dialogsRun;
+    std::function<int(QDialog &)> runDialog;
 };
 
 // Writes a picture of one colour (a logo, a background) to `path`; returns the path.

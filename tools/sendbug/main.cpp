@@ -1,4 +1,5 @@
-// Bug report helper: opens the user's mail program with the end of bug.log.
+// Bug report helper: opens the user's mail program with the end of the error log named as
+// the argument (the program passes its bug.log), else bug.log in LORMEN_HOME or beside it.
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
@@ -10,7 +11,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QByteArray home = qgetenv("LORMEN_HOME");
     const QString dir = home.isEmpty() ? QGuiApplication::applicationDirPath() : QString::fromLocal8Bit(home);
-    QFile log(dir + QStringLiteral("/bug.log"));
+    const QStringList arguments = QGuiApplication::arguments();
+    QFile log(arguments.size() > 1 ? arguments.at(1) : dir + QStringLiteral("/bug.log"));
     QString tail;
     if (log.open(QIODevice::ReadOnly)) {
         const qint64 size = log.size();
