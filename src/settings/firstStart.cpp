@@ -7,7 +7,7 @@
 #include "app/globalres.h"
 #include "app/passwordhash.h"
 #include "data/datmod_user.h"
-#include "rentals/rentcalc.h"
+#include "app/texttemplate.h"
 #include "users/login.h"
 
 #include <QCheckBox>

@@ -377,7 +377,7 @@ private slots:
             return query.record();
         };
         window.columns = [&](QWidget *) {
-            QHash<QWidget *, QString> columns = {{form->Slot[0].editPoznamkyZbozi, QStringLiteral("SLOT_NOTE")}};
+            QHash<QWidget *, QString> columns = {{form->Slot[0]->editPoznamkyZbozi, QStringLiteral("SLOT_NOTE")}};
             for (const auto &[edit, column] : RentTextFieldColumns(*form))
                 columns.insert(edit, column);
             return columns;
