@@ -1,7 +1,7 @@
 #include "app/dialogs.h"
 #include "app/errorlog.h"
 #include "app/paths.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "app/termination.h"
 
 #include <unistd.h>

@@ -12,9 +12,9 @@
 #include "app/inifile.h"
 #include "app/language.h"
 #include "app/localisation.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "app/settings.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "data/datmod_user.h"
 
 #include <QCheckBox>

@@ -10,9 +10,9 @@
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "app/pagedmodel.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "customers/customers.h"
 #include "customers/panelZakaznici.h"
 #include "data/goodslist.h"

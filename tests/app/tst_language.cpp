@@ -6,7 +6,7 @@
 #include "app/inifile.h"
 #include "app/language.h"
 #include "app/localisation.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "customers/zakaznik.h"
 #include "customers/customers.h"
 #include "customers/edittypyzak.h"

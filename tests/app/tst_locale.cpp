@@ -6,7 +6,7 @@
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/paths.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "app/globalres.h"
 #include "app/paths.h"
 #include "app/settings.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,8 +7,8 @@
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
-#include "app/main.h"
-#include "app/startup.h"
+#include "shell/main.h"
+#include "shell/startup.h"
 #include "app/inifile.h"
 #include "data/datm_zakaznik.h"
 #include "data/rentlist.h"

@@ -5,8 +5,8 @@
 #include "fixture.h"
 
 #include "app/globalres.h"
-#include "app/main.h"
-#include "app/startup.h"
+#include "shell/main.h"
+#include "shell/startup.h"
 #include "customers/zakaznik.h"
 #include "data/datm_zakaznik.h"
 #include "rentals/vypujcka.h"

@@ -15,7 +15,7 @@
 #include "app/language.h"
 #include "app/localisation.h"
 #include "app/registerlook.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "app/texttemplate.h"
 #include "app/weburl.h"
 #include "customers/customers.h"

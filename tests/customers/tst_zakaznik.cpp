@@ -11,7 +11,7 @@
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/leadingrowmodel.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "customers/zakaznik.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"

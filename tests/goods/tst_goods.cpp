@@ -14,7 +14,7 @@
 #include "app/language.h"
 #include "app/localisation.h"
 #include "app/registerlook.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "data/datmod_user.h"
 #include "data/datmod_znozi.h"
 #include "data/goodslist.h"

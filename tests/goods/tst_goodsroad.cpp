@@ -5,8 +5,8 @@
 #include "fixture.h"
 
 #include "app/globalres.h"
-#include "app/main.h"
-#include "app/startup.h"
+#include "shell/main.h"
+#include "shell/startup.h"
 #include "data/datmod_znozi.h"
 #include "goods/monthplanner.h"
 #include "goods/zbozi.h"

@@ -10,7 +10,7 @@
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "app/searchcombo.h"
 #include "app/textlimit.h"
 #include "data/datm_zakaznik.h"

@@ -4,9 +4,9 @@
 #include "app/amount.h"
 
 #include "app/globalres.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "app/report.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "invoicing/knihaFakt.h"
 #include "invoicing/vystavFakt.h"
 #include "data/rentlist.h"

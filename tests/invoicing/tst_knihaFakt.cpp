@@ -8,7 +8,7 @@
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "app/texttemplate.h"
 #include "data/datmod_faktur.h"
 #include "invoicing/isdoc.h"

@@ -2,7 +2,7 @@
 #include "fixture.h"
 
 #include "app/globalres.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "online/about.h"
 #include "online/zpravy.h"
 

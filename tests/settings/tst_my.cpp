@@ -8,7 +8,7 @@
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "app/localisation.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "app/settings.h"
 #include "data/datmod_faktur.h"
 #include "data/datmod_my.h"

@@ -5,8 +5,8 @@
 
 #include "app/globalres.h"
 #include "app/language.h"
-#include "app/main.h"
-#include "app/startup.h"
+#include "shell/main.h"
+#include "shell/startup.h"
 #include "goods/editTypStavZbozi.h"
 #include "data/goodslist.h"
 #include "goods/goods.h"

@@ -7,7 +7,7 @@
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
-#include "app/main.h"
+#include "shell/main.h"
 #include "app/passwordhash.h"
 #include "app/settings.h"
 #include "data/datmod_user.h"

@@ -6,8 +6,8 @@
 
 #include "app/datamod_main.h"
 #include "app/globalres.h"
-#include "app/main.h"
-#include "app/startup.h"
+#include "shell/main.h"
+#include "shell/startup.h"
 #include "customers/customers.h"
 #include "customers/zakaznik.h"
 #include "goods/goods.h"

@@ -1,4 +1,4 @@
-#include "app/main.h"
+#include "shell/main.h"
 #include "app/autostart.h"
 #include "app/changeright.h"
 #include "app/clock.h"
