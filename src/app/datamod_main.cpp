@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -582,6 +583,26 @@ bool RunDatabaseWork(const std::function<void()> &work)
             DataModule_main().ConnectionLost();
         return false;
     }
+}
+
+void OpenOrClose(QDialog *window, const std::function<bool()> &open)
+{
+    bool opened = false;
+    if (!RunDatabaseWork([&] { opened = open(); }) || !opened)
+        QMetaObject::invokeMethod(window, &QDialog::reject, Qt::QueuedConnection);
+}
+
+bool ReconnectedForSave()
+{
+    if (!Settings.Database.Connected)
+        DataModule_main().RequestReload();
+    return Settings.Database.Connected;
+}
+
+void RefreshAfterWrite()
+{
+    if (!Settings.Database.RefreshByEvent)
+        DataModule_main().RefreshData();
 }
 
 QSqlQuery PrepareQuery(const QString &sql, const QSqlDatabase &db, bool forwardOnly)

@@ -3,6 +3,8 @@
 #include "app/eventlistener.h"
 
 #include <QObject>
+
+class QDialog;
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -201,6 +203,16 @@ void SetDataModule_main(TDataModule_main *module);
 // A database error does not end the program: it goes to the disconnected state
 // (ConnectionLost) with every window kept as it is, and the result is false.
 bool RunDatabaseWork(const std::function<void()> &work);
+
+// The opening of a record window (from its showEvent): runs `open` as database work; when the
+// database went away or `open` finds the record gone, the window closes again with nothing
+// typed into it yet.
+void OpenOrClose(QDialog *window, const std::function<bool()> &open);
+// Before a window writes: when the database went away since the window opened, it reconnects
+// first, as F5 does. False while it stays disconnected (the window keeps what is typed).
+bool ReconnectedForSave();
+// After a window wrote: the lists reload now, unless the database event reloads them.
+void RefreshAfterWrite();
 
 // A statement prepared on the program's connection (or on `db`). A list model needs a
 // query it can scroll: `forwardOnly` false.

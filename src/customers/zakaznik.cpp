@@ -60,28 +60,17 @@ Tfrm_zakaznik::Tfrm_zakaznik(QWidget *parent)
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    QWidget **pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4};
-    const QStringList tabs = {QStringLiteral("Údaje"), QStringLiteral("Poznámky"), QStringLiteral("Vypůjčené zboží"),
-                              QStringLiteral("Finanční přehled")};
-    for (int i = 0; i < 4; ++i) {
-        *pages[i] = new QWidget(PageControl);
-        (*pages[i])->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        PageControl->addTab(*pages[i], tabs[i]);
-    }
+    AddTabPages(PageControl, {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4},
+                {QStringLiteral("Údaje"), QStringLiteral("Poznámky"), QStringLiteral("Vypůjčené zboží"),
+                 QStringLiteral("Finanční přehled")});
     connect(PageControl, &QTabWidget::currentChanged, this, &Tfrm_zakaznik::PageControlChange);
     buildMainPage();
     buildNotesPage();
     buildHistoryPage();
     buildFinancePage();
 
-    btnSave = new QPushButton(QStringLiteral("Uložit"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setDefault(true);
-    btnStorno = new QPushButton(QStringLiteral("Storno"), this);
-    btnStorno->setObjectName(QStringLiteral("btnStorno"));
+    auto *buttons = NewSaveCancelRow(this, btnSave, btnStorno);
     connect(btnSave, &QPushButton::clicked, this, &Tfrm_zakaznik::btnSaveClick);
-    connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = NewButtonRow({btnSave, btnStorno});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
@@ -367,11 +356,8 @@ void Tfrm_zakaznik::showEvent(QShowEvent *event)
 {
     // The database went away as the window opened, or the customer is gone: the window
     // closes again with nothing typed into it yet.
-    if (!event->spontaneous()) {
-        bool opened = false;
-        if (!RunDatabaseWork([&] { opened = FormActivate(); }) || !opened)
-            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-    }
+    if (!event->spontaneous())
+        OpenOrClose(this, [this] { return FormActivate(); });
     QDialog::showEvent(event);
 }
 
@@ -549,9 +535,7 @@ void Tfrm_zakaznik::btnSaveClick()
 
     // Disconnected since the window was opened: what is typed stays, and the save
     // reconnects first, as F5 does.
-    if (!Settings.Database.Connected)
-        DataModule_main().RequestReload();
-    if (!Settings.Database.Connected)
+    if (!ReconnectedForSave())
         return;
     try {
         if (Rezim == modeInsert) {
@@ -564,8 +548,7 @@ void Tfrm_zakaznik::btnSaveClick()
         ShowFailure(Texty.STR_ERROR, error);
         return;
     }
-    if (!Settings.Database.RefreshByEvent)
-        DataModule_main().RefreshData();
+    RefreshAfterWrite();
     accept();
 }
 

@@ -2,6 +2,7 @@
 #include "app/changeright.h"
 #include "app/clock.h"
 #include "app/datetext.h"
+#include "app/controls.h"
 #include "app/dialogs.h"
 #include "app/globalres.h"
 #include "app/searchcombo.h"
@@ -134,14 +135,8 @@ Tfrm_rezerv::Tfrm_rezerv(QWidget *parent)
     grid->addWidget(lblVypujceno2, 5, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 
-    btnSave = new QPushButton(QStringLiteral("Uložit"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setDefault(true);
-    btnStorno = new QPushButton(QStringLiteral("Storno"), this);
-    btnStorno->setObjectName(QStringLiteral("btnStorno"));
+    auto *buttons = NewSaveCancelRow(this, btnSave, btnStorno);
     connect(btnSave, &QPushButton::clicked, this, &Tfrm_rezerv::btnSaveClick);
-    connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = NewButtonRow({btnSave, btnStorno});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grpRezervace);
@@ -257,9 +252,7 @@ void Tfrm_rezerv::btnSaveClick()
 
     // Disconnected since the window was opened: what is typed stays, and the save
     // reconnects first, as F5 does.
-    if (!Settings.Database.Connected)
-        DataModule_main().RequestReload();
-    if (!Settings.Database.Connected)
+    if (!ReconnectedForSave())
         return;
     TRezervaceUlozeni saved;
     try {
@@ -271,8 +264,7 @@ void Tfrm_rezerv::btnSaveClick()
     switch (saved.Vysledek) {
     case TRezervaceUlozeni::Ulozeno:
         IdRezervace = saved.Rezervace.ID;
-        if (!Settings.Database.RefreshByEvent)
-            DataModule_main().RefreshData();
+        RefreshAfterWrite();
         accept();
         return;
     case TRezervaceUlozeni::ObraceneObdobi:

@@ -17,7 +17,6 @@
 #include "goods/imagepreview.h"
 #include "goods/monthplanner.h"
 #include "goods/rezerv.h"
-#include "rentals/rentcalc.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -108,15 +107,9 @@ Tfrm_good::Tfrm_good(QWidget *parent)
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    QWidget **pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5};
-    const QStringList tabs = {QStringLiteral("Hlavní údaje"), QStringLiteral("Poznámky, fotografie"),
-                              QStringLiteral("Rezervace"), QStringLiteral("Přehled vypůjček"),
-                              QStringLiteral("Měsíční přehled")};
-    for (int i = 0; i < 5; ++i) {
-        *pages[i] = new QWidget(PageControl);
-        (*pages[i])->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        PageControl->addTab(*pages[i], tabs[i]);
-    }
+    AddTabPages(PageControl, {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5},
+                {QStringLiteral("Hlavní údaje"), QStringLiteral("Poznámky, fotografie"), QStringLiteral("Rezervace"),
+                 QStringLiteral("Přehled vypůjček"), QStringLiteral("Měsíční přehled")});
     connect(PageControl, &QTabWidget::currentChanged, this, &Tfrm_good::PageControlChange);
     buildMainPage();
     buildNotesPage();
@@ -124,14 +117,8 @@ Tfrm_good::Tfrm_good(QWidget *parent)
     buildHistoryPage();
     buildMonthPage();
 
-    btnSave = new QPushButton(QStringLiteral("Uložit"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setDefault(true);
-    btnStorno = new QPushButton(QStringLiteral("Storno"), this);
-    btnStorno->setObjectName(QStringLiteral("btnStorno"));
+    auto *buttons = NewSaveCancelRow(this, btnSave, btnStorno);
     connect(btnSave, &QPushButton::clicked, this, &Tfrm_good::btnSaveClick);
-    connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = NewButtonRow({btnSave, btnStorno});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
@@ -448,11 +435,8 @@ void Tfrm_good::showEvent(QShowEvent *event)
 {
     // The database went away as the window opened, or the item is gone: the window closes
     // again with nothing typed into it yet.
-    if (!event->spontaneous()) {
-        bool opened = false;
-        if (!RunDatabaseWork([&] { opened = FormActivate(); }) || !opened)
-            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-    }
+    if (!event->spontaneous())
+        OpenOrClose(this, [this] { return FormActivate(); });
     QDialog::showEvent(event);
 }
 
@@ -645,18 +629,11 @@ bool Tfrm_good::eventFilter(QObject *watched, QEvent *event)
     // The picture fills the preview as the preview is laid out.
     if (watched == imageZbozi && event->type() == QEvent::Resize)
         scalePicture();
-    // The whole-number fields: digits and backspace pass, every other character is
-    // discarded; keys without a character (arrows, Delete, Tab) keep their meaning.
-    if (event->type() == QEvent::KeyPress
-        && (watched == editCena1 || watched == editCena2 || watched == editCena3 || watched == editZaloha
-            || watched == editRokVyroby)) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (!text.isEmpty()) {
-            const QChar c = text.at(0);
-            if ((c.isPrint() || c == QChar(8)) && !DigitKeyPasses(c))
-                return true;
-        }
-    }
+    // The whole-number fields take digits only.
+    if ((watched == editCena1 || watched == editCena2 || watched == editCena3 || watched == editZaloha
+         || watched == editRokVyroby)
+        && DigitsOnlyFieldRefuses(event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -711,9 +688,7 @@ void Tfrm_good::btnSaveClick()
 
     // Disconnected since the window was opened: what is typed stays, and the save
     // reconnects first, as F5 does.
-    if (!Settings.Database.Connected)
-        DataModule_main().RequestReload();
-    if (!Settings.Database.Connected)
+    if (!ReconnectedForSave())
         return;
     try {
         if (Rezim == modeInsert) {
@@ -726,8 +701,7 @@ void Tfrm_good::btnSaveClick()
         ShowFailure(Texty.STR_ERROR, error);
         return;
     }
-    if (!Settings.Database.RefreshByEvent)
-        DataModule_main().RefreshData();
+    RefreshAfterWrite();
     accept();
 }
 
@@ -803,8 +777,7 @@ void Tfrm_good::btnDeleteRezervClick()
         ShowFailure(Texty.STR_ERROR, error);
         return;
     }
-    if (!Settings.Database.RefreshByEvent)
-        DataModule_main().RefreshData();
+    RefreshAfterWrite();
     RunDatabaseWork([this] { refreshLists(); });
 }
 

@@ -70,7 +70,3 @@ std::optional<QColor> GoodsItemBackground(bool rented, bool reserved, bool listE
     return std::nullopt;
 }
 
-bool DigitKeyPasses(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QChar(8);
-}

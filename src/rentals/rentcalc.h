@@ -46,6 +46,3 @@ QString CustomerStatusKey(int rentalsOut);
 // not), orange for a reserved one, none (the list's own) otherwise or when the list is
 // disabled.
 std::optional<QColor> GoodsItemBackground(bool rented, bool reserved, bool listEnabled);
-
-// The key filter of the digits-only fields: digits and backspace pass.
-bool DigitKeyPasses(QChar c);

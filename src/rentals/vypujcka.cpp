@@ -133,22 +133,13 @@ Tfrm_vypujcka::Tfrm_vypujcka(QWidget *parent)
                               QStringLiteral("č.4, 5, 6"), QStringLiteral("č.7, 8, 9"),
                               QStringLiteral("č.10, 11, 12"), QStringLiteral("č.13, 14, 15")};
     QWidget **pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6};
-    for (int i = 0; i < 6; ++i) {
-        *pages[i] = new QWidget(PageControlMain);
-        (*pages[i])->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        PageControlMain->addTab(*pages[i], tabs[i]);
-    }
+    AddTabPages(PageControlMain, {pages[0], pages[1], pages[2], pages[3], pages[4], pages[5]}, tabs);
     buildMainPage();
     for (int page = 1; page <= 5; ++page)
         buildSlotPage(*pages[page], (page - 1) * slotsPerPage, page <= 4 ? page : 0);
 
-    btnSave = new QPushButton(QStringLiteral("Uložit"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Storno"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto *buttons = NewSaveCancelRow(this, btnSave, btnCancel, QStringLiteral("btnCancel"));
     connect(btnSave, &QPushButton::clicked, this, &Tfrm_vypujcka::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     // F5 reaches the program's reload from inside this modal window: after the database
     // was lost the operator reconnects without closing the window and losing what is typed.
     actReload = new QAction(this);
@@ -156,7 +147,6 @@ Tfrm_vypujcka::Tfrm_vypujcka(QWidget *parent)
     connect(actReload, &QAction::triggered, this, [] { DataModule_main().RequestReload(); });
     addAction(actReload);
 
-    auto *buttons = NewButtonRow({btnSave, btnCancel});
     attachSearches();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControlMain);
@@ -520,16 +510,9 @@ void Tfrm_vypujcka::showEvent(QShowEvent *event)
 
 bool Tfrm_vypujcka::eventFilter(QObject *watched, QEvent *event)
 {
-    // editCisloKeyPress: digits and backspace pass, every other character is discarded;
-    // keys without a character (arrows, Delete, Tab) keep their meaning.
-    if (event->type() == QEvent::KeyPress && (watched == editCislo || watched == editZalohaCelk || watched == editSleva)) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (!text.isEmpty()) {
-            const QChar c = text.at(0);
-            if ((c.isPrint() || c == QChar(8)) && !DigitKeyPasses(c))
-                return true;
-        }
-    }
+    // editCisloKeyPress: the number, the deposit and the discount take digits only.
+    if ((watched == editCislo || watched == editZalohaCelk || watched == editSleva) && DigitsOnlyFieldRefuses(event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -1116,9 +1099,7 @@ void Tfrm_vypujcka::UlozVypujcku(const TVypujckaUlozeni &data)
     QList<TUlozenySlot> booked;
     // Disconnected since the window was opened (the server went away): what is typed stays,
     // and the save reconnects first, as F5 does.
-    if (!Settings.Database.Connected)
-        DataModule_main().RequestReload();
-    if (!Settings.Database.Connected)
+    if (!ReconnectedForSave())
         return;
     try {
         // The checks read the database as it stands now, not as the shared snapshot saw it
@@ -1139,8 +1120,7 @@ void Tfrm_vypujcka::UlozVypujcku(const TVypujckaUlozeni &data)
         ShowFailure(Texty.STR_ERROR, error);
         return;
     }
-    if (!Settings.Database.RefreshByEvent)
-        DataModule_main().RefreshData();
+    RefreshAfterWrite();
     accept();
 }
 
@@ -1269,8 +1249,7 @@ bool Tfrm_vypujcka::overRezervaci(const TUlozenySlot &slot, const QDateTime &od,
     // Either way the save stops; after the reservation is deleted the operator saves again.
     if (Dialogs().Ask(text, Texty.STR_DEL_REZERV_CAPT)) {
         rents.DeleteReservation(reservation->ID);
-        if (!Settings.Database.RefreshByEvent)
-            DataModule_main().RefreshData();
+        RefreshAfterWrite();
     }
     return false;
 }

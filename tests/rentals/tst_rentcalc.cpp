@@ -1,5 +1,6 @@
 // The rental editor's money and time rules on their own.
 #include "fixture.h"
+#include "app/controls.h"
 #include "rentals/rentcalc.h"
 
 #include <QtTest>
