@@ -334,7 +334,7 @@ void TOverviewPage::draw()
     series->attachAxis(months);
     auto *values = new QValueAxis;
     values->setTitleText(m_money ? Settings.Currency : m_countUnit);
-    values->setLabelFormat(QStringLiteral("%d"));
+    values->setLabelFormat(QStringLiteral("%.0f"));
     // Some room above the highest bar.
     values->setRange(0, double(qMax<qint64>(4, m_money ? maximum + maximum / 10 + 1 : maximum + 1)));
     values->applyNiceNumbers();
