@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -18,14 +19,16 @@ QString lormenHome()
 }
 
 // An XDG base directory: the variable's value when it is an absolute path, else the default
-// under the home directory; with "lormen/" added, and made when it is missing.
+// under the home directory; with "lormen/" added, and made when it is missing: for the user
+// alone, as it holds the customers' personal data and the database.
 QString xdgDir(const char *variable, const QString &defaultUnderHome)
 {
     QString base = QString::fromLocal8Bit(qgetenv(variable));
     if (!QDir::isAbsolutePath(base))
         base = QDir::homePath() + '/' + defaultUnderHome;
     const QString dir = withSlash(base + QStringLiteral("/lormen"));
-    QDir().mkpath(dir);
+    if (!QFileInfo::exists(dir) && QDir().mkpath(base))
+        QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return dir;
 }
 

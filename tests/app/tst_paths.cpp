@@ -126,6 +126,14 @@ private slots:
         QCOMPARE(SettingsFilePath(), in(config) + "settings.ini");
         QVERIFY(QFileInfo(in(data)).isDir());
         QVERIFY(QFileInfo(in(config)).isDir());
+        // Made for the user alone: other users of the machine see no customer's data.
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                            | QFile::WriteOther | QFile::ExeOther;
+        for (const QString &dir : {in(data), in(config)}) {
+            QCOMPARE(QFile::permissions(dir) & owner, owner);
+            QCOMPARE(QFile::permissions(dir) & others, QFile::Permissions());
+        }
         QCOMPARE(HelperProgram("sendbug"), beside() + "lormen-sendbug");
         // What the program ships still comes from beside it (or the data directory installed).
         QCOMPARE(QFileInfo(ShippedFile("lng/czech.ini")).canonicalFilePath(), beside() + "lng/czech.ini");
