@@ -136,6 +136,9 @@ void TGoodsListModel::findColumns()
     m_numberColumns.clear();
     for (const QString &field : numbers)
         m_numberColumns.insert(fields.indexOf(field));
+    m_wholeAmounts.clear();
+    for (const char *field : {"CENA1", "CENA2", "CENA3", "ZALOHA"})
+        m_wholeAmounts.insert(fields.indexOf(QLatin1String(field)));
 }
 
 QVariant TGoodsListModel::Value(int row, const QString &field) const
@@ -180,6 +183,8 @@ QVariant TGoodsListModel::data(const QModelIndex &item, int role) const
             return value;
         if (column == m_vydelano)
             return AmountText(value.toDouble());
+        if (m_wholeAmounts.contains(column))
+            return WholeAmountText(value.toLongLong());
         if (value.metaType().id() == QMetaType::QDateTime) {
             const QDateTime when = value.toDateTime();
             return when.time() == QTime(0, 0) ? DateText(when.date()) : DateTimeText(when);

@@ -83,6 +83,7 @@ private:
     TSqlText m_statement;
     TColumnTitles m_titles;
     int m_pujceni = -1, m_barva = -1, m_barva1 = -1, m_vydelano = -1;
+    QSet<int> m_wholeAmounts; // the tariff prices and the deposit
     QSet<int> m_numberColumns;
     TRowColours m_colors;
 };

@@ -381,6 +381,8 @@ QVariant TRentListModel::data(const QModelIndex &item, int role) const
         return value;
     if (field == QLatin1String("CENA_CELK"))
         return AmountText(value.toDouble());
+    if (field == QLatin1String("ZALOHA_CELK"))
+        return WholeAmountText(value.toLongLong());
     if (value.metaType().id() == QMetaType::QDateTime)
         return DateTimeText(value.toDateTime());
     return value;

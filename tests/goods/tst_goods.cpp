@@ -361,6 +361,24 @@ private slots:
         QCOMPARE(text, AmountText(1500.50));
     }
 
+    // Tariff prices and deposits are whole amounts, shown with the language's digit groups.
+    void pricesAndDepositWithDigitGroups()
+    {
+        exec(QStringLiteral("UPDATE GOODS SET CENA1 = ?, ZALOHA = ? WHERE ID = ?"), {12500, 1234567, Cirkularka});
+        module->RefreshData();
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Czech));
+        const int row = idsOf(list()).indexOf(Cirkularka);
+        const auto shown = [&](const char *field) {
+            return list()->index(row, list()->FieldColumn(QLatin1String(field))).data().toString();
+        };
+        const QString price = shown("CENA1");
+        const QString deposit = shown("ZALOHA");
+        QLocale::setDefault(previous);
+        QCOMPARE(price, QStringLiteral("12\u00A0500"));
+        QCOMPARE(deposit, QStringLiteral("1\u00A0234\u00A0567"));
+    }
+
     void colourTexts_data()
     {
         QTest::addColumn<QString>("text");
