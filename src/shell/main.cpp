@@ -638,24 +638,25 @@ void TTarnovka::OpenUpdaterBeside(bool checkVersion, bool downloadMessages)
 
 void TTarnovka::mnuDataZpravyAktClick()
 {
-    if (Updater) {
-        Updater->raise();
-        Updater->activateWindow();
-        return;
-    }
-    const bool ended = UpdaterDialog ? UpdaterDialog(false, true) : RunUpdaterDialog(this, false, true);
-    if (ended)
-        Koecn1Click();
+    runUpdater(false, true);
 }
 
 void TTarnovka::mnuDataAktualizaceSWClick()
+{
+    runUpdater(true, false);
+}
+
+// The update window of a menu item: the one already open comes to the front; an update
+// that replaces the program ends it.
+void TTarnovka::runUpdater(bool checkVersion, bool downloadMessages)
 {
     if (Updater) {
         Updater->raise();
         Updater->activateWindow();
         return;
     }
-    const bool ended = UpdaterDialog ? UpdaterDialog(true, false) : RunUpdaterDialog(this, true, false);
+    const bool ended = UpdaterDialog ? UpdaterDialog(checkVersion, downloadMessages)
+                                     : RunUpdaterDialog(this, checkVersion, downloadMessages);
     if (ended)
         Koecn1Click();
 }

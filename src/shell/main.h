@@ -186,6 +186,7 @@ private:
     void createToolBar();
     void createStatusBar();
     void createTray();
+    void runUpdater(bool checkVersion, bool downloadMessages);
     void placePanel(TFloatingPanel *panel, QAction *item, bool wanted, int left, int top);
     void reopenEventsPanel();
     QAction *action(const QString &caption, const std::function<void()> &handler = {});
