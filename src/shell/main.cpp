@@ -16,6 +16,7 @@
 #include "customers/customers.h"
 #include "customers/panelZakaznici.h"
 #include "goods/goods.h"
+#include "goods/inspections.h"
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
 #include "online/about.h"
@@ -167,6 +168,9 @@ void TTarnovka::createActions()
     mnuWindowsKnihaFakt = action(QStringLiteral("Kniha faktur"));
     mnuWindowsKnihaFakt->setCheckable(true);
     mnuWindowsKnihaFakt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuWindowsKontroly = action(QStringLiteral("Kontroly zboží k provedení"));
+    mnuWindowsKontroly->setCheckable(true);
+    mnuWindowsKontroly->setProperty("unbuilt", true);
     mnuWindowsRents = action(QStringLiteral("Vypůjčky - filtry"), [this] { TogglePanel(panelRents, mnuWindowsRents); });
     mnuWindowsViewGoods = action(QStringLiteral("Zboží - filtry"), [this] { TogglePanel(panelGoods, mnuWindowsViewGoods); });
     mnuWindowsViewCustomers = action(QStringLiteral("Zákazníci - filtry"),
@@ -206,7 +210,7 @@ void TTarnovka::createMenus()
     mnuWindows = menuBar()->addMenu(QStringLiteral("Okna"));
     mnuWindows->addActions({mnuWindowsCascade, mnuWindowsTile, mnuWindowsArrange});
     mnuWindows->addSeparator();
-    mnuWindows->addAction(mnuWindowsKnihaFakt);
+    mnuWindows->addActions({mnuWindowsKnihaFakt, mnuWindowsKontroly});
     mnuWindows->addSeparator();
     mnuWindowsView = mnuWindows->addMenu(QStringLiteral("Zobrazit panely"));
     mnuWindowsView->addActions({mnuWindowsRents, mnuWindowsViewGoods, mnuWindowsViewCustomers});
@@ -373,6 +377,40 @@ void TTarnovka::ShowInvoiceBook()
         frmKnihaFakt->FormActivate();
 }
 
+void TTarnovka::SetInspectionsWindow(Tfrm_kontroly *window)
+{
+    frmKontroly = window;
+    if (!window)
+        return;
+    QMdiSubWindow *child = mdiArea->addSubWindow(window);
+    child->setAttribute(Qt::WA_DeleteOnClose, false);
+    child->hide();
+    window->Closed = [this] { mnuWindowsKontroly->setChecked(false); };
+    mnuWindowsKontroly->setProperty("unbuilt", false);
+    connect(mnuWindowsKontroly, &QAction::triggered, this, &TTarnovka::ShowKontroly);
+    if (frmGoods)
+        frmGoods->ShowKontroly = [this] { ShowKontroly(); };
+    window->SetConnectedState(Settings.Database.Connected);
+    SetConnectedState(Settings.Database.Connected);
+}
+
+void TTarnovka::ShowKontroly()
+{
+    if (!frmKontroly)
+        return;
+    mnuWindowsKontroly->setChecked(true);
+    QWidget *frame = frmKontroly->parentWidget() ? frmKontroly->parentWidget() : frmKontroly;
+    // Showing it reads the list for today; a window already shown is read again.
+    const bool shown = frmKontroly->isVisible();
+    frmKontroly->show();
+    frame->show();
+    frame->raise();
+    if (auto *child = qobject_cast<QMdiSubWindow *>(frame))
+        mdiArea->setActiveSubWindow(child);
+    if (shown)
+        frmKontroly->ViewKontroly();
+}
+
 void TTarnovka::Jazyk(const QString &languageFile)
 {
     const TLanguageFile file(languageFile);
@@ -395,6 +433,7 @@ void TTarnovka::Jazyk(const QString &languageFile)
         {"mnumnuDataUsersSub4", Pehledy1}, {"mnuSettingsSW", mnuToolsSettings}, {"mnuSettingsOur", mnuToolsOur},
         {"mnuWindowsBehind", mnuWindowsCascade}, {"mnuWindowsNext", mnuWindowsTile},
         {"mnuWindowsMin", mnuWindowsArrange}, {"mnuWindowsKnihaFakt", mnuWindowsKnihaFakt},
+        {"mnuWindowsKontroly", mnuWindowsKontroly},
         {"mnuWindowsPanelySub1", mnuWindowsRents}, {"mnuWindowsPanelySub2", mnuWindowsViewGoods},
         {"mnuWindowsPanelySub3", mnuWindowsViewCustomers}, {"mnuWindowsPanelySub4", mnuWindowsViewEvents},
         {"mnuWindowsPanelySub5", mnuWindowsViewTool}, {"mnuHelpFile", mnuHlpManual}, {"mnuHelpHow", mnuHlpHowTo},
@@ -712,6 +751,8 @@ void TTarnovka::SetConnectedState(bool connected)
         frmCustomers->SetConnectedState(connected);
     if (frmKnihaFakt)
         frmKnihaFakt->SetConnectedState(connected);
+    if (frmKontroly)
+        frmKontroly->SetConnectedState(connected);
     // Items whose windows do not exist yet stay disabled whatever the connection.
     for (QAction *item : findChildren<QAction *>())
         if (item->property("unbuilt").toBool())

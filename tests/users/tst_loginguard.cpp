@@ -214,9 +214,10 @@ private slots:
         // The control reminder opens a due item for viewing to a user who may not change it.
         opened.clear();
         dialogs.questions.clear();
+        dialogs.answers = {false}; // not the list of due inspections: the question about the item
         dialogs.choices = {0};
         goods->Kontroly();
-        QCOMPARE(dialogs.questions.size(), 1);
+        QCOMPARE(dialogs.questions.size(), 2);
         QCOMPARE(opened, QStringList("goods SHOW 1"));
         QVERIFY(dialogs.texts.isEmpty());
         QCOMPARE(everything(env.connection()), before);
@@ -227,6 +228,7 @@ private slots:
         rents->mnuRentsEditClick();
         goods->gridDblClick();
         customers->mnuCustomersNewClick();
+        dialogs.answers = {false};
         dialogs.choices = {0};
         goods->Kontroly();
         QCOMPARE(opened, QStringList({"rental EDIT_VYPUJC 1", "goods EDIT 1", "customer INSERT 0", "goods EDIT 1"}));
