@@ -238,7 +238,7 @@ void Tfrm_goods::mnuGoodsShowClick()
 
 void Tfrm_goods::mnuGoodsDelClick()
 {
-    if (LoginRequiredRefused())
+    if (AdministratorRefused())
         return;
     if (List->CurrentRow() < 0)
         return;

@@ -365,16 +365,21 @@ void TTarnovka::ShowInvoiceBook()
         return;
     }
     mnuWindowsKnihaFakt->setChecked(true);
-    QWidget *frame = frmKnihaFakt->parentWidget() ? frmKnihaFakt->parentWidget() : frmKnihaFakt;
     // Showing it prepares it; a book already shown is brought up to date.
-    const bool shown = frmKnihaFakt->isVisible();
-    frmKnihaFakt->show();
+    if (showChildWindow(frmKnihaFakt))
+        frmKnihaFakt->FormActivate();
+}
+
+bool TTarnovka::showChildWindow(QWidget *window)
+{
+    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
+    const bool shown = window->isVisible();
+    window->show();
     frame->show();
     frame->raise();
     if (auto *child = qobject_cast<QMdiSubWindow *>(frame))
         mdiArea->setActiveSubWindow(child);
-    if (shown)
-        frmKnihaFakt->FormActivate();
+    return shown;
 }
 
 void TTarnovka::SetInspectionsWindow(Tfrm_kontroly *window)
@@ -399,15 +404,8 @@ void TTarnovka::ShowKontroly()
     if (!frmKontroly)
         return;
     mnuWindowsKontroly->setChecked(true);
-    QWidget *frame = frmKontroly->parentWidget() ? frmKontroly->parentWidget() : frmKontroly;
     // Showing it reads the list for today; a window already shown is read again.
-    const bool shown = frmKontroly->isVisible();
-    frmKontroly->show();
-    frame->show();
-    frame->raise();
-    if (auto *child = qobject_cast<QMdiSubWindow *>(frame))
-        mdiArea->setActiveSubWindow(child);
-    if (shown)
+    if (showChildWindow(frmKontroly))
         frmKontroly->ViewKontroly();
 }
 
@@ -593,6 +591,8 @@ void TTarnovka::ShowLoginDialog()
 
 void TTarnovka::NastavUserClick()
 {
+    if (AdministratorRefused())
+        return;
     // The administrator is in already; everybody else gives the administrator's password.
     if (Settings.User.Name == QLatin1String("admin")) {
         ShowUserAdministration(Tfrm_editUser::Editing);
@@ -996,6 +996,8 @@ void TTarnovka::mnuDataBackupClick()
 
 void TTarnovka::mnuDataRestoreClick()
 {
+    if (AdministratorRefused())
+        return;
     if (Settings.Database.Kind == QLatin1String("Remote")) {
         ShowText(LanguageString.STR_RESTORE_ONLYLOCALDB);
         return;
@@ -1095,7 +1097,7 @@ void TTarnovka::SetSettingsDialog(Tfrm_nastaveni *dialog)
 
 void TTarnovka::mnuToolsSettingsClick()
 {
-    if (!frmNastaveni || LoginRequiredRefused())
+    if (!frmNastaveni || AdministratorRefused())
         return;
     // The lists' own column state first: the dialog shows it and writes it back.
     if (frmVypujcky)
@@ -1119,7 +1121,7 @@ void TTarnovka::SetLessorWindow(Tfrm_my *window)
 
 void TTarnovka::mnuToolsOurClick()
 {
-    if (!frmMy || LoginRequiredRefused())
+    if (!frmMy || AdministratorRefused())
         return;
     // Every showing reads the details afresh; a window already open comes to the front.
     frmMy->show();

@@ -193,6 +193,8 @@ private:
     void createStatusBar();
     void createTray();
     void placePanel(TFloatingPanel *panel, QAction *item, bool wanted, int left, int top);
+    // Shows a child window of the client area in front; returns whether it was shown already.
+    bool showChildWindow(QWidget *window);
     void reopenEventsPanel();
     QAction *action(const QString &caption, const std::function<void()> &handler = {});
 
