@@ -946,5 +946,15 @@ ALTER TABLE INVOICE ADD SAZBA_DPH SMALLINT DEFAULT 0;
 UPDATE INVOICE SET SAZBA_DPH = CASE WHEN CENA_BEZ_DPH > 0 AND CENA_S_DPH > CENA_BEZ_DPH
   THEN CAST(ROUND((CENA_S_DPH / CENA_BEZ_DPH - 1) * 100, 0) AS INTEGER) ELSE 0 END;
 
+-- Step 10: no change of its own in this build.
+UPDATE LORMEN_SCHEMA SET VERSION = VERSION WHERE ID = 0;
+
+-- Step 11: each user is an administrator or staff: OBSLUHA 1 for staff, 0 or no value for an
+-- administrator, so that every user from before is an administrator. The list of due
+-- inspections walks the control dates.
+ALTER TABLE USERS ADD OBSLUHA SMALLINT DEFAULT 0;
+CREATE INDEX IDX_GOODS_KONTROLA1 ON GOODS (KONTROLA1);
+CREATE INDEX IDX_GOODS_KONTROLA2 ON GOODS (KONTROLA2);
+
 -- End of steps: a new database records that it has them all.
-INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 9);
+INSERT INTO LORMEN_SCHEMA (ID, VERSION) VALUES (1, 11);

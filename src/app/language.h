@@ -54,7 +54,7 @@ struct TLanguageString
     QString STR_SENDBUG_TEXT, STR_SENDBUG_CAPT;
     QString STR_RECORD_NUM_OF, STR_WAS_RESTORE, STR_WAS_BACKUP_ON, STR_MISTAKE_BACKUP;
     QString STR_BACKUP_FILTER; // the backup file chooser's filter
-    QString STR_ONLYLOGIN, STR_CONNECTING_DB, STR_NO_CONNECT_DB, STR_TRAYICON_CLICK;
+    QString STR_ONLYLOGIN, STR_ONLYADMIN, STR_CONNECTING_DB, STR_NO_CONNECT_DB, STR_TRAYICON_CLICK;
     QString STR_REOPENDB_ERR;
     QString STR_DB_CHARSET, STR_DB_CREATE_FAILED, STR_DB_UPGRADE_FAILED;
     // Buttons of message boxes and questions, and the amount messages every editor shares.

@@ -57,6 +57,8 @@ struct TUser
 {
     QString Name;
     int Id = 0;
+    // The user's role as read at the login (AdministratorRefused): an administrator, or staff.
+    bool Administrator = true;
 };
 
 struct TUserSettings

@@ -24,3 +24,10 @@ QString FormatTemplate(const QString &pattern, const QStringList &values)
     }
     return result;
 }
+
+QString CountTemplate(int count, const QString &one, const QString &few, const QString &many)
+{
+    const int size = count < 0 ? -count : count;
+    const QString &pattern = size == 1 ? one : (size >= 2 && size <= 4 ? few : many);
+    return FormatTemplate(pattern, {QString::number(count)});
+}

@@ -212,7 +212,7 @@ void Tfrm_customers::mnuCustomersShowClick()
 
 void Tfrm_customers::mnuCustomersDelClick()
 {
-    if (LoginRequiredRefused())
+    if (AdministratorRefused())
         return;
     if (List->CurrentRow() < 0 || !DeleteCustomer)
         return;

@@ -45,14 +45,41 @@ void TDataModule_user::CloseQueries()
     m_IBQUsers.clear();
 }
 
+namespace {
+// 1 for an administrator, 0 for staff.
+const QString administratorColumn = QStringLiteral("IIF(COALESCE(OBSLUHA, 0) = 0, 1, 0)");
+
+// Whether user `id` exists and is named exactly `name`.
+bool isUser(const QSqlDatabase &db, int id, const QString &name)
+{
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT JMENO FROM USERS WHERE ID = ? AND JMENO = ?"), db);
+    ExecQuery(query, {id, name});
+    // SQL ignores trailing spaces when it compares texts; the name must match as it stands.
+    return query.next() && query.value(0).toString() == name;
+}
+
+// Whether user `id` is an administrator and `db` holds no other (0: whether it holds none).
+bool lastAdministrator(const QSqlDatabase &db, int id)
+{
+    QSqlQuery query = PrepareQuery(
+        QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE (? = 0 OR EXISTS (SELECT 1 FROM USERS WHERE ID = ? "
+                       "AND COALESCE(OBSLUHA, 0) = 0)) AND NOT EXISTS (SELECT 1 FROM USERS WHERE ID <> ? "
+                       "AND COALESCE(OBSLUHA, 0) = 0)"),
+        db);
+    ExecQuery(query, {id, id, id});
+    return query.next();
+}
+} // namespace
+
 QList<TUserRow> TDataModule_user::Users() const
 {
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT ID, JMENO, HESLO FROM USERS ORDER BY ID"),
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT ID, JMENO, HESLO, ") + administratorColumn
+                                       + QStringLiteral(" FROM USERS ORDER BY ID"),
                                    m_main.IBDatabase1());
     ExecQuery(query);
     QList<TUserRow> users;
     while (query.next())
-        users.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toString()});
+        users.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(), query.value(3).toBool()});
     return users;
 }
 
@@ -68,11 +95,7 @@ void TDataModule_user::CountLogin(int id)
 
 bool TDataModule_user::IsUser(int id, const QString &name) const
 {
-    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT JMENO FROM USERS WHERE ID = ? AND JMENO = ?"),
-                                   m_main.IBDatabase1());
-    ExecQuery(query, {id, name});
-    // SQL ignores trailing spaces when it compares texts; the name must match as it stands.
-    return query.next() && query.value(0).toString() == name;
+    return isUser(m_main.IBDatabase1(), id, name);
 }
 
 std::optional<TUserRow> TDataModule_user::Administrator() const
@@ -87,6 +110,14 @@ std::optional<TUserRow> TDataModule_user::Administrator() const
     return std::nullopt;
 }
 
+bool TDataModule_user::IsAdministrator(int id) const
+{
+    QSqlQuery query = PrepareQuery(QStringLiteral("SELECT ") + administratorColumn + QStringLiteral(" FROM USERS WHERE ID = ?"),
+                                   m_main.IBDatabase1());
+    ExecQuery(query, {id});
+    return query.next() && query.value(0).toBool();
+}
+
 namespace {
 const QString administrator = QStringLiteral("admin");
 }
@@ -96,13 +127,15 @@ QList<TUserOverview> TDataModule_user::Overview() const
     const QSqlDatabase db = m_main.IBDatabase1();
     QList<TUserOverview> users;
     {
-        QSqlQuery query = PrepareQuery(QStringLiteral("SELECT ID, JMENO, NUM_LOGIN FROM USERS ORDER BY ID"), db);
+        QSqlQuery query = PrepareQuery(
+            QStringLiteral("SELECT ID, JMENO, NUM_LOGIN, ") + administratorColumn + QStringLiteral(" FROM USERS ORDER BY ID"), db);
         ExecQuery(query);
         while (query.next()) {
             TUserOverview user;
             user.Id = query.value(0).toInt();
             user.Jmeno = query.value(1).toString();
             user.NumLogin = query.value(2).toInt();
+            user.Administrator = query.value(3).toBool();
             users.append(user);
         }
     }
@@ -163,10 +196,12 @@ int TDataModule_user::CreateUser(const QString &name, const QString &password)
             db);
         ExecQuery(highest);
         const int id = (highest.next() ? qMax(0, highest.value(0).toInt()) : 0) + 1;
+        // Staff, unless nobody could administer the program otherwise.
+        const int staff = lastAdministrator(db, 0) ? 0 : 1;
         ExecWrite(db,
                   QStringLiteral("INSERT INTO USERS (ID, NUM_LOGIN, JMENO, HESLO, POCET_NEWVYP, POCET_EDITVYP, "
-                                 "POCET_NEWFAKT, POCET_EDITFAKT, PRAVA) VALUES (?, 0, ?, ?, 0, 0, 0, 0, 0)"),
-                  {id, name, hash});
+                                 "POCET_NEWFAKT, POCET_EDITFAKT, PRAVA, OBSLUHA) VALUES (?, 0, ?, ?, 0, 0, 0, 0, 0, ?)"),
+                  {id, name, hash, staff});
         return id;
     });
 }
@@ -182,11 +217,27 @@ int WritePasswordHash(const QSqlDatabase &db, int id, const QString &hash)
     return ExecWrite(db, QStringLiteral("UPDATE USERS SET HESLO = ? WHERE ID = ?"), {hash, id});
 }
 
+TDataModule_user::TRoleResult TDataModule_user::SetAdministrator(int id, bool administrator)
+{
+    return WriteInTurn(m_main, WriteTurnWaitSeconds, [&] {
+        const QSqlDatabase db = m_main.IBDatabase1();
+        // Asked in the turn's snapshot: another workstation may have demoted the others.
+        if (!administrator && lastAdministrator(db, id))
+            return TRoleResult::LastAdministrator;
+        if (ExecWrite(db, QStringLiteral("UPDATE USERS SET OBSLUHA = ? WHERE ID = ?"), {administrator ? 0 : 1, id}) == 0)
+            return TRoleResult::Missing;
+        return TRoleResult::Changed;
+    });
+}
+
 TDataModule_user::TDeleteResult TDataModule_user::DeleteUser(int id)
 {
     return WriteInTurn(m_main, WriteTurnWaitSeconds, [&] {
         const QSqlDatabase db = m_main.IBDatabase1();
-        // The administrator's row stays whatever the caller asked.
+        // The administrator's row stays whatever the caller asked, and so does the last user
+        // with the administrator's role.
+        if (lastAdministrator(db, id))
+            return isUser(db, id, administrator) ? TDeleteResult::Administrator : TDeleteResult::LastAdministrator;
         if (ExecWrite(db, QStringLiteral("DELETE FROM USERS WHERE ID = ? AND JMENO IS DISTINCT FROM ?"),
                       {id, administrator})
             == 0) {

@@ -10,12 +10,16 @@
 
 #include <optional>
 
+// A user's role is kept in USERS.OBSLUHA: 1 for staff, 0 (or no value, a user from before
+// there were roles) for an administrator.
+
 // One USERS row as the login dialog offers it.
 struct TUserRow
 {
     int Id = 0;
     QString Jmeno;
     QString Heslo; // the password's hash (see app/passwordhash.h)
+    bool Administrator = true; // else staff
 };
 
 // One user as user administration lists it: the logins and the four counts of the
@@ -29,6 +33,7 @@ struct TUserOverview
     int EditedRents = 0;
     int NewInvoices = 0;
     int EditedInvoices = 0;
+    bool Administrator = true; // else staff
 };
 
 class TDataModule_user : public QObject, public TQueryGroup
@@ -60,6 +65,8 @@ public:
     // The administrator: the last row in ID order named exactly "admin"; nothing when there
     // is no such row.
     std::optional<TUserRow> Administrator() const;
+    // Whether user `id` has the administrator's role (false when there is no such user).
+    bool IsAdministrator(int id) const;
 
     // --- user administration
 
@@ -70,15 +77,21 @@ public:
     bool NameTaken(const QString &name) const;
     // A new user with the password's hash and an ID above every user's and every ID the
     // invoices name, and commits; returns the ID, or 0 when the name is taken (letter case
-    // ignored) and nothing was written.
+    // ignored) and nothing was written. The new user is staff, unless there is no
+    // administrator yet.
     int CreateUser(const QString &name, const QString &password);
     // Gives the user a new password (kept as its hash) and commits; false when there is no
     // such user.
     bool SetPassword(int id, const QString &password);
-    enum class TDeleteResult { Deleted, Administrator, Missing };
+    enum class TRoleResult { Changed, LastAdministrator, Missing };
+    // Gives the user the administrator's role or the staff's and commits. The last
+    // administrator stays one (LastAdministrator, nothing written).
+    TRoleResult SetAdministrator(int id, bool administrator);
+    enum class TDeleteResult { Deleted, Administrator, LastAdministrator, Missing };
     // Deletes the user and sets the rentals' references to it (issued by, last edited by) to
     // 0, all in one transaction; invoices keep the ID. A user named exactly "admin" is never
-    // deleted. Throws EDatabaseError with nothing changed when any statement fails.
+    // deleted, nor the last administrator. Throws EDatabaseError with nothing changed when
+    // any statement fails.
     TDeleteResult DeleteUser(int id);
 
 private:

@@ -95,11 +95,14 @@ TZbozi TDataModule_zbozi::ZboziNaRadku(int row) const
     return ZboziFromRecord(IBQZboziVyber->record(row), colId);
 }
 
-void AppendGoodsSearch(TSqlText &statement, const QString &alias, const QString &text)
+void AppendGoodsSearch(TSqlText &statement, const QString &alias, const QString &text, const QStringList &moreColumns)
 {
+    QStringList columns;
+    for (const char *column : {"NAZEV", "KOD1", "KOD2"})
+        columns << alias + QLatin1Char('.') + QLatin1String(column);
     QStringList conditions;
-    for (const char *column : {"NAZEV", "KOD1", "KOD2"}) {
-        conditions << ContainsSearchText(alias + QLatin1Char('.') + QLatin1String(column));
+    for (const QString &column : columns + moreColumns) {
+        conditions << ContainsSearchText(column);
         statement.Values << text;
     }
     statement.Sql += QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");

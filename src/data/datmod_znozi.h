@@ -137,6 +137,7 @@ TZbozi ZboziFromRecord(const QSqlRecord &record, int first);
 QString ZboziColumns(const QString &alias);
 // How a typed or scanned text finds goods wherever they are looked up: appends
 // " AND (…)" where the name or either code (KOD1, KOD2) of the goods table aliased `alias`
-// contains the text, letter case and diacritics ignored, with the text bound for each. Only
-// for a text that SearchTextFits.
-void AppendGoodsSearch(TSqlText &statement, const QString &alias, const QString &text);
+// or any of `moreColumns` contains the text, letter case and diacritics ignored, with the text
+// bound for each. Only for a text that SearchTextFits.
+void AppendGoodsSearch(TSqlText &statement, const QString &alias, const QString &text,
+                       const QStringList &moreColumns = {});

@@ -281,6 +281,89 @@ QList<TGoodsControl> GoodsControlsDue(int control, const QDateTime &until)
     return items;
 }
 
+// --- due inspections
+
+const QStringList InspectionColumnFields = {"KOD1", "NAZEV", "POPIS", "DATUM", "DNY"};
+const QList<TTypical> InspectionColumnTypical = {TTypical::Code, TTypical::GoodsName, TTypical::GoodsName,
+                                                 TTypical::Date, TTypical::Count};
+
+namespace {
+// The rows of both controls, as one derived table "D"; the values bound in their order.
+TSqlText inspectionRows(const QDate &today, int remindDays, const QString &search)
+{
+    const QDateTime from(today, QTime(0, 0));
+    // Stored control dates carry no time: a control dated `remindDays` days ahead is due.
+    const QDateTime until(today.addDays(remindDays + 1), QTime(0, 0));
+    TSqlText rows;
+    QStringList parts;
+    for (int control = 1; control <= 2; ++control) {
+        TSqlText part{QStringLiteral("SELECT A.ID, A.KOD1, A.NAZEV, %1 AS KONTROLA, A.KONTROLA%1_POPIS AS POPIS, "
+                                     "A.KONTROLA%1 AS DATUM, DATEDIFF(DAY FROM CAST(? AS TIMESTAMP) TO A.KONTROLA%1) AS DNY "
+                                     "FROM GOODS A WHERE A.ID>0 AND A.KONTROLA%1<? ")
+                          .arg(control),
+                      {from, until}};
+        if (!search.isEmpty()) {
+            if (!SearchTextFits(search)) {
+                part.Sql += QStringLiteral(" AND 1=0 ");
+            } else {
+                // The item's name and codes, or the control's text.
+                AppendGoodsSearch(part, QStringLiteral("A"), search, {QStringLiteral("A.KONTROLA%1_POPIS").arg(control)});
+            }
+        }
+        parts << part.Sql;
+        rows.Values << part.Values;
+    }
+    rows.Sql = QStringLiteral("FROM (") + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") D ");
+    return rows;
+}
+} // namespace
+
+TSqlText InspectionsSql(const QDate &today, int remindDays, const QString &search, const TGoodsSort &sort)
+{
+    TSqlText statement = inspectionRows(today, remindDays, search);
+    statement.Sql.prepend(QStringLiteral("SELECT D.ID, D.KOD1, D.NAZEV, D.KONTROLA, D.POPIS, D.DATUM, D.DNY "));
+    const QString field = InspectionColumnFields.contains(sort.Field) ? sort.Field : QStringLiteral("DATUM");
+    const QString direction = sort.Desc ? QStringLiteral(" DESC") : QString();
+    statement.Sql += QStringLiteral("ORDER BY D.%1%2, D.ID%2, D.KONTROLA%2").arg(field, direction);
+    return statement;
+}
+
+TInspectionLists::TInspectionLists(TDataModule_main &main)
+    : QObject(&main), IBQKontroly(new TGoodsListModel(this))
+{
+    main.RegisterGroup(TDataGroup::Goods, this);
+}
+
+void TInspectionLists::Open(const QDate &today, int remindDays, const QString &search, const TGoodsSort &sort)
+{
+    IBQKontroly->Open(InspectionsSql(today, remindDays, search, sort));
+    m_countStatement = inspectionRows(today, remindDays, search);
+    m_countStatement.Sql.prepend(QStringLiteral("SELECT COUNT(*) "));
+    count();
+    emit Reopened();
+}
+
+void TInspectionLists::count()
+{
+    m_count = countOf(m_countStatement);
+}
+
+void TInspectionLists::OpenQueries()
+{
+    if (!IBQKontroly->HasStatement())
+        return;
+    IBQKontroly->Reopen();
+    count();
+    emit Reopened();
+}
+
+void TInspectionLists::CloseQueries()
+{
+    IBQKontroly->Close();
+    m_count = 0;
+    emit Reopened();
+}
+
 namespace {
 QMap<int, QString> codeNames(const QString &sql)
 {

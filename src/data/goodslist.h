@@ -141,6 +141,45 @@ struct TGoodsControl
 // The items whose control `control` (1 or 2) is dated before `until`, the earliest first.
 QList<TGoodsControl> GoodsControlsDue(int control, const QDateTime &until);
 
+// The due inspections: one row per control (1 or 2) of an item that is overdue or falls
+// within the reminder's days. Fields: ID, KOD1, NAZEV, KONTROLA (1 or 2), POPIS (the
+// control's text), DATUM (its date) and DNY (days from today to it, negative when overdue).
+extern const QStringList InspectionColumnFields; // KOD1, NAZEV, POPIS, DATUM, DNY
+extern const QList<TTypical> InspectionColumnTypical;
+
+// What the inspections list shows: the controls dated up to `remindDays` days after `today`,
+// those whose item's name or codes or whose control text contain `search` (letter case and
+// diacritics ignored), sorted by `sort` (a field of InspectionColumnFields; the date when it
+// is none), then by item and control.
+TSqlText InspectionsSql(const QDate &today, int remindDays, const QString &search, const TGoodsSort &sort);
+
+// The standing inspections list of the goods group: reopened with its statement by every
+// reload. Created as a child of the connection module.
+class TInspectionLists : public QObject, public TQueryGroup
+{
+    Q_OBJECT
+public:
+    explicit TInspectionLists(TDataModule_main &main);
+
+    TGoodsListModel *IBQKontroly;
+
+    // Opens the list. Throws EDatabaseError.
+    void Open(const QDate &today, int remindDays, const QString &search, const TGoodsSort &sort);
+    int Count() const { return m_count; }
+
+    void OpenQueries() override;
+    void CloseQueries() override;
+
+signals:
+    void Reopened();
+
+private:
+    void count();
+
+    TSqlText m_countStatement;
+    int m_count = 0;
+};
+
 // The goods states and goods types by ID (the filter panel's boxes).
 QMap<int, QString> GoodsStateNames();
 QMap<int, QString> GoodsTypeNames();

@@ -45,12 +45,13 @@ Tfrm_goods::Tfrm_goods(TDataModule_main &main, QWidget *parent)
     mnuGoodsShow = action(QStringLiteral("Zobrazit"), &Tfrm_goods::mnuGoodsShowClick);
     mnuGoodsDel = action(QStringLiteral("Smazat"), &Tfrm_goods::mnuGoodsDelClick);
     mnuGoodsDel->setShortcut(Qt::Key_Delete);
+    mnuGoodsKontroly = action(QStringLiteral("Kontroly k provedení"), &Tfrm_goods::mnuGoodsKontrolyClick);
     mnuZalozka1 = action(QStringLiteral("Seznam zboží"), &Tfrm_goods::mnuZalozka1Click);
     mnuZalozka2 = action(QStringLiteral("Grafy"), &Tfrm_goods::mnuZalozka2Click);
     TabSheet1 = addTab(mnuZalozka1);
     TabSheet2 = addTab(mnuZalozka2);
     buildMenus(mnuGoods, mnuMain, PopupMenuGoods, QStringLiteral("Zboží"),
-               {{mnuGoodsNew, mnuGoodsEdit, mnuGoodsShow, mnuGoodsDel}});
+               {{mnuGoodsNew, mnuGoodsEdit, mnuGoodsShow, mnuGoodsDel}, {mnuGoodsKontroly}});
 
     // --- the list
     List = new TListGrid(QStringLiteral("gridGoods"), Lists->IBQZbozi, GoodsColumnFields, GoodsColumnTypical, TabSheet1);
@@ -162,7 +163,7 @@ void Tfrm_goods::updateTitles()
 
 void Tfrm_goods::SetConnectedState(bool connected)
 {
-    enableCommands(connected, {mnuGoodsNew, mnuGoodsEdit, mnuGoodsShow, mnuGoodsDel});
+    enableCommands(connected, {mnuGoodsNew, mnuGoodsEdit, mnuGoodsShow, mnuGoodsDel, mnuGoodsKontroly});
 }
 
 void Tfrm_goods::Jazyk(const QString &languageFile)
@@ -175,6 +176,7 @@ void Tfrm_goods::Jazyk(const QString &languageFile)
     mnuGoodsEdit->setText(text("mnuEdit"));
     mnuGoodsShow->setText(text("mnuShow"));
     mnuGoodsDel->setText(text("mnuDel"));
+    mnuGoodsKontroly->setText(text("mnuKontroly"));
     tabTexts(file, section);
     checkFiltrGraf->setText(text("checkFiltrGraf"));
     chartTexts(text("Graf1"), text("Graf2"), file.Text(QStringLiteral("CommonStrings"), QStringLiteral("STR_GRAF_Y_POCET")));
@@ -189,6 +191,10 @@ void Tfrm_goods::Jazyk(const QString &languageFile)
     STR_KONTROLA_EXP_TEXT = text("STR_KONTROLA_EXP_TEXT");
     STR_KONTROLA_EXP_CAPT = text("STR_KONTROLA_EXP_CAPT");
     STR_KONTROLA_KONEC = text("STR_KONTROLA_KONEC");
+    STR_KONTROLY_TEXT1 = text("STR_KONTROLY_TEXT1");
+    STR_KONTROLY_TEXT2 = text("STR_KONTROLY_TEXT2");
+    STR_KONTROLY_TEXT5 = text("STR_KONTROLY_TEXT5");
+    STR_KONTROLY_CAPT = text("STR_KONTROLY_CAPT");
     STR_NEW_MSG_TEXT = text("STR_NEW_MSG_TEXT");
     STR_NEW_MSG_CAPT = text("STR_NEW_MSG_CAPT");
 
@@ -232,7 +238,7 @@ void Tfrm_goods::mnuGoodsShowClick()
 
 void Tfrm_goods::mnuGoodsDelClick()
 {
-    if (LoginRequiredRefused())
+    if (AdministratorRefused())
         return;
     if (List->CurrentRow() < 0)
         return;
@@ -258,6 +264,12 @@ void Tfrm_goods::mnuGoodsDelClick()
     }
     if (!deleted)
         Dialogs().ShowText(STR_NODEL1);
+}
+
+void Tfrm_goods::mnuGoodsKontrolyClick()
+{
+    if (ShowKontroly)
+        ShowKontroly();
 }
 
 void Tfrm_goods::mnuZalozka1Click()
@@ -294,7 +306,24 @@ void Tfrm_goods::Kontroly()
     const QScopedValueRollback<bool> reminding(m_reminding, true);
     const int days = Settings.RemindDays;
     bool ended = !Settings.RemindControls;
+    // One question for all of them first: the window of due inspections, or the questions
+    // about each item.
+    if (!ended && ShowKontroly && !editorShowing()) {
+        int count = 0;
+        if (!RunDatabaseWork([&] {
+                for (int control = 1; control <= 2; ++control)
+                    count += int(GoodsControlsDue(control, Now().addDays(days)).size());
+            }))
+            return;
+        if (count > 0
+            && Dialogs().Ask(CountTemplate(count, STR_KONTROLY_TEXT1, STR_KONTROLY_TEXT2, STR_KONTROLY_TEXT5),
+                             STR_KONTROLY_CAPT)) {
+            ShowKontroly();
+            ended = true;
+        }
+    }
     for (int control = 1; control <= 2 && !ended; ++control) {
+        // Read again for each control: an item opened meanwhile may have new dates.
         QList<TGoodsControl> due;
         if (!RunDatabaseWork([&] { due = GoodsControlsDue(control, Now().addDays(days)); }))
             return;

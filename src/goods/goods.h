@@ -45,10 +45,11 @@ public:
     void Jazyk(const QString &languageFile);
 
     // The control reminder: while the database is connected and the reminder is on
-    // (Settings.RemindControls), asks about each item whose control 1 and then control 2
-    // has expired or falls within Settings.RemindDays days; Yes opens the item in the
-    // editor, the third answer ends the reminder for this run. Then asks about new
-    // messages when there are any.
+    // (Settings.RemindControls), and some control has expired or falls within
+    // Settings.RemindDays days, first asks once whether to show the window of due
+    // inspections (ShowKontroly). Declined, it asks about each item whose control 1 and then
+    // control 2 is due; Yes opens the item in the editor, the third answer ends the reminder
+    // for this run. Then asks about new messages when there are any.
     void Kontroly();
     // The timer's handler: switches the timer off (the reminder runs once) and reminds.
     void TimerKontrolyTimer();
@@ -58,6 +59,7 @@ public:
     void mnuGoodsEditClick();
     void mnuGoodsShowClick();
     void mnuGoodsDelClick();
+    void mnuGoodsKontrolyClick();
     void mnuZalozka1Click();
     void mnuZalozka2Click();
     // A click on the title of governed column `column` (0 to 16): the same field again
@@ -73,6 +75,9 @@ public:
     // the messages window shown modally. Unset: there are none.
     std::function<int()> NewMessageCount;
     std::function<void()> ShowMessages;
+    // The window of due inspections (from the menu item, and from the reminder's first
+    // question). Unset: the menu item does nothing and the reminder asks about each item.
+    std::function<void()> ShowKontroly;
 
     // The list query (`IBQZbozi`) with its counts, its sort, and its grid.
     QPointer<TGoodsLists> Lists;
@@ -83,7 +88,7 @@ public:
     QMenuBar *mnuGoods = nullptr;
     QMenu *mnuMain = nullptr;
     QMenu *PopupMenuGoods = nullptr;
-    QAction *mnuGoodsNew, *mnuGoodsEdit, *mnuGoodsShow, *mnuGoodsDel;
+    QAction *mnuGoodsNew, *mnuGoodsEdit, *mnuGoodsShow, *mnuGoodsDel, *mnuGoodsKontroly;
     QAction *mnuZalozka1, *mnuZalozka2;
     QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr;
     QTableView *gridGoods = nullptr;
@@ -93,6 +98,7 @@ public:
     // Message texts read by Jazyk.
     QString STR_ZBOZI_CELKEM, STR_DEL_ZBOZI_TEXT, STR_DEL_ZBOZI_CAPT, STR_DEL_ZBOZI_ERR, STR_NODEL1;
     QString STR_KONTROLA_TEXT, STR_KONTROLA_CAPT, STR_KONTROLA_EXP_TEXT, STR_KONTROLA_EXP_CAPT, STR_KONTROLA_KONEC;
+    QString STR_KONTROLY_TEXT1, STR_KONTROLY_TEXT2, STR_KONTROLY_TEXT5, STR_KONTROLY_CAPT;
     QString STR_NEW_MSG_TEXT, STR_NEW_MSG_CAPT;
 
 protected:

@@ -764,7 +764,7 @@ void Tfrm_good::btnEditRezervClick()
 
 void Tfrm_good::btnDeleteRezervClick()
 {
-    if (LoginRequiredRefused())
+    if (AdministratorRefused())
         return;
     const int id = AktualniRezervace();
     if (id <= 0)

@@ -612,7 +612,7 @@ void Tfrm_knihaFakt::changeInvoice(const std::function<void()> &change)
 
 void Tfrm_knihaFakt::btnStornovatClick()
 {
-    if (LoginRequiredRefused())
+    if (AdministratorRefused())
         return;
     const int id = currentId();
     if (id <= 0 || !Dialogs().Ask(STR_STORNOVATF_TEXT, STR_STORNOVATF_CAPT))
@@ -622,7 +622,7 @@ void Tfrm_knihaFakt::btnStornovatClick()
 
 void Tfrm_knihaFakt::btnDelClick()
 {
-    if (LoginRequiredRefused())
+    if (AdministratorRefused())
         return;
     const int id = currentId();
     if (id <= 0 || !Dialogs().Ask(STR_DELF_TEXT, STR_DELF_CAPT))

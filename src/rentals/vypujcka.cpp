@@ -1247,7 +1247,7 @@ bool Tfrm_vypujcka::overRezervaci(const TUlozenySlot &slot, const QDateTime &od,
                                         {QString::number(slot.Slot), Slot[slot.Slot - 1]->comboNazevZbozi->currentText(),
                                          reservation->VLASTNIK});
     // Either way the save stops; after the reservation is deleted the operator saves again.
-    if (Dialogs().Ask(text, Texty.STR_DEL_REZERV_CAPT)) {
+    if (Dialogs().Ask(text, Texty.STR_DEL_REZERV_CAPT) && !AdministratorRefused()) {
         rents.DeleteReservation(reservation->ID);
         RefreshAfterWrite();
     }

@@ -337,7 +337,7 @@ void Tfrm_vypujcky::mnuRentsShowClick()
 
 void Tfrm_vypujcky::mnuRentsDelClick()
 {
-    if (LoginRequiredRefused())
+    if (AdministratorRefused())
         return;
     const int index = activeList();
     if (index < 0 || m_lists[index].grid->CurrentRow() < 0)

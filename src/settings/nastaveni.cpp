@@ -1,4 +1,5 @@
 #include "settings/nastaveni.h"
+#include "app/changeright.h"
 
 #include "app/autostart.h"
 #include "app/colortext.h"
@@ -913,6 +914,8 @@ void Tfrm_nastaveni::editCode(TCodeList list)
 
 void Tfrm_nastaveni::deleteCode(TCodeList list)
 {
+    if (AdministratorRefused())
+        return;
     QTableWidget *codes = grid(list);
     if (codes->rowCount() <= 1) {
         Dialogs().ShowText(text("STR_MINONERECORD"));

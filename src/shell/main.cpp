@@ -16,6 +16,7 @@
 #include "customers/customers.h"
 #include "customers/panelZakaznici.h"
 #include "goods/goods.h"
+#include "goods/inspections.h"
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
 #include "online/about.h"
@@ -167,6 +168,9 @@ void TTarnovka::createActions()
     mnuWindowsKnihaFakt = action(QStringLiteral("Kniha faktur"));
     mnuWindowsKnihaFakt->setCheckable(true);
     mnuWindowsKnihaFakt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuWindowsKontroly = action(QStringLiteral("Kontroly zboží k provedení"));
+    mnuWindowsKontroly->setCheckable(true);
+    mnuWindowsKontroly->setProperty("unbuilt", true);
     mnuWindowsRents = action(QStringLiteral("Vypůjčky - filtry"), [this] { TogglePanel(panelRents, mnuWindowsRents); });
     mnuWindowsViewGoods = action(QStringLiteral("Zboží - filtry"), [this] { TogglePanel(panelGoods, mnuWindowsViewGoods); });
     mnuWindowsViewCustomers = action(QStringLiteral("Zákazníci - filtry"),
@@ -206,7 +210,7 @@ void TTarnovka::createMenus()
     mnuWindows = menuBar()->addMenu(QStringLiteral("Okna"));
     mnuWindows->addActions({mnuWindowsCascade, mnuWindowsTile, mnuWindowsArrange});
     mnuWindows->addSeparator();
-    mnuWindows->addAction(mnuWindowsKnihaFakt);
+    mnuWindows->addActions({mnuWindowsKnihaFakt, mnuWindowsKontroly});
     mnuWindows->addSeparator();
     mnuWindowsView = mnuWindows->addMenu(QStringLiteral("Zobrazit panely"));
     mnuWindowsView->addActions({mnuWindowsRents, mnuWindowsViewGoods, mnuWindowsViewCustomers});
@@ -361,16 +365,48 @@ void TTarnovka::ShowInvoiceBook()
         return;
     }
     mnuWindowsKnihaFakt->setChecked(true);
-    QWidget *frame = frmKnihaFakt->parentWidget() ? frmKnihaFakt->parentWidget() : frmKnihaFakt;
     // Showing it prepares it; a book already shown is brought up to date.
-    const bool shown = frmKnihaFakt->isVisible();
-    frmKnihaFakt->show();
+    if (showChildWindow(frmKnihaFakt))
+        frmKnihaFakt->FormActivate();
+}
+
+bool TTarnovka::showChildWindow(QWidget *window)
+{
+    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
+    const bool shown = window->isVisible();
+    window->show();
     frame->show();
     frame->raise();
     if (auto *child = qobject_cast<QMdiSubWindow *>(frame))
         mdiArea->setActiveSubWindow(child);
-    if (shown)
-        frmKnihaFakt->FormActivate();
+    return shown;
+}
+
+void TTarnovka::SetInspectionsWindow(Tfrm_kontroly *window)
+{
+    frmKontroly = window;
+    if (!window)
+        return;
+    QMdiSubWindow *child = mdiArea->addSubWindow(window);
+    child->setAttribute(Qt::WA_DeleteOnClose, false);
+    child->hide();
+    window->Closed = [this] { mnuWindowsKontroly->setChecked(false); };
+    mnuWindowsKontroly->setProperty("unbuilt", false);
+    connect(mnuWindowsKontroly, &QAction::triggered, this, &TTarnovka::ShowKontroly);
+    if (frmGoods)
+        frmGoods->ShowKontroly = [this] { ShowKontroly(); };
+    window->SetConnectedState(Settings.Database.Connected);
+    SetConnectedState(Settings.Database.Connected);
+}
+
+void TTarnovka::ShowKontroly()
+{
+    if (!frmKontroly)
+        return;
+    mnuWindowsKontroly->setChecked(true);
+    // Showing it reads the list for today; a window already shown is read again.
+    if (showChildWindow(frmKontroly))
+        frmKontroly->ViewKontroly();
 }
 
 void TTarnovka::Jazyk(const QString &languageFile)
@@ -395,6 +431,7 @@ void TTarnovka::Jazyk(const QString &languageFile)
         {"mnumnuDataUsersSub4", Pehledy1}, {"mnuSettingsSW", mnuToolsSettings}, {"mnuSettingsOur", mnuToolsOur},
         {"mnuWindowsBehind", mnuWindowsCascade}, {"mnuWindowsNext", mnuWindowsTile},
         {"mnuWindowsMin", mnuWindowsArrange}, {"mnuWindowsKnihaFakt", mnuWindowsKnihaFakt},
+        {"mnuWindowsKontroly", mnuWindowsKontroly},
         {"mnuWindowsPanelySub1", mnuWindowsRents}, {"mnuWindowsPanelySub2", mnuWindowsViewGoods},
         {"mnuWindowsPanelySub3", mnuWindowsViewCustomers}, {"mnuWindowsPanelySub4", mnuWindowsViewEvents},
         {"mnuWindowsPanelySub5", mnuWindowsViewTool}, {"mnuHelpFile", mnuHlpManual}, {"mnuHelpHow", mnuHlpHowTo},
@@ -554,6 +591,8 @@ void TTarnovka::ShowLoginDialog()
 
 void TTarnovka::NastavUserClick()
 {
+    if (AdministratorRefused())
+        return;
     // The administrator is in already; everybody else gives the administrator's password.
     if (Settings.User.Name == QLatin1String("admin")) {
         ShowUserAdministration(Tfrm_editUser::Editing);
@@ -713,6 +752,8 @@ void TTarnovka::SetConnectedState(bool connected)
         frmCustomers->SetConnectedState(connected);
     if (frmKnihaFakt)
         frmKnihaFakt->SetConnectedState(connected);
+    if (frmKontroly)
+        frmKontroly->SetConnectedState(connected);
     // Items whose windows do not exist yet stay disabled whatever the connection.
     for (QAction *item : findChildren<QAction *>())
         if (item->property("unbuilt").toBool())
@@ -956,6 +997,8 @@ void TTarnovka::mnuDataBackupClick()
 
 void TTarnovka::mnuDataRestoreClick()
 {
+    if (AdministratorRefused())
+        return;
     if (Settings.Database.Kind == QLatin1String("Remote")) {
         ShowText(LanguageString.STR_RESTORE_ONLYLOCALDB);
         return;
@@ -1055,7 +1098,7 @@ void TTarnovka::SetSettingsDialog(Tfrm_nastaveni *dialog)
 
 void TTarnovka::mnuToolsSettingsClick()
 {
-    if (!frmNastaveni || LoginRequiredRefused())
+    if (!frmNastaveni || AdministratorRefused())
         return;
     // The lists' own column state first: the dialog shows it and writes it back.
     if (frmVypujcky)
@@ -1079,7 +1122,7 @@ void TTarnovka::SetLessorWindow(Tfrm_my *window)
 
 void TTarnovka::mnuToolsOurClick()
 {
-    if (!frmMy || LoginRequiredRefused())
+    if (!frmMy || AdministratorRefused())
         return;
     // Every showing reads the details afresh; a window already open comes to the front.
     frmMy->show();

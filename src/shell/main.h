@@ -15,6 +15,7 @@ class TFloatingPanel;
 class Tfrm_customers;
 class Tfrm_goods;
 class Tfrm_knihaFakt;
+class Tfrm_kontroly;
 class Tfrm_my;
 class Tfrm_nastaveni;
 class Tfrm_updater;
@@ -76,6 +77,10 @@ public:
     void SetInvoiceBook(Tfrm_knihaFakt *book);
     // "Kniha faktur": the login check, then the book shown with the menu item checked.
     void ShowInvoiceBook();
+    // The window of due inspections, created by the program entry: a child window shown from
+    // the menu item, from the goods list's menu and from the start-up reminder.
+    void SetInspectionsWindow(Tfrm_kontroly *window);
+    void ShowKontroly();
     // The settings dialog, created by the program entry: after a code list changes the filter
     // panels are rebuilt, after saving the lists take the new columns and price names.
     void SetSettingsDialog(Tfrm_nastaveni *dialog);
@@ -160,7 +165,7 @@ public:
     QMenu *mnuData, *mnuDataUsers, *mnuTools, *mnuWindows, *mnuWindowsView, *mnuHlp;
     QAction *mnuDataReload, *mnuDataZpravy, *mnuDataZpravyAkt, *mnuDataBackup, *mnuDataRestore,
         *mnuDataAktualizaceSW, *Prihlas, *Odhlas, *NastavUser, *Pehledy1, *mnuToolsSettings, *mnuToolsOur,
-        *mnuWindowsCascade, *mnuWindowsTile, *mnuWindowsArrange, *mnuWindowsKnihaFakt, *mnuWindowsRents,
+        *mnuWindowsCascade, *mnuWindowsTile, *mnuWindowsArrange, *mnuWindowsKnihaFakt, *mnuWindowsKontroly, *mnuWindowsRents,
         *mnuWindowsViewGoods, *mnuWindowsViewCustomers, *mnuWindowsViewEvents, *mnuWindowsViewTool,
         *mnuHlpManual, *mnuHlpHowTo, *mnuHlpBug, *mnuHlpWish, *mnuHlpAbout;
     QSystemTrayIcon *TrayIcon = nullptr;
@@ -171,6 +176,7 @@ public:
     Tfrm_goods *frmGoods = nullptr;
     Tfrm_customers *frmCustomers = nullptr;
     Tfrm_knihaFakt *frmKnihaFakt = nullptr;
+    Tfrm_kontroly *frmKontroly = nullptr;
     Tfrm_nastaveni *frmNastaveni = nullptr;
     Tfrm_my *frmMy = nullptr;
     TFloatingPanel *panelRents = nullptr, *panelGoods = nullptr, *panelCustomers = nullptr,
@@ -188,6 +194,8 @@ private:
     void createTray();
     void runUpdater(bool checkVersion, bool downloadMessages);
     void placePanel(TFloatingPanel *panel, QAction *item, bool wanted, int left, int top);
+    // Shows a child window of the client area in front; returns whether it was shown already.
+    bool showChildWindow(QWidget *window);
     void reopenEventsPanel();
     QAction *action(const QString &caption, const std::function<void()> &handler = {});
 

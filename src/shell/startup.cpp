@@ -29,6 +29,7 @@
 #include "invoicing/vystavFakt.h"
 #include "app/inifile.h"
 #include "goods/goods.h"
+#include "goods/inspections.h"
 #include "goods/panelZbozi.h"
 #include "goods/zbozi.h"
 #include "rentals/panelzakazky.h"
@@ -122,6 +123,9 @@ void TProgram::Create()
     frmCustomers->OpenEditor = [](const QString &mode, int id) { OpenCustomerEditor(mode, id); };
     frmCustomers->DeleteCustomer = [](int id) { DataModule_zakaznik().DeleteCustomer(id); };
     Tarnovka->SetListWindows(frmVypujcky, frmGoods, frmCustomers);
+    auto *frmKontroly = new Tfrm_kontroly(*DataModuleMain);
+    frmKontroly->OpenEditor = [](const QString &mode, int id) { OpenGoodsEditor(mode, id); };
+    Tarnovka->SetInspectionsWindow(frmKontroly);
 
     // Invoicing: the book, the invoice window and the two printed documents.
     auto *frmKnihaFakt = new Tfrm_knihaFakt;
@@ -166,6 +170,7 @@ void TProgram::Create()
     RegisterJazyk([panelRents](const QString &file) { panelRents->Jazyk(file); });
     RegisterJazyk([panelGoods](const QString &file) { panelGoods->Jazyk(file); });
     RegisterJazyk([frmGoods](const QString &file) { frmGoods->Jazyk(file); });
+    RegisterJazyk([frmKontroly](const QString &file) { frmKontroly->Jazyk(file); });
     RegisterJazyk([panelCustomers](const QString &file) { panelCustomers->Jazyk(file); });
     RegisterJazyk([frmCustomers](const QString &file) { frmCustomers->Jazyk(file); });
     RegisterJazyk([frmGood](const QString &file) { frmGood->Jazyk(file); });

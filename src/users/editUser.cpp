@@ -1,5 +1,6 @@
 #include "users/editUser.h"
 
+#include "app/changeright.h"
 #include "app/dialogs.h"
 #include "app/errors.h"
 #include "app/globalres.h"
@@ -37,6 +38,7 @@ Tfrm_editUser::Tfrm_editUser(QWidget *parent)
       grpSeznam(new QGroupBox(QStringLiteral("Seznam existujících uživatelů:"), tabUsers)),
       listBoxUsers(new QListWidget(grpSeznam)),
       btnDelUser(new QPushButton(QStringLiteral("Odebrat vybraného uživatele"), grpSeznam)),
+      checkSpravce(new QCheckBox(QStringLiteral("Správce (smí mazat, stornovat faktury, měnit nastavení a uživatele)"), grpSeznam)),
       grpChangePass(new QGroupBox(QStringLiteral(" Změna hesla: "), tabUsers)),
       lblNewPass(new QLabel(QStringLiteral("Heslo :"), grpChangePass)),
       lblNewPassConfirm(new QLabel(QStringLiteral("Heslo znovu :"), grpChangePass)),
@@ -68,7 +70,10 @@ Tfrm_editUser::Tfrm_editUser(QWidget *parent)
     // Users page: the list on the left, a new password and a new user on the right.
     auto *seznam = new QVBoxLayout(grpSeznam);
     seznam->addWidget(listBoxUsers);
+    seznam->addWidget(checkSpravce);
     seznam->addWidget(btnDelUser);
+    checkSpravce->setObjectName(QStringLiteral("checkSpravce"));
+    checkSpravce->setEnabled(false);
 
     auto *changePass = new QGridLayout(grpChangePass);
     changePass->addWidget(lblNewPass, 0, 0);
@@ -136,6 +141,7 @@ Tfrm_editUser::Tfrm_editUser(QWidget *parent)
     connect(listBoxUsers, &QListWidget::currentRowChanged, this, [this] { listBoxUsersClick(); });
     connect(btnChangePass, &QPushButton::clicked, this, &Tfrm_editUser::btnChangePassClick);
     connect(btnDelUser, &QPushButton::clicked, this, &Tfrm_editUser::btnDelUserClick);
+    connect(checkSpravce, &QCheckBox::clicked, this, &Tfrm_editUser::checkSpravceClick);
     connect(btnNewUser, &QPushButton::clicked, this, &Tfrm_editUser::btnNewUserClick);
     connect(checkAutoLog, &QCheckBox::clicked, this, &Tfrm_editUser::checkAutoLogClick);
     connect(comboAutoLog, &QComboBox::activated, this, &Tfrm_editUser::checkAutoLogClick);
@@ -153,6 +159,7 @@ void Tfrm_editUser::Jazyk(const QString &languageFile)
     pageUsers->setTabText(2, text("Tab3"));
     grpSeznam->setTitle(text("SeznamUzivatelu"));
     btnDelUser->setText(text("btnDelUser"));
+    checkSpravce->setText(text("checkSpravce"));
     grpChangePass->setTitle(text("ZmenaHesla"));
     lblNewPass->setText(text("Heslo"));
     lblNewPassConfirm->setText(text("Heslo2"));
@@ -178,7 +185,8 @@ void Tfrm_editUser::Jazyk(const QString &languageFile)
         {"STR_PASS_DIFERENT", &STR_PASS_DIFERENT}, {"STR_DEL_USER_TEXT", &STR_DEL_USER_TEXT},
         {"STR_DEL_USER_CAPT", &STR_DEL_USER_CAPT}, {"STR_USER_DELETED", &STR_USER_DELETED},
         {"STR_ADMIN_NO_DEL", &STR_ADMIN_NO_DEL},   {"STR_USER_CREATED", &STR_USER_CREATED},
-        {"STR_USER_EXISTS", &STR_USER_EXISTS},     {"STR_NONAME_PASS", &STR_NONAME_PASS}};
+        {"STR_USER_EXISTS", &STR_USER_EXISTS},     {"STR_NONAME_PASS", &STR_NONAME_PASS},
+        {"STR_LAST_ADMIN", &STR_LAST_ADMIN},       {"STR_ROLE_CHANGED", &STR_ROLE_CHANGED}};
     for (const auto &[key, target] : messages)
         *target = text(key);
 }
@@ -227,9 +235,7 @@ void Tfrm_editUser::LoadUsers()
         listBoxUsers->setCurrentRow(-1);
     }
     // Nobody is picked after a reload.
-    for (QWidget *control : {static_cast<QWidget *>(btnDelUser), static_cast<QWidget *>(btnChangePass),
-                             static_cast<QWidget *>(editNewPass), static_cast<QWidget *>(editNewPassConfirm)})
-        control->setEnabled(false);
+    listBoxUsersClick();
     {
         const QSignalBlocker blockCombo(comboAutoLog);
         comboAutoLog->clear();
@@ -291,10 +297,47 @@ const TUserOverview *Tfrm_editUser::pickedUser() const
 
 void Tfrm_editUser::listBoxUsersClick()
 {
-    const bool picked = pickedUser() != nullptr;
+    const TUserOverview *user = pickedUser();
     for (QWidget *control : {static_cast<QWidget *>(btnDelUser), static_cast<QWidget *>(btnChangePass),
-                             static_cast<QWidget *>(editNewPass), static_cast<QWidget *>(editNewPassConfirm)})
-        control->setEnabled(picked);
+                             static_cast<QWidget *>(editNewPass), static_cast<QWidget *>(editNewPassConfirm),
+                             static_cast<QWidget *>(checkSpravce)})
+        control->setEnabled(user != nullptr);
+    checkSpravce->setChecked(user && user->Administrator);
+}
+
+void Tfrm_editUser::checkSpravceClick()
+{
+    const TUserOverview *picked = pickedUser();
+    if (!picked || AdministratorRefused()) {
+        if (!picked)
+            Dialogs().ShowText(STR_NO_USER_SELECTED);
+        listBoxUsersClick();
+        return;
+    }
+    const int id = picked->Id;
+    const int row = listBoxUsers->currentRow();
+    auto result = TDataModule_user::TRoleResult::Missing;
+    if (!RunDatabaseWork([&] { result = DataModule_user().SetAdministrator(id, checkSpravce->isChecked()); })) {
+        listBoxUsersClick();
+        return;
+    }
+    switch (result) {
+    case TDataModule_user::TRoleResult::LastAdministrator:
+        Dialogs().ShowText(STR_LAST_ADMIN);
+        break;
+    case TDataModule_user::TRoleResult::Missing:
+        Dialogs().ShowText(STR_NO_USER_SELECTED);
+        break;
+    case TDataModule_user::TRoleResult::Changed:
+        Dialogs().ShowText(STR_ROLE_CHANGED);
+        // The user logged in here works in the new role at once.
+        if (Settings.User.Id == id)
+            Settings.User.Administrator = checkSpravce->isChecked();
+        break;
+    }
+    LoadUsers();
+    if (row < listBoxUsers->count() && result != TDataModule_user::TRoleResult::Missing)
+        listBoxUsers->setCurrentRow(row);
 }
 
 void Tfrm_editUser::btnChangePassClick()
@@ -320,6 +363,8 @@ void Tfrm_editUser::btnChangePassClick()
 
 void Tfrm_editUser::btnDelUserClick()
 {
+    if (AdministratorRefused())
+        return;
     const TUserOverview *picked = pickedUser();
     if (!picked) {
         Dialogs().ShowText(STR_NO_USER_SELECTED);
@@ -338,6 +383,9 @@ void Tfrm_editUser::btnDelUserClick()
     switch (result) {
     case TDataModule_user::TDeleteResult::Administrator:
         Dialogs().ShowText(STR_ADMIN_NO_DEL);
+        break;
+    case TDataModule_user::TDeleteResult::LastAdministrator:
+        Dialogs().ShowText(STR_LAST_ADMIN);
         break;
     case TDataModule_user::TDeleteResult::Missing:
         Dialogs().ShowText(STR_NO_USER_SELECTED);

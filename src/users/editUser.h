@@ -48,6 +48,8 @@ public:
     void listBoxUsersClick();
     void btnChangePassClick();
     void btnDelUserClick();
+    // Ticking or unticking the picked user's administrator role: stored at once.
+    void checkSpravceClick();
     void btnNewUserClick();
     // Ticking or unticking the automatic login, or choosing its user.
     void checkAutoLogClick();
@@ -65,6 +67,7 @@ public:
     QGroupBox *grpSeznam;
     QListWidget *listBoxUsers;
     QPushButton *btnDelUser;
+    QCheckBox *checkSpravce;
     QGroupBox *grpChangePass;
     QLabel *lblNewPass, *lblNewPassConfirm;
     QLineEdit *editNewPass, *editNewPassConfirm;
@@ -94,5 +97,6 @@ private:
     QString m_autoLoginName;
     int m_autoLoginId = 0;
     QString STR_PASS_CHANGED, STR_NO_USER_SELECTED, STR_PASS_DIFERENT, STR_DEL_USER_TEXT, STR_DEL_USER_CAPT,
-        STR_USER_DELETED, STR_ADMIN_NO_DEL, STR_USER_CREATED, STR_USER_EXISTS, STR_NONAME_PASS;
+        STR_USER_DELETED, STR_ADMIN_NO_DEL, STR_USER_CREATED, STR_USER_EXISTS, STR_NONAME_PASS,
+        STR_LAST_ADMIN, STR_ROLE_CHANGED;
 };

@@ -19,6 +19,7 @@ void LogIn(int id, const QString &name)
 {
     Settings.User.Name = name;
     Settings.User.Id = id;
+    Settings.User.Administrator = DataModule_user().IsAdministrator(id);
     DataModule_user().CountLogin(id);
 }
 

@@ -104,6 +104,7 @@ private slots:
         dialogs = std::make_unique<TRecordingDialogs>();
         loginWindows = 0;
         trayAvailable = true;
+        Settings.User = TUser();
     }
 
     void cleanup()
@@ -291,6 +292,8 @@ private slots:
         // A restore the user does not confirm changes nothing.
         dialogs->fileNames << env->home() + "data.fbk";
         dialogs->answers << false;
+        // Restoring is an administrator's command.
+        Settings.User = {QStringLiteral("admin"), 1};
         window->mnuDataRestoreClick();
         QCOMPARE(dialogs->questions, QStringList{LanguageString.STR_RESTOREDB_TEXT});
         QVERIFY(Settings.Database.Connected);
@@ -364,6 +367,8 @@ private slots:
         clicker.start(50);
         dialogs->fileNames << backup;
         dialogs->answers << true;
+        // Restoring is an administrator's command.
+        Settings.User = {QStringLiteral("admin"), 1};
         window->mnuDataRestoreClick();
         clicker.stop();
         QCOMPARE(button, LanguageString.btnStorno);
@@ -406,6 +411,8 @@ private slots:
         dialogs.reset(watching);
         dialogs->fileNames << backup;
         dialogs->answers << true;
+        // Restoring is an administrator's command.
+        Settings.User = {QStringLiteral("admin"), 1};
         window->mnuDataRestoreClick();
         QCOMPARE(dialogs->texts, (QStringList{LanguageString.STR_RESTOREDB_INFO, LanguageString.STR_WAS_RESTORE}));
         QCOMPARE(watching->progressShown, QStringList());

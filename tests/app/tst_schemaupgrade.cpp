@@ -8,6 +8,7 @@
 #include "app/globalres.h"
 #include "app/passwordhash.h"
 #include "app/schemaupgrade.h"
+#include "data/datmod_user.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -360,6 +361,30 @@ private slots:
         TConnection c(env->databaseFile());
         QCOMPARE(c.rows("SELECT ID, SAZBA_DPH FROM INVOICE WHERE ID > 100 ORDER BY ID"),
                  QStringList({"101|19", "102|21", "103|20", "104|0", "105|0"}));
+    }
+
+    // Users from before there were roles are administrators, so nothing changes for a shop
+    // until it chooses; a user made afterwards is staff. The due inspections walk indexes.
+    void usersFromBeforeAreAdministrators()
+    {
+        makeOldDatabase();
+        QCOMPARE(upgrade(), latestStep());
+        {
+            TDataModule_main module;
+            QVERIFY(module.ConnectDatabase(Settings.Database.Path));
+            TDataModule_user users(module);
+            users.WriteTurnWaitSeconds = 0;
+            QVERIFY(users.IsAdministrator(1));
+            QVERIFY(users.IsAdministrator(2));
+            const int id = users.CreateUser(QStringLiteral("Nová obsluha"), QStringLiteral("heslo1234"));
+            QVERIFY(id > 2);
+            QVERIFY(!users.IsAdministrator(id));
+            module.IBDatabase1().close();
+        }
+        TConnection c(env->databaseFile());
+        QCOMPARE(c.number("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('IDX_GOODS_KONTROLA1', "
+                          "'IDX_GOODS_KONTROLA2')"),
+                 2);
     }
 
     // A contract text longer than the first builds' 1024 characters fits once the database is

@@ -60,7 +60,7 @@ const QList<QPair<QString, QString>> &expectedTables()
         {"TEXT_CONTRACT", "ID int!, POPIS 32, TEXT 8000"},
         {"USERS",
          "ID int!, JMENO 64, HESLO 128, NUM_LOGIN int, POCET_NEWVYP int, POCET_EDITVYP int, "
-         "POCET_NEWFAKT int, POCET_EDITFAKT int, PRAVA small"},
+         "POCET_NEWFAKT int, POCET_EDITFAKT int, PRAVA small, OBSLUHA small"},
         {"LORMEN",
          "ID int!, NAZEV 64, JMENO 64, ULICE 64, CISLO 16, MESTO 64, PSC 16, STAT 64, ICO 32, "
          "DIC 32, TEL1 32, TEL2 32, TEL3 32, EMAIL 64, WEB 64, UCET1_CISLO 34, UCET2_CISLO 34, "

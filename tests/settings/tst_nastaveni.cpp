@@ -93,6 +93,8 @@ private slots:
         SetDataModule_main(module.get());
         QVERIFY(ConnectAsProgram(*module));
         Settings.Language = QStringLiteral("czech.ini");
+        // The settings are an administrator's: opened by one.
+        Settings.User = {QStringLiteral("admin"), 1};
         // A file with the current settings and one key nobody here knows.
         env->writeSettings("[Mine]\nKeep=this\n");
         WriteSettings();
@@ -108,6 +110,7 @@ private slots:
     void cleanup()
     {
         form.reset();
+        Settings.User = TUser();
         ClearJazykWindows();
         SetDataModule_main(nullptr);
         module.reset();

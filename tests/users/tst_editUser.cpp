@@ -646,39 +646,52 @@ private slots:
         SetDataModule_main(nullptr);
     }
 
-    // "Nastavení" opens user administration at once for "admin" and asks anybody else for the
-    // administrator's password; "Přehledy" opens the overview without a password.
+    // "Nastavení" opens user administration at once for "admin" and asks any other
+    // administrator for the administrator's password; staff are refused, and so is nobody
+    // where a login is required. "Přehledy" opens the overview without a password.
     void menuItems_data()
     {
         QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<bool>("requireLogin");
         QTest::addColumn<int>("passwordDialogs");
         QTest::addColumn<QList<int>>("opened");
+        QTest::addColumn<bool>("refused");
         const QList<int> editing{Tfrm_editUser::Editing};
-        QTest::newRow("admin") << "admin" << 0 << editing;
-        QTest::newRow("Admin") << "Admin" << 1 << QList<int>();
-        QTest::newRow("somebody") << "Eva" << 1 << QList<int>();
-        QTest::newRow("nobody") << "" << 1 << QList<int>();
+        QTest::newRow("admin") << "admin" << true << true << 0 << editing << false;
+        QTest::newRow("Admin") << "Admin" << true << true << 1 << QList<int>() << false;
+        QTest::newRow("somebody") << "Eva" << true << true << 1 << QList<int>() << false;
+        QTest::newRow("staff") << "Eva" << false << true << 0 << QList<int>() << true;
+        QTest::newRow("nobody, no login required") << "" << true << false << 1 << QList<int>() << false;
+        QTest::newRow("nobody, login required") << "" << true << true << 0 << QList<int>() << true;
     }
     void menuItems()
     {
         QFETCH(QString, user);
+        QFETCH(bool, administrator);
+        QFETCH(bool, requireLogin);
         QFETCH(int, passwordDialogs);
         QFETCH(QList<int>, opened);
+        QFETCH(bool, refused);
         TTarnovka main({QStringLiteral("lormen")});
         int dialogsShown = 0;
         QList<int> modes;
         main.AdminLoginDialog = [&] { ++dialogsShown; };
         main.UserAdministration = [&](int mode) { modes << mode; };
-        Settings.User = {user, user.isEmpty() ? 0 : 1};
+        Settings.User = {user, user.isEmpty() ? 0 : 1, administrator};
+        Settings.Users.RequireLogin = requireLogin;
         QVERIFY(main.NastavUser->isEnabled());
         main.NastavUser->trigger();
         QCOMPARE(dialogsShown, passwordDialogs);
         QCOMPARE(modes, opened);
+        QCOMPARE(dialogs->texts.size(), refused ? 1 : 0);
         modes.clear();
         QVERIFY(main.Pehledy1->isEnabled());
         main.Pehledy1->trigger();
         QCOMPARE(modes, QList<int>{Tfrm_editUser::Overview});
         QCOMPARE(dialogsShown, passwordDialogs);
+        Settings.User = TUser();
+        Settings.Users.RequireLogin = true;
     }
 
     // Cancelling stores nothing in the settings file; an automatic login chosen meanwhile holds

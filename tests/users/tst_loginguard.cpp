@@ -2,6 +2,7 @@
 // command of every window that creates or changes data is refused with STR_ONLYLOGIN and
 // writes nothing, and every command that only shows data still works.
 #include "app/clock.h"
+#include "everyrow.h"
 #include "fixture.h"
 
 #include "app/datamod_main.h"
@@ -26,17 +27,6 @@
 #include <functional>
 
 namespace {
-// Makes the first row of a list window's grid the current one.
-void pickFirstRow(QTableView *grid)
-{
-    QAbstractItemModel *model = grid->model();
-    QVERIFY(model->rowCount() > 0);
-    int column = 0;
-    while (grid->isColumnHidden(column))
-        ++column;
-    grid->setCurrentIndex(model->index(0, column));
-}
-
 struct TCommand
 {
     QString name;
@@ -47,24 +37,6 @@ struct TCommand
 class TestLoginGuard : public QObject
 {
     Q_OBJECT
-
-    // Every row of every table of the program, to see that nothing was written.
-    static QStringList everything(QSqlDatabase db)
-    {
-        QStringList lines;
-        for (const QString &table : TDataModule_main::ProgramTables()) {
-            QSqlQuery query(db);
-            if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table)))
-                qFatal("%s", qPrintable(table));
-            while (query.next()) {
-                QStringList fields;
-                for (int i = 0; i < query.record().count(); ++i)
-                    fields << query.value(i).toString();
-                lines << table + ':' + fields.join('|');
-            }
-        }
-        return lines;
-    }
 
 private slots:
     void everyChangingCommandNeedsALogin()
@@ -127,9 +99,9 @@ private slots:
         main->UserAdministration = [&](int mode) { record(QStringLiteral("users %1").arg(mode)); };
 
         rents->ViewRents(0);
-        pickFirstRow(rents->gridRentsLend);
-        pickFirstRow(goods->gridGoods);
-        pickFirstRow(customers->gridCustomers);
+        PickFirstRow(rents->gridRentsLend);
+        PickFirstRow(goods->gridGoods);
+        PickFirstRow(customers->gridCustomers);
 
         // The editors as if they had been opened for a change.
         Tfrm_good &goodsEditor = GoodsEditor();
@@ -149,7 +121,7 @@ private slots:
         reservation.IdZbozi = 1;
         reservation.show();
         reservation.comboVlastnik->setEditText(QStringLiteral("Jana"));
-        const QStringList before = everything(env.connection());
+        const QStringList before = EveryRow(env.connection());
 
         const QList<TCommand> changing = {
             {"main window: new rental", [&] { main->btnNovaZakazka->trigger(); }},
@@ -181,7 +153,7 @@ private slots:
                      qPrintable(command.name + ": " + dialogs.texts.join(" | ")));
             QVERIFY2(dialogs.questions.isEmpty(), qPrintable(command.name + ": " + dialogs.questions.join(" | ")));
             QVERIFY2(opened.isEmpty(), qPrintable(command.name + ": " + opened.join(" | ")));
-            QVERIFY2(everything(env.connection()) == before, qPrintable(command.name));
+            QVERIFY2(EveryRow(env.connection()) == before, qPrintable(command.name));
         }
         QVERIFY(rentEditor.isVisible()); // what was typed stays
         rentEditor.hide();
@@ -214,12 +186,13 @@ private slots:
         // The control reminder opens a due item for viewing to a user who may not change it.
         opened.clear();
         dialogs.questions.clear();
+        dialogs.answers = {false}; // not the list of due inspections: the question about the item
         dialogs.choices = {0};
         goods->Kontroly();
-        QCOMPARE(dialogs.questions.size(), 1);
+        QCOMPARE(dialogs.questions.size(), 2);
         QCOMPARE(opened, QStringList("goods SHOW 1"));
         QVERIFY(dialogs.texts.isEmpty());
-        QCOMPARE(everything(env.connection()), before);
+        QCOMPARE(EveryRow(env.connection()), before);
 
         // Logged in, the same commands go through.
         Settings.User = {QStringLiteral("admin"), 1};
@@ -227,6 +200,7 @@ private slots:
         rents->mnuRentsEditClick();
         goods->gridDblClick();
         customers->mnuCustomersNewClick();
+        dialogs.answers = {false};
         dialogs.choices = {0};
         goods->Kontroly();
         QCOMPARE(opened, QStringList({"rental EDIT_VYPUJC 1", "goods EDIT 1", "customer INSERT 0", "goods EDIT 1"}));
