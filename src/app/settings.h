@@ -30,12 +30,27 @@ struct TBackground
     bool Center = true;
 };
 
-// Names of the three price tariffs.
+// The time a tariff's price pays for: none (a price without a unit), an hour, a day, the weekend
+// (Friday 12:00 to Monday 12:00) or a week.
+enum class TTariffUnit { None, Hour, Day, Weekend, Week };
+
+// A unit as the settings file holds it ("none", "hour", "day", "weekend", "week") and back;
+// an empty or unknown text reads as None.
+QString TariffUnitText(TTariffUnit unit);
+TTariffUnit TariffUnitFromText(const QString &text);
+
+// Names and units of the three price tariffs.
 struct TCenSazba
 {
     QString Name1;
     QString Name2;
     QString Name3;
+    TTariffUnit Unit1 = TTariffUnit::None;
+    TTariffUnit Unit2 = TTariffUnit::None;
+    TTariffUnit Unit3 = TTariffUnit::None;
+
+    QString Name(int k) const { return k == 0 ? Name1 : k == 1 ? Name2 : Name3; } // k from 0
+    TTariffUnit Unit(int k) const { return k == 0 ? Unit1 : k == 1 ? Unit2 : Unit3; }
 };
 
 // Database location and backups.
