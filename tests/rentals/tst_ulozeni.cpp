@@ -7,6 +7,7 @@
 #include "hostile.h"
 #include "rentfields.h"
 
+#include "app/amount.h"
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -87,7 +89,9 @@ class TestUlozeni : public QObject, private TRentalsFixture
             {"STR_ERROR_GOOD", "item %d not saved"}, {"STR_GOOD_ISRENTED", "slot %d is out"},
             {"STR_DEL_REZERV_TEXT", "slot %d (%s) reserved for %s"}, {"STR_DEL_REZERV_CAPT", "collision"},
             {"STR_VRACENI_TEXT", "return it?"}, {"STR_VRACENI_CAPT", "return"}, {"STR_RENT_CHANGED", "changed elsewhere"},
-            {"STR_WRONG_NUMBER", "number %s wrong"}, {"STR_DOBA_VYPUJC", "%s / %s / %s"}};
+            {"STR_WRONG_NUMBER", "number %s wrong"}, {"STR_DOBA_VYPUJC", "%s / %s / %s"},
+            {"STR_NAVRH", "proposal %s"}, {"STR_NAVRH_NEUPLNY", "incomplete %s"}, {"STR_NAVRH_BEZ_CENY", "%s no price"},
+            {"STR_NAVRH_SLEVA", "discount %s %%"}};
         for (const auto &[key, text] : texts)
             ini.WriteString(QStringLiteral("frmRent"), QLatin1String(key), QString::fromUtf8(text));
         ini.WriteString(QStringLiteral("CommonStrings"), QStringLiteral("STR_MANUAL_CUSTOMER"), QStringLiteral("One-off"));
@@ -248,6 +252,18 @@ private slots:
     {
         form.reset();
         stopModules();
+    }
+
+    // The tariffs hour, day and week in the items' prices 1, 2 and 3.
+    static void hourDayWeek()
+    {
+        Settings.Tariffs = {QStringLiteral("hodina"), QStringLiteral("den"), QStringLiteral("týden"),
+                            TTariffUnit::Hour, TTariffUnit::Day, TTariffUnit::Week};
+    }
+
+    QString proposalText(const char *kind, double total, const QString &breakdown) const
+    {
+        return QStringLiteral("%1 %2 %3\n%4").arg(QLatin1String(kind), AmountText(total), Settings.Currency, breakdown);
     }
 
     // ------------------------------------------------------------ new rental
@@ -720,6 +736,81 @@ private slots:
         QCOMPARE(customer.value("POCET_PRONAJMU").toInt(), 4);
         QCOMPARE(customer.value("VYDELANO").toDouble(), 2200.0);
         QCOMPARE(row(QStringLiteral("RENT"), id).value("STAV_PUJC").toInt(), 0);
+    }
+
+    // ------------------------------------------------------------ price proposal
+
+    // Beside the total the editor shows what the tariffs propose for the period and the
+    // placed goods, anew at every change; only the button takes it into the total.
+    void priceProposal()
+    {
+        hourDayWeek();
+        open(*form, QStringLiteral("VYPUJC"));
+        chooseCustomer(Novak);
+        QVERIFY(form->lblNavrh->text().isEmpty());
+        QVERIFY(!form->btnPrevzit->isEnabled());
+        form->editCenaCelk->setValue(500);
+
+        // Kolo: 100 an hour, 150 a day, 400 a week. 2 days 10 hours: the week is cheapest.
+        place(1, Kolo);
+        setPeriod(*form, periodFrom, periodUntil);
+        form->DateTimePickerDoCas->setTime(QTime(18, 1));
+        QCOMPARE(form->lblNavrh->text(), proposalText("proposal", 400, QStringLiteral("1× týden 400")));
+        QVERIFY(form->btnPrevzit->isEnabled());
+
+        // One day; a second item; the prices of the second item removed.
+        form->DateTimePickerDoDatum->setDate(periodFrom.date().addDays(1));
+        form->DateTimePickerDoCas->setTime(periodFrom.time());
+        QCOMPARE(form->lblNavrh->text(), proposalText("proposal", 150, QStringLiteral("1× den 150")));
+        form->btnNextClick(1);
+        place(4, Lampa);
+        QCOMPARE(form->lblNavrh->text(),
+                 proposalText("proposal", 165, QStringLiteral("Kolo: 1× den 150; Lampa: 1× den 15")));
+        for (QLineEdit *price : {slot(4).editCena1Zbozi, slot(4).editCena2Zbozi, slot(4).editCena3Zbozi})
+            price->setText(QString());
+        QCOMPARE(form->lblNavrh->text(),
+                 proposalText("incomplete", 150, QStringLiteral("Kolo: 1× den 150; Lampa no price")));
+        // The slot's price typed anew counts at once.
+        slot(4).editCena2Zbozi->setText(QStringLiteral("20"));
+        QCOMPARE(form->lblNavrh->text(),
+                 proposalText("proposal", 170, QStringLiteral("Kolo: 1× den 150; Lampa: 1× den 20")));
+        QCOMPARE(form->editCenaCelk->value(), 500.0);
+
+        form->btnPrevzitClick();
+        QCOMPARE(form->editCenaCelk->value(), 170.0);
+        form->editCenaCelk->setValue(99);
+        // The discount: applied to the total as it stands (the field's own rule) and to the proposal.
+        form->editSleva->setText(QStringLiteral("10"));
+        QCOMPARE(form->lblNavrh->text(),
+                 proposalText("proposal", 153, QStringLiteral("Kolo: 1× den 150; Lampa: 1× den 20; discount 10 %")));
+        QCOMPARE(form->editCenaCelk->value(), 89.1);
+        slot(4).checkZbozi->setChecked(false);
+        form->checkZboziClick(3);
+        QCOMPARE(form->lblNavrh->text(), proposalText("proposal", 135, QStringLiteral("1× den 150; discount 10 %")));
+        QCOMPARE(form->editCenaCelk->value(), 89.1);
+        form->btnPrevzitClick();
+        QCOMPARE(form->editCenaCelk->value(), 135.0);
+        form->btnSaveClick();
+        verifyNothingShown();
+        QVERIFY(saved());
+        QCOMPARE(row(QStringLiteral("RENT"), RentOut + 1).value("CENA_CELK").toDouble(), 135.0);
+
+        // Opened again, the saved rental's goods are proposed for; viewing it, nothing can be taken.
+        form = newForm();
+        open(*form, QStringLiteral("SHOW_VYPUJC"), RentOut + 1);
+        QCOMPARE(form->lblNavrh->text(), proposalText("proposal", 135, QStringLiteral("1× den 150; discount 10 %")));
+        QVERIFY(!form->btnPrevzit->isEnabled());
+    }
+
+    // Tariffs without units propose nothing: every item is without a price, nothing to take.
+    void priceProposalWithoutUnits()
+    {
+        Settings.Tariffs = {QStringLiteral("hodina"), QStringLiteral("den"), QStringLiteral("týden")};
+        enterNewRental();
+        QCOMPARE(form->lblNavrh->text(), proposalText("incomplete", 0, QStringLiteral("Kolo no price; Lampa no price")));
+        QVERIFY(!form->btnPrevzit->isEnabled());
+        form->btnPrevzitClick();
+        QCOMPARE(form->editCenaCelk->value(), 500.0);
     }
 
     // In the shop's time zone a start or end in the hour the clock skips on the spring night
