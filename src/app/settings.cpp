@@ -21,7 +21,7 @@ const QStringList RentsColumnKeys = {
     "JmenoDB", "FirmaDB", "IcoDB", "DicDB", "Jmeno", "Firma", "Ico", "Dic",
     "Zbozi1", "Zbozi2", "Zbozi3", "Zbozi4", "Zbozi5", "Zbozi6", "Zbozi7", "Zbozi8",
     "Zbozi9", "Zbozi10", "Zbozi11", "Zbozi12", "Zbozi13", "Zbozi14", "Zbozi15",
-    "Vystavil", "Editoval"};
+    "Vystavil", "Editoval", "Vraceno"};
 
 const QStringList InvoicesColumnKeys = {
     "EvidCis", "CisVyp", "CenaSDph", "CenaBezDph", "Sleva", "DatumVys", "DatumUZP", "DatumSplat",

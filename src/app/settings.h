@@ -10,7 +10,7 @@ class TIniFile;
 // Column settings of one grid: index i is the grid's column i.
 struct TParamsColumn
 {
-    static constexpr int Count = 33;
+    static constexpr int Count = 34;
 
     TParamsColumn();
     // A column is shown unless its View text is exactly "False".
@@ -164,7 +164,7 @@ struct TSettings
 // grid's ...ColumnView and ...ColumnHeight sections.
 extern const QStringList CustomersColumnKeys; // 20 columns
 extern const QStringList GoodsColumnKeys;     // 17 columns
-extern const QStringList RentsColumnKeys;     // 33 columns
+extern const QStringList RentsColumnKeys;     // 34 columns
 extern const QStringList InvoicesColumnKeys;  // 19 columns (widths only)
 
 // "settings.ini" in the program directory.

@@ -8,12 +8,15 @@
 #include "rentfields.h"
 
 #include "app/amount.h"
+#include "app/clock.h"
 #include "app/datamod_main.h"
+#include "app/datetext.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "data/rentlist.h"
 #include "rentals/vypujcka.h"
 
 #include <QLabel>
@@ -252,6 +255,7 @@ private slots:
     {
         form.reset();
         stopModules();
+        SetNow(QDateTime());
     }
 
     // The tariffs hour, day and week in the items' prices 1, 2 and 3.
@@ -811,6 +815,51 @@ private slots:
         QVERIFY(!form->btnPrevzit->isEnabled());
         form->btnPrevzitClick();
         QCOMPARE(form->editCenaCelk->value(), 500.0);
+    }
+
+    // ------------------------------------------------------------ return time and late price
+
+    // The return stores the program's clock as the time the goods came back; the returned
+    // list and the histories of the item and of the customer show it.
+    void returnTimeStoredAndShown()
+    {
+        enterNewRental();
+        form->btnSaveClick();
+        QVERIFY(saved());
+        const int id = RentOut + 1;
+        QVERIFY(row(QStringLiteral("RENT"), id).isNull("VRACENO_KDY"));
+
+        const QDateTime back(QDate(2024, 5, 12), QTime(17, 41, 27));
+        SetNow(back);
+        form = newForm();
+        open(*form, QStringLiteral("EDIT_VYPUJC"), id);
+        dialogs->answers << true;
+        form->btnVratitClick();
+        form->btnSaveClick();
+        verifyNothingShown();
+        QVERIFY(saved());
+        QCOMPARE(row(QStringLiteral("RENT"), id).value("VRACENO_KDY").toDateTime(), back);
+        QVERIFY(row(QStringLiteral("RENT"), RentReturned).isNull("VRACENO_KDY"));
+
+        // Seen as another workstation sees it: later, through the lists.
+        SetNow(back.addDays(3));
+        const auto shown = [&](TRentListModel &list) {
+            for (int r = 0; r < list.rowCount(); ++r)
+                if (list.index(r, list.FieldColumn(QStringLiteral("ID"))).data().toInt() == id)
+                    return list.index(r, list.FieldColumn(QStringLiteral("VRACENO_KDY"))).data().toString();
+            return QStringLiteral("not listed");
+        };
+        module->RefreshData();
+        TRentListModel returned;
+        returned.Open(TRentSearch(TRentFilter()), TRentState::Returned, TRentSort{QStringLiteral("VRACENO_KDY"), true});
+        QCOMPARE(shown(returned), DateTimeText(back));
+        TRentListModel goodsHistory;
+        goodsHistory.OpenKeys(GoodsRentKeySql(Lampa, true, true, TRentSort()));
+        QCOMPARE(shown(goodsHistory), DateTimeText(back));
+        TRentListModel customerHistory;
+        customerHistory.OpenKeys(TDataModule_zakaznik::CustomerRentKeySql(Novak, true, true, TRentSort()));
+        QCOMPARE(shown(customerHistory), DateTimeText(back));
+        QVERIFY(RentsColumnFields.contains(QStringLiteral("VRACENO_KDY")));
     }
 
     // In the shop's time zone a start or end in the hour the clock skips on the spring night

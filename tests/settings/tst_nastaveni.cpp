@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(storedValue("CustomersColumnView", "Jmeno"), QStringLiteral("True"));
         QCOMPARE(form->chkCustomersColumn->count(), 20);
         QCOMPARE(form->chkGoodsColumn->count(), 17);
-        QCOMPARE(form->chkRentsColumn->count(), 33);
+        QCOMPARE(form->chkRentsColumn->count(), 34);
     }
 
     // ------------------------------------------------------------ refused values
