@@ -1436,6 +1436,30 @@ void Tfrm_vypujcka::ukazSlot(int n)
 void Tfrm_vypujcka::btnVratitClick()
 {
     PotvrdVraceni();
+    if (NovyStav == 0)
+        NabidniPriplatek();
+}
+
+void Tfrm_vypujcka::NabidniPriplatek()
+{
+    // Wall-clock readings to the minute: the period's end as it will be saved, and now.
+    const QDateTime planned(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time(), Qt::UTC);
+    const QDateTime returned(Today(), TimeWithoutSeconds(), Qt::UTC);
+    // A total that is not an amount stays as typed: the save reports it.
+    if (returned <= planned || !editCenaCelk->hasAcceptableValue())
+        return;
+    const TPriceProposal late =
+        ProposePrice(planned, returned, NavrhovaneZbozi(), Settings.Tariffs, editSleva->text().toInt(), Texty.Navrh);
+    const double extra = RoundPrice(Settings.RoundOn, late.Total);
+    if (late.Sum <= 0 || extra <= 0)
+        return;
+    const TRentalPeriod overdue = RentalPeriod(planned, returned);
+    const QString question = FormatTemplate(
+        Texty.STR_POZDE_TEXT, {Texty.Units.Days(overdue.Days), Texty.Units.Hours(overdue.Hours),
+                               Texty.Units.Minutes(overdue.Minutes),
+                               AmountText(extra) + QLatin1Char(' ') + Settings.Currency, late.Breakdown});
+    if (Dialogs().Ask(question, Texty.STR_POZDE_CAPT))
+        editCenaCelk->setValue(editCenaCelk->value() + extra);
 }
 
 void Tfrm_vypujcka::PotvrdVraceni()
@@ -1546,6 +1570,7 @@ void Tfrm_vypujcka::Jazyk(const QString &languageFile)
         {"STR_VRACENI_CAPT", &Texty.STR_VRACENI_CAPT}, {"STR_RENT_CHANGED", &Texty.STR_RENT_CHANGED},
         {"STR_WRONG_NUMBER", &Texty.STR_WRONG_NUMBER}, {"STR_NAVRH", &Texty.STR_NAVRH},
         {"STR_NAVRH_NEUPLNY", &Texty.STR_NAVRH_NEUPLNY}, {"STR_NAVRH_DLOUHE", &Texty.STR_NAVRH_DLOUHE},
+        {"STR_POZDE_TEXT", &Texty.STR_POZDE_TEXT}, {"STR_POZDE_CAPT", &Texty.STR_POZDE_CAPT},
         {"STR_NAVRH_BEZ_CENY", &Texty.Navrh.NoPrice}, {"STR_NAVRH_SLEVA", &Texty.Navrh.Discount},
         {"NavrhHodina", &Texty.Navrh.Units[size_t(TTariffUnit::Hour)]},
         {"NavrhDen", &Texty.Navrh.Units[size_t(TTariffUnit::Day)]},

@@ -214,6 +214,9 @@ public:
     TVypujckaUlozeni PripravUlozeni();
     void btnSaveClick();
     void btnVratitClick();
+    // Goods that come back after the period's end: the tariffs' price for the time over it,
+    // offered to be added to the total price.
+    void NabidniPriplatek();
     // Shows the rental as returned (state "Vráceno" on green, the period, no return button).
     void ZobrazVraceni();
 
@@ -227,7 +230,7 @@ public:
         QString STR_ERROR, STR_ERROR_GOOD, STR_GOOD_ISRENTED, STR_WRONG_DATE, STR_WRONG_NUMBER;
         QString STR_DEL_REZERV_TEXT, STR_DEL_REZERV_CAPT, STR_VRACENI_TEXT, STR_VRACENI_CAPT;
         QString STR_RENT_CHANGED;
-        QString STR_NAVRH, STR_NAVRH_NEUPLNY, STR_NAVRH_DLOUHE;
+        QString STR_NAVRH, STR_NAVRH_NEUPLNY, STR_NAVRH_DLOUHE, STR_POZDE_TEXT, STR_POZDE_CAPT;
         TProposalTexts Navrh;
         TTimeUnits Units = TTimeUnits::Czech(); // the period's days, hours and minutes
     } Texty;

@@ -94,7 +94,7 @@ class TestUlozeni : public QObject, private TRentalsFixture
             {"STR_VRACENI_TEXT", "return it?"}, {"STR_VRACENI_CAPT", "return"}, {"STR_RENT_CHANGED", "changed elsewhere"},
             {"STR_WRONG_NUMBER", "number %s wrong"}, {"STR_DOBA_VYPUJC", "%s / %s / %s"},
             {"STR_NAVRH", "proposal %s"}, {"STR_NAVRH_NEUPLNY", "incomplete %s"}, {"STR_NAVRH_BEZ_CENY", "%s no price"},
-            {"STR_NAVRH_SLEVA", "discount %s %%"}};
+            {"STR_NAVRH_SLEVA", "discount %s %%"}, {"STR_POZDE_TEXT", "late %s %s %s: %s (%s)?"}, {"STR_POZDE_CAPT", "late"}};
         for (const auto &[key, text] : texts)
             ini.WriteString(QStringLiteral("frmRent"), QLatin1String(key), QString::fromUtf8(text));
         ini.WriteString(QStringLiteral("CommonStrings"), QStringLiteral("STR_MANUAL_CUSTOMER"), QStringLiteral("One-off"));
@@ -860,6 +860,89 @@ private slots:
         customerHistory.OpenKeys(TDataModule_zakaznik::CustomerRentKeySql(Novak, true, true, TRentSort()));
         QCOMPARE(shown(customerHistory), DateTimeText(back));
         QVERIFY(RentsColumnFields.contains(QStringLiteral("VRACENO_KDY")));
+    }
+
+    void latePrice_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("taken") << true;
+        QTest::newRow("left") << false;
+    }
+
+    // Goods back after the period's end: the return offers the tariffs' price for the time
+    // over it; taken, it is added to the total and stored with the return, all or nothing.
+    void latePrice()
+    {
+        QFETCH(bool, taken);
+        hourDayWeek();
+        enterNewRental(); // Kolo 100/140/400, Lampa 10/15/40, until 12 May 18:00, total 500
+        form->btnSaveClick();
+        QVERIFY(saved());
+        const int id = RentOut + 1;
+
+        // 1 day and 2 hours late: Kolo 2× day 280, Lampa 2× day 30.
+        const QDateTime back(QDate(2024, 5, 13), QTime(20, 0, 40));
+        SetNow(back);
+        form = newForm();
+        open(*form, QStringLiteral("EDIT_VYPUJC"), id);
+        dialogs->answers << true << taken;
+        form->btnVratitClick();
+        QCOMPARE(dialogs->questions,
+                 QStringList({QStringLiteral("return it?"),
+                              QStringLiteral("late 1 den 2 hodiny 0 minut: %1 %2 (Kolo: 2× den 280; Lampa: 2× den 30)?")
+                                  .arg(AmountText(310), Settings.Currency)}));
+        const double total = taken ? 810 : 500;
+        QCOMPARE(form->editCenaCelk->value(), total);
+
+        // A failing write stores neither the return nor the price, and the window keeps both.
+        const QStringList before = dump();
+        failRentStatement(QStringLiteral("UPDATE"));
+        form->btnSaveClick();
+        QCOMPARE(dialogs->errors, QStringList{QStringLiteral("rental not saved")});
+        QVERIFY(!saved());
+        QCOMPARE(dump(), before);
+        QCOMPARE(form->editCenaCelk->value(), total);
+        QCOMPARE(form->NovyStav, 0);
+        dialogs->errors.clear();
+        dialogs->errorDetails.clear();
+        exec(QStringLiteral("DROP TRIGGER RENT_FAIL"));
+
+        form->btnSaveClick();
+        verifyNothingShown();
+        QVERIFY(saved());
+        const QSqlRecord stored = row(QStringLiteral("RENT"), id);
+        QCOMPARE(stored.value("STAV_PUJC").toInt(), 0);
+        QCOMPARE(stored.value("CENA_CELK").toDouble(), total);
+        QCOMPARE(stored.value("VRACENO_KDY").toDateTime(), back);
+        QCOMPARE(row(QStringLiteral("CUSTOMERS"), Novak).value("VYDELANO").toDouble(), 1200.0 + 500 + total);
+    }
+
+    // Back in time, or tariffs without units: no question, the total stays.
+    void noLatePrice_data()
+    {
+        QTest::addColumn<QDateTime>("back");
+        QTest::addColumn<bool>("units");
+        QTest::newRow("on time") << periodUntil << true;
+        QTest::newRow("early") << periodUntil.addSecs(-3600) << true;
+        QTest::newRow("less than a minute late") << periodUntil.addSecs(59) << true;
+        QTest::newRow("late, tariffs without units") << periodUntil.addDays(2) << false;
+    }
+    void noLatePrice()
+    {
+        QFETCH(QDateTime, back);
+        QFETCH(bool, units);
+        if (units)
+            hourDayWeek();
+        enterNewRental();
+        form->btnSaveClick();
+        QVERIFY(saved());
+        SetNow(back);
+        form = newForm();
+        open(*form, QStringLiteral("EDIT_VYPUJC"), RentOut + 1);
+        dialogs->answers << true << true;
+        form->btnVratitClick();
+        QCOMPARE(dialogs->questions, QStringList{QStringLiteral("return it?")});
+        QCOMPARE(form->editCenaCelk->value(), 500.0);
     }
 
     // In the shop's time zone a start or end in the hour the clock skips on the spring night
