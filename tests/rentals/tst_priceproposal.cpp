@@ -94,6 +94,12 @@ private slots:
                                                          << qint64(500) << 500.0;
         QTest::newRow("within a weekend") << at(2027, 3, 6, 9) << at(2027, 3, 7, 18) << hourDayWeekend()
                                           << weekendItem << 0 << "1× víkend" << qint64(500) << 500.0;
+        QTest::newRow("from Sunday afternoon to Monday noon: the weekend")
+            << at(2027, 3, 7, 14) << at(2027, 3, 8, 12) << hourDayWeekend() << QList<qint64>{100, 300, 250} << 0
+            << "1× víkend" << qint64(250) << 250.0;
+        QTest::newRow("Sunday evening to Tuesday: the weekend and a day")
+            << at(2027, 3, 7, 18) << at(2027, 3, 9, 12) << hourDayWeekend() << QList<qint64>{100, 300, 250} << 0
+            << "1× den + 1× víkend" << qint64(550) << 550.0;
         QTest::newRow("a day of a weekend is cheaper as a day") << at(2027, 3, 6, 9) << at(2027, 3, 7, 9)
                                                                 << hourDayWeekend() << weekendItem << 0 << "1× den"
                                                                 << qint64(300) << 300.0;
