@@ -946,8 +946,12 @@ ALTER TABLE INVOICE ADD SAZBA_DPH SMALLINT DEFAULT 0;
 UPDATE INVOICE SET SAZBA_DPH = CASE WHEN CENA_BEZ_DPH > 0 AND CENA_S_DPH > CENA_BEZ_DPH
   THEN CAST(ROUND((CENA_S_DPH / CENA_BEZ_DPH - 1) * 100, 0) AS INTEGER) ELSE 0 END;
 
--- Step 10: no change of its own in this build.
-UPDATE LORMEN_SCHEMA SET VERSION = VERSION WHERE ID = 0;
+-- Step 10: a rental keeps when its goods really came back (NULL while it is out). Rentals
+-- returned before this step keep NULL too: when they came back was never recorded, and their
+-- planned end would show a guess as a record. The returned list sorts by it both ways.
+ALTER TABLE RENT ADD VRACENO_KDY TIMESTAMP;
+CREATE INDEX IDX_RENT_S_VRACENO_KDY ON RENT (STAV_PUJC, VRACENO_KDY);
+CREATE DESCENDING INDEX IDX_RENT_S_VRACENO_KDY_DESC ON RENT (STAV_PUJC, VRACENO_KDY);
 
 -- Step 11: each user is an administrator or staff: OBSLUHA 1 for staff, 0 or no value for an
 -- administrator, so that every user from before is an administrator. The list of due

@@ -21,7 +21,7 @@ const QStringList RentsColumnKeys = {
     "JmenoDB", "FirmaDB", "IcoDB", "DicDB", "Jmeno", "Firma", "Ico", "Dic",
     "Zbozi1", "Zbozi2", "Zbozi3", "Zbozi4", "Zbozi5", "Zbozi6", "Zbozi7", "Zbozi8",
     "Zbozi9", "Zbozi10", "Zbozi11", "Zbozi12", "Zbozi13", "Zbozi14", "Zbozi15",
-    "Vystavil", "Editoval"};
+    "Vystavil", "Editoval", "Vraceno"};
 
 const QStringList InvoicesColumnKeys = {
     "EvidCis", "CisVyp", "CenaSDph", "CenaBezDph", "Sleva", "DatumVys", "DatumUZP", "DatumSplat",
@@ -32,6 +32,23 @@ TParamsColumn::TParamsColumn()
     View.fill(QStringLiteral("True"));
     // No width stored: the grids start each column wide enough for its title and content.
     Width.fill(QString());
+}
+
+namespace {
+const char *const tariffUnitTexts[] = {"none", "hour", "day", "weekend", "week"};
+}
+
+QString TariffUnitText(TTariffUnit unit)
+{
+    return QLatin1String(tariffUnitTexts[int(unit)]);
+}
+
+TTariffUnit TariffUnitFromText(const QString &text)
+{
+    for (int u = 0; u < 5; ++u)
+        if (text.trimmed().compare(QLatin1String(tariffUnitTexts[u]), Qt::CaseInsensitive) == 0)
+            return TTariffUnit(u);
+    return TTariffUnit::None;
 }
 
 QString SettingsFilePath()
@@ -164,6 +181,9 @@ void ReadSettingsFile(TSettings &s, const QString &path)
     s.Tariffs.Name1 = ini.ReadString("PriceType", "Sazba1", QString());
     s.Tariffs.Name2 = ini.ReadString("PriceType", "Sazba2", QString());
     s.Tariffs.Name3 = ini.ReadString("PriceType", "Sazba3", QString());
+    s.Tariffs.Unit1 = TariffUnitFromText(ini.ReadString("PriceType", "Jednotka1", QString()));
+    s.Tariffs.Unit2 = TariffUnitFromText(ini.ReadString("PriceType", "Jednotka2", QString()));
+    s.Tariffs.Unit3 = TariffUnitFromText(ini.ReadString("PriceType", "Jednotka3", QString()));
 
     s.Update.AutoCheckVersion = ini.ReadBoolF("Update", "AutoCheckVersion", false);
     s.Update.AutoDownloadMessages = ini.ReadBoolF("Update", "AutoDownloadMessages", false);
@@ -232,6 +252,9 @@ void WriteSettingsFile(const TSettings &s, const QString &path)
     ini.WriteString("PriceType", "Sazba1", s.Tariffs.Name1);
     ini.WriteString("PriceType", "Sazba2", s.Tariffs.Name2);
     ini.WriteString("PriceType", "Sazba3", s.Tariffs.Name3);
+    ini.WriteString("PriceType", "Jednotka1", TariffUnitText(s.Tariffs.Unit1));
+    ini.WriteString("PriceType", "Jednotka2", TariffUnitText(s.Tariffs.Unit2));
+    ini.WriteString("PriceType", "Jednotka3", TariffUnitText(s.Tariffs.Unit3));
 
     ini.WriteString("Logo", "Cesta", s.Logo.Path);
     ini.WriteBool("Logo", "Use", s.Logo.Show);

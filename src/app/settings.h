@@ -10,7 +10,7 @@ class TIniFile;
 // Column settings of one grid: index i is the grid's column i.
 struct TParamsColumn
 {
-    static constexpr int Count = 33;
+    static constexpr int Count = 34;
 
     TParamsColumn();
     // A column is shown unless its View text is exactly "False".
@@ -30,12 +30,27 @@ struct TBackground
     bool Center = true;
 };
 
-// Names of the three price tariffs.
+// The time a tariff's price pays for: none (a price without a unit), an hour, a day, the weekend
+// (Friday 12:00 to Monday 12:00) or a week.
+enum class TTariffUnit { None, Hour, Day, Weekend, Week };
+
+// A unit as the settings file holds it ("none", "hour", "day", "weekend", "week") and back;
+// an empty or unknown text reads as None.
+QString TariffUnitText(TTariffUnit unit);
+TTariffUnit TariffUnitFromText(const QString &text);
+
+// Names and units of the three price tariffs.
 struct TCenSazba
 {
     QString Name1;
     QString Name2;
     QString Name3;
+    TTariffUnit Unit1 = TTariffUnit::None;
+    TTariffUnit Unit2 = TTariffUnit::None;
+    TTariffUnit Unit3 = TTariffUnit::None;
+
+    QString Name(int k) const { return k == 0 ? Name1 : k == 1 ? Name2 : Name3; } // k from 0
+    TTariffUnit Unit(int k) const { return k == 0 ? Unit1 : k == 1 ? Unit2 : Unit3; }
 };
 
 // Database location and backups.
@@ -151,7 +166,7 @@ struct TSettings
 // grid's ...ColumnView and ...ColumnHeight sections.
 extern const QStringList CustomersColumnKeys; // 20 columns
 extern const QStringList GoodsColumnKeys;     // 17 columns
-extern const QStringList RentsColumnKeys;     // 33 columns
+extern const QStringList RentsColumnKeys;     // 34 columns
 extern const QStringList InvoicesColumnKeys;  // 19 columns (widths only)
 
 // "settings.ini" in the program directory.

@@ -1,4 +1,5 @@
 #include "data/datmod_vypujka.h"
+#include "app/clock.h"
 #include "app/instance.h"
 #include "app/globalres.h"
 #include "app/writework.h"
@@ -151,7 +152,7 @@ std::optional<TRentRow> TDataModule_vypujcka::ReadRent(int id) const
         "ZAK_FCISLO, ZAK_FMESTO, ZAK_FPSC, ZAK_TEL, ZAK_OSTATNI, ZAK_DENVYDANIOP, ZAS_JMENO, "
         "ZAS_CISLOOP, ZAS_VYSTAVOP, ZAS_RODNEC, ZAS_DENVYDANIOP, ID_ZBOZI1, ID_ZBOZI2, ID_ZBOZI3, "
         "ID_ZBOZI4, ID_ZBOZI5, ID_ZBOZI6, ID_ZBOZI7, ID_ZBOZI8, ID_ZBOZI9, ID_ZBOZI10, ID_ZBOZI11, "
-        "ID_ZBOZI12, ID_ZBOZI13, ID_ZBOZI14, ID_ZBOZI15 FROM RENT WHERE ID=?"), db());
+        "ID_ZBOZI12, ID_ZBOZI13, ID_ZBOZI14, ID_ZBOZI15, VRACENO_KDY FROM RENT WHERE ID=?"), db());
     ExecQuery(rent, {id});
     if (!rent.next())
         return std::nullopt;
@@ -178,6 +179,7 @@ std::optional<TRentRow> TDataModule_vypujcka::ReadRent(int id) const
     row.ZAS_DENVYDANIOP = optionalDate(next());
     for (TRentSlot &slot : row.Slots)
         slot.RentGoodId = qMax(0, next().toInt());
+    row.VRACENO_KDY = next().toDateTime();
 
     // The slotRows' RENT_GOOD rows with their items, fetched in one statement.
     QString placeholders;
@@ -358,6 +360,7 @@ void TDataModule_vypujcka::ReturnRent(const TRentRow &row, int userId)
                                 .arg(lowerRentalsOut),
                       {row.CENA_CELK, stored.ID_ZAK});
         updateRentRow(row, 0, userId);
+        runWrite(QStringLiteral("UPDATE RENT SET VRACENO_KDY=? WHERE ID=?"), {Now(), row.ID});
     });
 }
 

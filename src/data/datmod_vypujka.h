@@ -46,6 +46,8 @@ struct TRentRow
     QDate ZAK_DENVYDANIOP; // invalid when not stored
     QString ZAS_JMENO, ZAS_CISLOOP, ZAS_VYSTAVOP, ZAS_RODNEC;
     QDate ZAS_DENVYDANIOP;
+    QDateTime VRACENO_KDY; // when the goods came back; invalid while out, and for rentals
+                           // returned before the time was kept
     std::array<TRentSlot, SlotCount> Slots;
 };
 
@@ -114,7 +116,8 @@ public:
     // The return of a rental that is out: the slot prices and notes; each item back with
     // one more rental and the total added to its earnings; the register customer with one
     // rental out fewer, one more finished and the total added; the RENT row with
-    // STAV_PUJC 0. RentChanged when the rental is gone or no longer out.
+    // STAV_PUJC 0 and the return time VRACENO_KDY from the program's clock. RentChanged when
+    // the rental is gone or no longer out.
     void ReturnRent(const TRentRow &row, int userId);
     // Deletes a rental with its RENT_GOOD rows; for a rental that is out first frees its
     // goods and lowers the register customer's rentals out. A missing rental is no error.

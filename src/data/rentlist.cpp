@@ -35,7 +35,7 @@ QString selectText()
 // The list fields that are RENT's own columns; the others are columns of RENT_SORT of the
 // same name. Both are sorted through a (STAV_PUJC, field) index in either direction.
 const QStringList rentFields = {"EVID_CISLO", "CIS_FAKT", "PUJC_OD", "PUJC_DO", "CENA_CELK", "ZALOHA_CELK",
-                                "SLEVA", "ZAS_JMENO", "ZAK_JMENO", "ZAK_FIRMA", "ZAK_ICO", "ZAK_DIC"};
+                                "SLEVA", "ZAS_JMENO", "ZAK_JMENO", "ZAK_FIRMA", "ZAK_ICO", "ZAK_DIC", "VRACENO_KDY"};
 
 // "a CONTAINING ? OR b CONTAINING ? …", case and diacritics ignored, the text bound once per column.
 QString containsAny(TSqlText &statement, const QStringList &columns, const QString &text)
@@ -65,7 +65,7 @@ const QStringList RentsColumnFields = [] {
                           "ZAS_JMENO", "ZAK_JMENO", "ZAK_FIRMA", "ZAK_ICO", "ZAK_DIC", "JMENO", "FIRMA", "ICO", "DIC"};
     for (int n = 1; n <= SlotCount; ++n)
         fields << QStringLiteral("Z%1_NAZEV").arg(n);
-    fields << QStringLiteral("JMENO_VYSTAV") << QStringLiteral("JMENO_EDIT");
+    fields << QStringLiteral("JMENO_VYSTAV") << QStringLiteral("JMENO_EDIT") << QStringLiteral("VRACENO_KDY");
     return fields;
 }();
 
@@ -76,7 +76,7 @@ const QList<TTypical> RentsColumnTypical = [] {
                                T::PersonName, T::CompanyName, T::CompanyId, T::VatId};
     for (int n = 1; n <= SlotCount; ++n)
         typical << T::GoodsName;
-    typical << T::UserName << T::UserName;
+    typical << T::UserName << T::UserName << T::DateTime;
     return typical;
 }();
 

@@ -45,7 +45,7 @@ struct TRentSort
 // The rental states of the two lists (RENT.STAV_PUJC).
 enum class TRentState { Out = 1, Returned = 0 };
 
-// The 33 fields the list grids show, in column order (the columns of RentsColumnKeys).
+// The 34 fields the list grids show, in column order (the columns of RentsColumnKeys).
 extern const QStringList RentsColumnFields;
 // What each of them typically shows, for the widths the columns start with.
 extern const QList<TTypical> RentsColumnTypical;

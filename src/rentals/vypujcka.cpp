@@ -212,6 +212,12 @@ void Tfrm_vypujcka::buildMainPage()
     editCenaCelk = new TAmountEdit(grpCeny);
     editCenaCelk->setObjectName(QStringLiteral("editCenaCelk"));
     lblMena21 = NewLabel(QStringLiteral("lblMena21"), QStringLiteral("Kč"), grpCeny);
+    lblNavrh = NewLabel(QStringLiteral("lblNavrh"), QString(), grpCeny);
+    lblNavrh->setWordWrap(true);
+    lblNavrh->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    btnPrevzit = new QPushButton(QStringLiteral("Převzít"), grpCeny);
+    btnPrevzit->setObjectName(QStringLiteral("btnPrevzit"));
+    btnPrevzit->setEnabled(false);
     for (QLineEdit *edit : {editZalohaCelk, editSleva})
         edit->setAlignment(Qt::AlignRight);
     for (QLabel *label : {editZalohaCelkLabel, editSlevaLabel, lblCena})
@@ -230,7 +236,9 @@ void Tfrm_vypujcka::buildMainPage()
     prices->addWidget(lblCena, 2, 0);
     prices->addWidget(editCenaCelk, 2, 1);
     prices->addWidget(lblMena21, 2, 2);
-    prices->setRowStretch(3, 1);
+    prices->addWidget(btnPrevzit, 2, 3);
+    prices->addWidget(lblNavrh, 3, 0, 1, 4);
+    prices->setRowStretch(4, 1);
 
     // The digits-only fields: the key filter for typing, the validator for pasted text.
     auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
@@ -407,10 +415,16 @@ void Tfrm_vypujcka::buildMainPage()
 
     connect(btnVratit, &QPushButton::clicked, this, &Tfrm_vypujcka::btnVratitClick);
     connect(editSleva, &QLineEdit::textChanged, this, &Tfrm_vypujcka::editSlevaChange);
-    for (QDateEdit *picker : {DateTimePickerOdDatum, DateTimePickerDoDatum})
+    connect(editSleva, &QLineEdit::textChanged, this, &Tfrm_vypujcka::NavrhniCenu);
+    for (QDateEdit *picker : {DateTimePickerOdDatum, DateTimePickerDoDatum}) {
         connect(picker, &QDateEdit::dateChanged, this, &Tfrm_vypujcka::DateTimePickerDoDatumChange);
-    for (QTimeEdit *picker : {DateTimePickerOdCas, DateTimePickerDoCas})
+        connect(picker, &QDateEdit::dateChanged, this, &Tfrm_vypujcka::NavrhniCenu);
+    }
+    for (QTimeEdit *picker : {DateTimePickerOdCas, DateTimePickerDoCas}) {
         connect(picker, &QTimeEdit::timeChanged, this, &Tfrm_vypujcka::DateTimePickerDoDatumChange);
+        connect(picker, &QTimeEdit::timeChanged, this, &Tfrm_vypujcka::NavrhniCenu);
+    }
+    connect(btnPrevzit, &QPushButton::clicked, this, &Tfrm_vypujcka::btnPrevzitClick);
     connect(comboRazeni, qOverload<int>(&QComboBox::activated), this, &Tfrm_vypujcka::comboRazeniChange);
     connect(PageControlZak, &QTabWidget::currentChanged, this, &Tfrm_vypujcka::PageControlZakChange);
     connect(btnShowZakaznik, &QPushButton::clicked, this, &Tfrm_vypujcka::btnShowZakaznikClick);
@@ -425,6 +439,9 @@ void Tfrm_vypujcka::buildSlotPage(QWidget *page, int firstSlot, int nextButton)
         connect(s, &TGoodsSlot::RowChosen, this, [this, n](int index) { UmistiZbozi(n, zboziNaPozici(index), index); });
         connect(s, &TGoodsSlot::HitChosen, this, [this, n](const TZbozi &zbozi) { UmistiZbozi(n, zbozi, -1); });
         connect(s->editZalohaZbozi, &QLineEdit::editingFinished, this, &Tfrm_vypujcka::VypoctiZalohu);
+        for (QLineEdit *price : {s->editCena1Zbozi, s->editCena2Zbozi, s->editCena3Zbozi})
+            connect(price, &QLineEdit::textChanged, this, &Tfrm_vypujcka::NavrhniCenu);
+        connect(s->checkZbozi, &QCheckBox::toggled, this, &Tfrm_vypujcka::NavrhniCenu);
         connect(s->btnPoznamkyZbozi, &QPushButton::clicked, this, [this, s] { UpravaPoznamky(s->btnPoznamkyZbozi); });
         connect(s->btnFotoZbozi, &QPushButton::clicked, this, [this, s] { ZobrazFoto(s->Zbozi.FOTO); });
         connect(s->btnShowZbozi, &QPushButton::clicked, this, [this, s] { ZobrazZbozi(s->Zbozi.ID); });
@@ -602,6 +619,7 @@ void Tfrm_vypujcka::FormActivate()
         btnSave->setEnabled(false);
         btnVratit->hide();
     }
+    NavrhniCenu();
 }
 
 void Tfrm_vypujcka::nactiVypujcku()
@@ -664,6 +682,7 @@ void Tfrm_vypujcka::nactiVypujcku()
     // The stored total deposit stands as it was saved (it may have been typed).
     editZalohaCelk->setText(QString::number(r.ZALOHA_CELK));
     m_nacitani = false;
+    NavrhniCenu();
 }
 
 void Tfrm_vypujcka::nactiSloty(const TRentRow &row)
@@ -917,8 +936,10 @@ bool Tfrm_vypujcka::UmistiZbozi(int n, const TZbozi &zbozi, int pozice)
     }
     if (ok)
         s->Place(zbozi, pozice, zboziNaPozici(0), bool(ShowGoods));
-    if (!m_nacitani)
+    if (!m_nacitani) {
         VypoctiZalohu();
+        NavrhniCenu();
+    }
     return ok;
 }
 
@@ -977,6 +998,46 @@ void Tfrm_vypujcka::VypoctiZalohu()
         deposits << s->editZalohaZbozi->text();
     }
     editZalohaCelk->setText(QString::number(DepositSum(deposits)));
+}
+
+QList<TProposalItem> Tfrm_vypujcka::NavrhovaneZbozi() const
+{
+    QList<TProposalItem> goods;
+    for (const TSlot *s : Slot)
+        if (s->checkZbozi->isChecked() && s->Zbozi.ID > 0)
+            goods << TProposalItem{s->Zbozi.NAZEV,
+                                   {s->editCena1Zbozi->text().toLongLong(), s->editCena2Zbozi->text().toLongLong(),
+                                    s->editCena3Zbozi->text().toLongLong()}};
+    return goods;
+}
+
+void Tfrm_vypujcka::NavrhniCenu()
+{
+    if (m_nacitani)
+        return;
+    const QList<TProposalItem> goods = NavrhovaneZbozi();
+    // Read as wall-clock times, like the period shown.
+    Navrh = ProposePrice(QDateTime(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time(), Qt::UTC),
+                         QDateTime(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time(), Qt::UTC), goods,
+                         Settings.Tariffs, editSleva->text().toInt(), Texty.Navrh);
+    QString text;
+    if (Navrh.TooLong) {
+        text = Texty.STR_NAVRH_DLOUHE;
+    } else if (!goods.isEmpty()) {
+        const QString total = AmountText(RoundPrice(Settings.RoundOn, Navrh.Total)) + QLatin1Char(' ') + Settings.Currency;
+        text = FormatTemplate(Navrh.Complete ? Texty.STR_NAVRH : Texty.STR_NAVRH_NEUPLNY, {total});
+        if (!Navrh.Breakdown.isEmpty())
+            text += QLatin1Char('\n') + Navrh.Breakdown;
+    }
+    lblNavrh->setText(text);
+    const bool viewing = Rezim == QLatin1String("SHOW_VYPUJC") || Rezim == QLatin1String("SHOW_VRAC");
+    btnPrevzit->setEnabled(Navrh.Sum > 0 && !viewing);
+}
+
+void Tfrm_vypujcka::btnPrevzitClick()
+{
+    if (Navrh.Sum > 0)
+        editCenaCelk->setValue(RoundPrice(Settings.RoundOn, Navrh.Total));
 }
 
 void Tfrm_vypujcka::editSlevaChange()
@@ -1354,6 +1415,30 @@ void Tfrm_vypujcka::ukazSlot(int n)
 void Tfrm_vypujcka::btnVratitClick()
 {
     PotvrdVraceni();
+    if (NovyStav == 0)
+        NabidniPriplatek();
+}
+
+void Tfrm_vypujcka::NabidniPriplatek()
+{
+    // Wall-clock readings to the minute: the period's end as it will be saved, and now.
+    const QDateTime planned(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time(), Qt::UTC);
+    const QDateTime returned(Today(), TimeWithoutSeconds(), Qt::UTC);
+    // A total that is not an amount stays as typed: the save reports it.
+    if (returned <= planned || !editCenaCelk->hasAcceptableValue())
+        return;
+    const TPriceProposal late =
+        ProposePrice(planned, returned, NavrhovaneZbozi(), Settings.Tariffs, editSleva->text().toInt(), Texty.Navrh);
+    const double extra = RoundPrice(Settings.RoundOn, late.Total);
+    if (late.Sum <= 0 || extra <= 0)
+        return;
+    const TRentalPeriod overdue = RentalPeriod(planned, returned);
+    const QString question = FormatTemplate(
+        Texty.STR_POZDE_TEXT, {Texty.Units.Days(overdue.Days), Texty.Units.Hours(overdue.Hours),
+                               Texty.Units.Minutes(overdue.Minutes),
+                               AmountText(extra) + QLatin1Char(' ') + Settings.Currency, late.Breakdown});
+    if (Dialogs().Ask(question, Texty.STR_POZDE_CAPT))
+        editCenaCelk->setValue(editCenaCelk->value() + extra);
 }
 
 void Tfrm_vypujcka::PotvrdVraceni()
@@ -1462,7 +1547,16 @@ void Tfrm_vypujcka::Jazyk(const QString &languageFile)
         {"STR_WRONG_DATE", &Texty.STR_WRONG_DATE}, {"STR_DEL_REZERV_TEXT", &Texty.STR_DEL_REZERV_TEXT},
         {"STR_DEL_REZERV_CAPT", &Texty.STR_DEL_REZERV_CAPT}, {"STR_VRACENI_TEXT", &Texty.STR_VRACENI_TEXT},
         {"STR_VRACENI_CAPT", &Texty.STR_VRACENI_CAPT}, {"STR_RENT_CHANGED", &Texty.STR_RENT_CHANGED},
-        {"STR_WRONG_NUMBER", &Texty.STR_WRONG_NUMBER}};
+        {"STR_WRONG_NUMBER", &Texty.STR_WRONG_NUMBER}, {"STR_NAVRH", &Texty.STR_NAVRH},
+        {"STR_NAVRH_NEUPLNY", &Texty.STR_NAVRH_NEUPLNY}, {"STR_NAVRH_DLOUHE", &Texty.STR_NAVRH_DLOUHE},
+        {"STR_POZDE_TEXT", &Texty.STR_POZDE_TEXT}, {"STR_POZDE_CAPT", &Texty.STR_POZDE_CAPT},
+        {"STR_NAVRH_BEZ_CENY", &Texty.Navrh.NoPrice}, {"STR_NAVRH_SLEVA", &Texty.Navrh.Discount},
+        {"NavrhHodina", &Texty.Navrh.Units[size_t(TTariffUnit::Hour)]},
+        {"NavrhDen", &Texty.Navrh.Units[size_t(TTariffUnit::Day)]},
+        {"NavrhVikend", &Texty.Navrh.Units[size_t(TTariffUnit::Weekend)]},
+        {"NavrhTyden", &Texty.Navrh.Units[size_t(TTariffUnit::Week)]}};
     for (const auto &[key, target] : messages)
         *target = text(key);
+    btnPrevzit->setText(text("btnPrevzit"));
+    NavrhniCenu();
 }

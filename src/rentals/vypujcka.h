@@ -5,6 +5,7 @@
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "rentals/priceproposal.h"
 #include "rentals/slot.h"
 
 #include <QDateTime>
@@ -126,6 +127,10 @@ public:
     QLabel *lblCena;
     TAmountEdit *editCenaCelk;
     QLabel *lblMena21;
+    // The price the tariffs propose for the period and the placed goods, and the button that
+    // takes it into the total price (nothing else changes the total).
+    QLabel *lblNavrh;
+    QPushButton *btnPrevzit;
 
     QGroupBox *grpVypujcitel;
     QTabWidget *PageControlZak;
@@ -191,6 +196,13 @@ public:
     void ZobrazZbozi(int id);
 
     void VypoctiZalohu();
+    // The proposal for the period, the placed goods and the discount, shown beside the total.
+    void NavrhniCenu();
+    void btnPrevzitClick();
+    // The goods placed in the slots with their prices, as the proposal takes them.
+    QList<TProposalItem> NavrhovaneZbozi() const;
+    // The proposal last shown.
+    TPriceProposal Navrh;
     void editSlevaChange();
     void dobaPujceni();
     void DateTimePickerDoDatumChange();
@@ -202,6 +214,9 @@ public:
     TVypujckaUlozeni PripravUlozeni();
     void btnSaveClick();
     void btnVratitClick();
+    // Goods that come back after the period's end: the tariffs' price for the time over it,
+    // offered to be added to the total price.
+    void NabidniPriplatek();
     // Shows the rental as returned (state "Vráceno" on green, the period, no return button).
     void ZobrazVraceni();
 
@@ -215,6 +230,8 @@ public:
         QString STR_ERROR, STR_ERROR_GOOD, STR_GOOD_ISRENTED, STR_WRONG_DATE, STR_WRONG_NUMBER;
         QString STR_DEL_REZERV_TEXT, STR_DEL_REZERV_CAPT, STR_VRACENI_TEXT, STR_VRACENI_CAPT;
         QString STR_RENT_CHANGED;
+        QString STR_NAVRH, STR_NAVRH_NEUPLNY, STR_NAVRH_DLOUHE, STR_POZDE_TEXT, STR_POZDE_CAPT;
+        TProposalTexts Navrh;
         TTimeUnits Units = TTimeUnits::Czech(); // the period's days, hours and minutes
     } Texty;
 

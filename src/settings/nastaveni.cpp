@@ -346,6 +346,14 @@ Tfrm_nastaveni::Tfrm_nastaveni(TDataModule_main &main, QWidget *parent)
     editCenSazba1 = new QLineEdit(grpCenoveSazby);
     editCenSazba2 = new QLineEdit(grpCenoveSazby);
     editCenSazba3 = new QLineEdit(grpCenoveSazby);
+    comboJednotka1 = new QComboBox(grpCenoveSazby);
+    comboJednotka2 = new QComboBox(grpCenoveSazby);
+    comboJednotka3 = new QComboBox(grpCenoveSazby);
+    for (QComboBox *combo : {comboJednotka1, comboJednotka2, comboJednotka3}) {
+        combo->addItems({QStringLiteral("bez jednotky"), QStringLiteral("hodina"), QStringLiteral("den"),
+                         QStringLiteral("víkend"), QStringLiteral("týden")});
+        connect(combo, qOverload<int>(&QComboBox::activated), this, &Tfrm_nastaveni::editCenSazba1Change);
+    }
     {
         auto *reminders = new QGridLayout(grpPripominky);
         reminders->addWidget(checkRemindControls, 0, 0, 1, 2);
@@ -357,9 +365,15 @@ Tfrm_nastaveni::Tfrm_nastaveni(TDataModule_main &main, QWidget *parent)
         auto *others = new QVBoxLayout(grpOstatni);
         others->addWidget(checkSendBug);
         auto *prices = new QFormLayout(grpCenoveSazby);
-        prices->addRow(lblCenSazba1, editCenSazba1);
-        prices->addRow(lblCenSazba2, editCenSazba2);
-        prices->addRow(lblCenSazba3, editCenSazba3);
+        const std::pair<QLineEdit *, QComboBox *> tariffRows[] = {
+            {editCenSazba1, comboJednotka1}, {editCenSazba2, comboJednotka2}, {editCenSazba3, comboJednotka3}};
+        QLabel *const tariffLabels[] = {lblCenSazba1, lblCenSazba2, lblCenSazba3};
+        for (int k = 0; k < 3; ++k) {
+            auto *row = new QHBoxLayout;
+            row->addWidget(tariffRows[k].first, 1);
+            row->addWidget(tariffRows[k].second);
+            prices->addRow(tariffLabels[k], row);
+        }
         auto *page = new QVBoxLayout(tabOthers2);
         page->addWidget(grpPripominky);
         page->addWidget(grpAutoRun);
@@ -475,6 +489,11 @@ void Tfrm_nastaveni::Jazyk(const QString &languageFile)
     lblCenSazba1->setText(t("CenovaSazba1"));
     lblCenSazba2->setText(t("CenovaSazba2"));
     lblCenSazba3->setText(t("CenovaSazba3"));
+    for (QComboBox *combo : {comboJednotka1, comboJednotka2, comboJednotka3}) {
+        const char *const units[] = {"JednotkaZadna", "JednotkaHodina", "JednotkaDen", "JednotkaVikend", "JednotkaTyden"};
+        for (int u = 0; u < 5; ++u)
+            combo->setItemText(u, t(units[u]));
+    }
     const QString common = QStringLiteral("CommonStrings");
     for (QPushButton *button : {btnAddTypeCust, btnAddTypeGoods, btnAddStateGoods})
         button->setText(file.Text(common, QStringLiteral("btnAdd")));
@@ -521,6 +540,9 @@ void Tfrm_nastaveni::FormShow()
     editCenSazba1->setText(Settings.Tariffs.Name1);
     editCenSazba2->setText(Settings.Tariffs.Name2);
     editCenSazba3->setText(Settings.Tariffs.Name3);
+    comboJednotka1->setCurrentIndex(int(Settings.Tariffs.Unit1));
+    comboJednotka2->setCurrentIndex(int(Settings.Tariffs.Unit2));
+    comboJednotka3->setCurrentIndex(int(Settings.Tariffs.Unit3));
     // The box shows whether the entry is really there: the setting alone starts nothing.
     checkAutoRun->setChecked(Settings.AutoRun && QFileInfo::exists(AutostartFile()));
     checkAutoEvents->setChecked(Settings.PanelEvents);
@@ -736,6 +758,9 @@ bool Tfrm_nastaveni::store()
         Settings.Tariffs.Name1 = editCenSazba1->text();
         Settings.Tariffs.Name2 = editCenSazba2->text();
         Settings.Tariffs.Name3 = editCenSazba3->text();
+        Settings.Tariffs.Unit1 = TTariffUnit(comboJednotka1->currentIndex());
+        Settings.Tariffs.Unit2 = TTariffUnit(comboJednotka2->currentIndex());
+        Settings.Tariffs.Unit3 = TTariffUnit(comboJednotka3->currentIndex());
     }
     Settings.Currency = editCurrency->text();
     if (m_backgroundTouched) {

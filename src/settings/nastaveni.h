@@ -69,6 +69,8 @@ public:
     QLabel *lblPripominkyDnu, *lblCenSazba1, *lblCenSazba2, *lblCenSazba3;
     QSpinBox *editPripominkyKontrol;
     QLineEdit *editCenSazba1, *editCenSazba2, *editCenSazba3;
+    // The unit of each tariff beside its name: items in the order of TTariffUnit.
+    QComboBox *comboJednotka1, *comboJednotka2, *comboJednotka3;
     QPushButton *btnSave, *btnStorno;
 
     // The program's path written into the start-up entry.

@@ -291,6 +291,11 @@ private slots:
         QCOMPARE(SchemaVersion(env->databaseFile(), Settings.Database.User, Settings.Database.Password), 0);
         const QStringList before = programData(TConnection(env->databaseFile()));
         QVERIFY(before.size() > 10);
+        // The rentals get the return time last, empty: when they came back was never recorded.
+        QStringList after = before;
+        for (QString &line : after)
+            if (line.startsWith(QLatin1String("RENT:")))
+                line += QLatin1Char('|');
 
         for (int connect = 0; connect < 2; ++connect) {
             TDataModule_main module;
@@ -300,7 +305,7 @@ private slots:
             TConnection c(env->databaseFile());
             QCOMPARE(c.number("SELECT VERSION FROM LORMEN_SCHEMA WHERE ID = 1"), latestStep());
             QCOMPARE(c.number("SELECT COUNT(*) FROM LORMEN_SCHEMA"), 1);
-            QCOMPARE(programData(c), before);
+            QCOMPARE(programData(c), after);
             QCOMPARE(catalogue(c), newCatalogue(env->home()));
 
             // The helper rows of the rentals already there.
@@ -385,6 +390,39 @@ private slots:
         QCOMPARE(c.number("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('IDX_GOODS_KONTROLA1', "
                           "'IDX_GOODS_KONTROLA2')"),
                  2);
+    }
+
+    // A database at step 9 with rentals out and returned: the steps from 10 run, step 10 adds the return
+    // time empty for every rental (a returned one's return was never recorded), the returned
+    // list's indexes on it, and the column takes a time.
+    void returnTimeStep()
+    {
+        makeOldDatabase();
+        QString script = TDatabaseCreator::BuiltInSchema();
+        const qsizetype step10 = script.indexOf(QLatin1String("-- Step 10"));
+        const qsizetype end = script.indexOf(QLatin1String("-- End of steps"));
+        QVERIFY(step10 > 0 && end > step10);
+        script.remove(step10, end - step10);
+        script.replace(QStringLiteral("VALUES (1, %1)").arg(latestStep()), QLatin1String("VALUES (1, 9)"));
+        QCOMPARE(upgrade(script), 9);
+        QVERIFY(TConnection(env->databaseFile()).rows("SELECT VRACENO_KDY FROM RENT").isEmpty());
+
+        QCOMPARE(upgrade(), latestStep() - 9);
+        TConnection c(env->databaseFile());
+        QCOMPARE(c.number("SELECT VERSION FROM LORMEN_SCHEMA WHERE ID = 1"), latestStep());
+        QCOMPARE(c.rows("SELECT ID, STAV_PUJC, CASE WHEN VRACENO_KDY IS NULL THEN 'none' ELSE 'set' END FROM RENT ORDER BY ID"),
+                 QStringList({"1|1|none", "2|0|none"}));
+        QCOMPARE(c.rows("SELECT TRIM(I.RDB$INDEX_NAME), COALESCE(I.RDB$INDEX_TYPE, 0), TRIM(S.RDB$FIELD_NAME) "
+                        "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                        "WHERE I.RDB$INDEX_NAME STARTING WITH 'IDX_RENT_S_VRACENO_KDY' ORDER BY 1, S.RDB$FIELD_POSITION"),
+                 QStringList({"IDX_RENT_S_VRACENO_KDY|0|STAV_PUJC", "IDX_RENT_S_VRACENO_KDY|0|VRACENO_KDY",
+                              "IDX_RENT_S_VRACENO_KDY_DESC|1|STAV_PUJC", "IDX_RENT_S_VRACENO_KDY_DESC|1|VRACENO_KDY"}));
+        const QDateTime back(QDate(2024, 6, 4), QTime(17, 45));
+        QCOMPARE(c.exec(QStringLiteral("UPDATE RENT SET VRACENO_KDY = ? WHERE ID = 2"), {back}).numRowsAffected(), 1);
+        QSqlQuery stored = c.exec(QStringLiteral("SELECT VRACENO_KDY FROM RENT WHERE ID = 2"));
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toDateTime(), back);
+        QCOMPARE(upgrade(), 0);
     }
 
     // A contract text longer than the first builds' 1024 characters fits once the database is

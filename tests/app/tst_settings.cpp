@@ -91,6 +91,8 @@ private slots:
     void roundOnText();
     void namesInOtherLetterCase();
     void windows1250File();
+    void tariffUnits_data();
+    void tariffUnits();
 
     void iniEditsOnlyTheWrittenLines();
     void writersKeepUnknownContent_data();
@@ -315,6 +317,50 @@ void TestSettings::windows1250File()
     WriteSettingsFile(s, m_path);
     QVERIFY(FileBytes(m_path).contains(Czech.toUtf8()));
     QCOMPARE(ReadFrom(m_path).Tariffs.Name1, Czech);
+}
+
+void TestSettings::tariffUnits_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("unit");
+    QTest::newRow("hour") << QByteArray("Jednotka2=hour") << int(TTariffUnit::Hour);
+    QTest::newRow("day") << QByteArray("Jednotka2=day") << int(TTariffUnit::Day);
+    QTest::newRow("weekend") << QByteArray("Jednotka2=weekend") << int(TTariffUnit::Weekend);
+    QTest::newRow("week") << QByteArray("Jednotka2=week") << int(TTariffUnit::Week);
+    QTest::newRow("other letter case, spaces") << QByteArray("JEDNOTKA2= Week ") << int(TTariffUnit::Week);
+    QTest::newRow("none") << QByteArray("Jednotka2=none") << int(TTariffUnit::None);
+    QTest::newRow("empty") << QByteArray("Jednotka2=") << int(TTariffUnit::None);
+    QTest::newRow("missing") << QByteArray("Sazba2=den") << int(TTariffUnit::None);
+    QTest::newRow("unknown word") << QByteArray("Jednotka2=fortnight") << int(TTariffUnit::None);
+    QTest::newRow("Czech word") << QByteArray("Jednotka2=den") << int(TTariffUnit::None);
+    QTest::newRow("number") << QByteArray("Jednotka2=2") << int(TTariffUnit::None);
+    QTest::newRow("broken bytes") << QByteArray("Jednotka2=\xff\xfe\x00da\x01y") << int(TTariffUnit::None);
+    QTest::newRow("no value sign") << QByteArray("Jednotka2") << int(TTariffUnit::None);
+}
+
+// A tariff's unit is read from the file, anything unknown as no unit, and every unit is
+// written so that it reads back the same, beside the names and the other tariffs' units.
+void TestSettings::tariffUnits()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, unit);
+    WriteFile(m_path, "[PriceType]\nSazba1=hodina\nJednotka1=hour\n" + line + "\nJednotka3=week\n");
+    TSettings s = ReadFrom(m_path);
+    QCOMPARE(int(s.Tariffs.Unit2), unit);
+    QCOMPARE(s.Tariffs.Unit1, TTariffUnit::Hour);
+    QCOMPARE(s.Tariffs.Unit3, TTariffUnit::Week);
+    QCOMPARE(s.Tariffs.Name1, QStringLiteral("hodina"));
+
+    for (const TTariffUnit written : {TTariffUnit::None, TTariffUnit::Hour, TTariffUnit::Day, TTariffUnit::Weekend,
+                                      TTariffUnit::Week}) {
+        s.Tariffs.Unit2 = written;
+        WriteSettingsFile(s, m_path);
+        const TSettings r = ReadFrom(m_path);
+        QCOMPARE(r.Tariffs.Unit2, written);
+        QCOMPARE(r.Tariffs.Unit1, TTariffUnit::Hour);
+        QCOMPARE(r.Tariffs.Unit3, TTariffUnit::Week);
+        QCOMPARE(r.Tariffs.Name1, QStringLiteral("hodina"));
+    }
 }
 
 void TestSettings::iniEditsOnlyTheWrittenLines()

@@ -48,7 +48,7 @@ const QList<QPair<QString, QString>> &expectedTables()
          "ID_ZBOZI3 int, ID_ZBOZI4 int, ID_ZBOZI5 int, ID_ZBOZI6 int, ID_ZBOZI7 int, "
          "ID_ZBOZI8 int, ID_ZBOZI9 int, ID_ZBOZI10 int, ID_ZBOZI11 int, ID_ZBOZI12 int, "
          "ID_ZBOZI13 int, ID_ZBOZI14 int, ID_ZBOZI15 int, USER_PUJC int, USER_EDIT int, "
-         "CIS_FAKT 14, ZAK_DENVYDANIOP date, ZAS_DENVYDANIOP date"},
+         "CIS_FAKT 14, ZAK_DENVYDANIOP date, ZAS_DENVYDANIOP date, VRACENO_KDY date"},
         {"RENT_GOOD", "ID int!, CENA1 int, CENA2 int, CENA3 int, ZALOHA int, POZNAMKA 512, ID_ZBOZI int"},
         {"RESERVE", "ID int!, OD_CAS date, DO_CAS date, TEXT 256, VLASTNIK 128, ID_ZBOZI int"},
         {"INVOICE",

@@ -7,12 +7,16 @@
 #include "hostile.h"
 #include "rentfields.h"
 
+#include "app/amount.h"
+#include "app/clock.h"
 #include "app/datamod_main.h"
+#include "app/datetext.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
 #include "data/datm_zakaznik.h"
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
+#include "data/rentlist.h"
 #include "rentals/vypujcka.h"
 
 #include <QLabel>
@@ -22,6 +26,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -87,7 +92,9 @@ class TestUlozeni : public QObject, private TRentalsFixture
             {"STR_ERROR_GOOD", "item %d not saved"}, {"STR_GOOD_ISRENTED", "slot %d is out"},
             {"STR_DEL_REZERV_TEXT", "slot %d (%s) reserved for %s"}, {"STR_DEL_REZERV_CAPT", "collision"},
             {"STR_VRACENI_TEXT", "return it?"}, {"STR_VRACENI_CAPT", "return"}, {"STR_RENT_CHANGED", "changed elsewhere"},
-            {"STR_WRONG_NUMBER", "number %s wrong"}, {"STR_DOBA_VYPUJC", "%s / %s / %s"}};
+            {"STR_WRONG_NUMBER", "number %s wrong"}, {"STR_DOBA_VYPUJC", "%s / %s / %s"},
+            {"STR_NAVRH", "proposal %s"}, {"STR_NAVRH_NEUPLNY", "incomplete %s"}, {"STR_NAVRH_BEZ_CENY", "%s no price"},
+            {"STR_NAVRH_SLEVA", "discount %s %%"}, {"STR_POZDE_TEXT", "late %s %s %s: %s (%s)?"}, {"STR_POZDE_CAPT", "late"}};
         for (const auto &[key, text] : texts)
             ini.WriteString(QStringLiteral("frmRent"), QLatin1String(key), QString::fromUtf8(text));
         ini.WriteString(QStringLiteral("CommonStrings"), QStringLiteral("STR_MANUAL_CUSTOMER"), QStringLiteral("One-off"));
@@ -248,6 +255,19 @@ private slots:
     {
         form.reset();
         stopModules();
+        SetNow(QDateTime());
+    }
+
+    // The tariffs hour, day and week in the items' prices 1, 2 and 3.
+    static void hourDayWeek()
+    {
+        Settings.Tariffs = {QStringLiteral("hodina"), QStringLiteral("den"), QStringLiteral("týden"),
+                            TTariffUnit::Hour, TTariffUnit::Day, TTariffUnit::Week};
+    }
+
+    QString proposalText(const char *kind, double total, const QString &breakdown) const
+    {
+        return QStringLiteral("%1 %2 %3\n%4").arg(QLatin1String(kind), AmountText(total), Settings.Currency, breakdown);
     }
 
     // ------------------------------------------------------------ new rental
@@ -720,6 +740,209 @@ private slots:
         QCOMPARE(customer.value("POCET_PRONAJMU").toInt(), 4);
         QCOMPARE(customer.value("VYDELANO").toDouble(), 2200.0);
         QCOMPARE(row(QStringLiteral("RENT"), id).value("STAV_PUJC").toInt(), 0);
+    }
+
+    // ------------------------------------------------------------ price proposal
+
+    // Beside the total the editor shows what the tariffs propose for the period and the
+    // placed goods, anew at every change; only the button takes it into the total.
+    void priceProposal()
+    {
+        hourDayWeek();
+        open(*form, QStringLiteral("VYPUJC"));
+        chooseCustomer(Novak);
+        QVERIFY(form->lblNavrh->text().isEmpty());
+        QVERIFY(!form->btnPrevzit->isEnabled());
+        form->editCenaCelk->setValue(500);
+
+        // Kolo: 100 an hour, 150 a day, 400 a week. 2 days 10 hours: the week is cheapest.
+        place(1, Kolo);
+        setPeriod(*form, periodFrom, periodUntil);
+        form->DateTimePickerDoCas->setTime(QTime(18, 1));
+        QCOMPARE(form->lblNavrh->text(), proposalText("proposal", 400, QStringLiteral("1× týden 400")));
+        QVERIFY(form->btnPrevzit->isEnabled());
+
+        // One day; a second item; the prices of the second item removed.
+        form->DateTimePickerDoDatum->setDate(periodFrom.date().addDays(1));
+        form->DateTimePickerDoCas->setTime(periodFrom.time());
+        QCOMPARE(form->lblNavrh->text(), proposalText("proposal", 150, QStringLiteral("1× den 150")));
+        form->btnNextClick(1);
+        place(4, Lampa);
+        QCOMPARE(form->lblNavrh->text(),
+                 proposalText("proposal", 165, QStringLiteral("Kolo: 1× den 150; Lampa: 1× den 15")));
+        for (QLineEdit *price : {slot(4).editCena1Zbozi, slot(4).editCena2Zbozi, slot(4).editCena3Zbozi})
+            price->setText(QString());
+        QCOMPARE(form->lblNavrh->text(),
+                 proposalText("incomplete", 150, QStringLiteral("Kolo: 1× den 150; Lampa no price")));
+        // The slot's price typed anew counts at once.
+        slot(4).editCena2Zbozi->setText(QStringLiteral("20"));
+        QCOMPARE(form->lblNavrh->text(),
+                 proposalText("proposal", 170, QStringLiteral("Kolo: 1× den 150; Lampa: 1× den 20")));
+        QCOMPARE(form->editCenaCelk->value(), 500.0);
+
+        form->btnPrevzitClick();
+        QCOMPARE(form->editCenaCelk->value(), 170.0);
+        form->editCenaCelk->setValue(99);
+        // The discount: applied to the total as it stands (the field's own rule) and to the proposal.
+        form->editSleva->setText(QStringLiteral("10"));
+        QCOMPARE(form->lblNavrh->text(),
+                 proposalText("proposal", 153, QStringLiteral("Kolo: 1× den 150; Lampa: 1× den 20; discount 10 %")));
+        QCOMPARE(form->editCenaCelk->value(), 89.1);
+        slot(4).checkZbozi->setChecked(false);
+        form->checkZboziClick(3);
+        QCOMPARE(form->lblNavrh->text(), proposalText("proposal", 135, QStringLiteral("1× den 150; discount 10 %")));
+        QCOMPARE(form->editCenaCelk->value(), 89.1);
+        form->btnPrevzitClick();
+        QCOMPARE(form->editCenaCelk->value(), 135.0);
+        form->btnSaveClick();
+        verifyNothingShown();
+        QVERIFY(saved());
+        QCOMPARE(row(QStringLiteral("RENT"), RentOut + 1).value("CENA_CELK").toDouble(), 135.0);
+
+        // Opened again, the saved rental's goods are proposed for; viewing it, nothing can be taken.
+        form = newForm();
+        open(*form, QStringLiteral("SHOW_VYPUJC"), RentOut + 1);
+        QCOMPARE(form->lblNavrh->text(), proposalText("proposal", 135, QStringLiteral("1× den 150; discount 10 %")));
+        QVERIFY(!form->btnPrevzit->isEnabled());
+    }
+
+    // Tariffs without units propose nothing: every item is without a price, nothing to take.
+    void priceProposalWithoutUnits()
+    {
+        Settings.Tariffs = {QStringLiteral("hodina"), QStringLiteral("den"), QStringLiteral("týden")};
+        enterNewRental();
+        QCOMPARE(form->lblNavrh->text(), proposalText("incomplete", 0, QStringLiteral("Kolo no price; Lampa no price")));
+        QVERIFY(!form->btnPrevzit->isEnabled());
+        form->btnPrevzitClick();
+        QCOMPARE(form->editCenaCelk->value(), 500.0);
+    }
+
+    // ------------------------------------------------------------ return time and late price
+
+    // The return stores the program's clock as the time the goods came back; the returned
+    // list and the histories of the item and of the customer show it.
+    void returnTimeStoredAndShown()
+    {
+        enterNewRental();
+        form->btnSaveClick();
+        QVERIFY(saved());
+        const int id = RentOut + 1;
+        QVERIFY(row(QStringLiteral("RENT"), id).isNull("VRACENO_KDY"));
+
+        const QDateTime back(QDate(2024, 5, 12), QTime(17, 41, 27));
+        SetNow(back);
+        form = newForm();
+        open(*form, QStringLiteral("EDIT_VYPUJC"), id);
+        dialogs->answers << true;
+        form->btnVratitClick();
+        form->btnSaveClick();
+        verifyNothingShown();
+        QVERIFY(saved());
+        QCOMPARE(row(QStringLiteral("RENT"), id).value("VRACENO_KDY").toDateTime(), back);
+        QVERIFY(row(QStringLiteral("RENT"), RentReturned).isNull("VRACENO_KDY"));
+
+        // Seen as another workstation sees it: later, through the lists.
+        SetNow(back.addDays(3));
+        const auto shown = [&](TRentListModel &list) {
+            for (int r = 0; r < list.rowCount(); ++r)
+                if (list.index(r, list.FieldColumn(QStringLiteral("ID"))).data().toInt() == id)
+                    return list.index(r, list.FieldColumn(QStringLiteral("VRACENO_KDY"))).data().toString();
+            return QStringLiteral("not listed");
+        };
+        module->RefreshData();
+        TRentListModel returned;
+        returned.Open(TRentSearch(TRentFilter()), TRentState::Returned, TRentSort{QStringLiteral("VRACENO_KDY"), true});
+        QCOMPARE(shown(returned), DateTimeText(back));
+        TRentListModel goodsHistory;
+        goodsHistory.OpenKeys(GoodsRentKeySql(Lampa, true, true, TRentSort()));
+        QCOMPARE(shown(goodsHistory), DateTimeText(back));
+        TRentListModel customerHistory;
+        customerHistory.OpenKeys(TDataModule_zakaznik::CustomerRentKeySql(Novak, true, true, TRentSort()));
+        QCOMPARE(shown(customerHistory), DateTimeText(back));
+        QVERIFY(RentsColumnFields.contains(QStringLiteral("VRACENO_KDY")));
+    }
+
+    void latePrice_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("taken") << true;
+        QTest::newRow("left") << false;
+    }
+
+    // Goods back after the period's end: the return offers the tariffs' price for the time
+    // over it; taken, it is added to the total and stored with the return, all or nothing.
+    void latePrice()
+    {
+        QFETCH(bool, taken);
+        hourDayWeek();
+        enterNewRental(); // Kolo 100/140/400, Lampa 10/15/40, until 12 May 18:00, total 500
+        form->btnSaveClick();
+        QVERIFY(saved());
+        const int id = RentOut + 1;
+
+        // 1 day and 2 hours late: Kolo 2× day 280, Lampa 2× day 30.
+        const QDateTime back(QDate(2024, 5, 13), QTime(20, 0, 40));
+        SetNow(back);
+        form = newForm();
+        open(*form, QStringLiteral("EDIT_VYPUJC"), id);
+        dialogs->answers << true << taken;
+        form->btnVratitClick();
+        QCOMPARE(dialogs->questions,
+                 QStringList({QStringLiteral("return it?"),
+                              QStringLiteral("late 1 den 2 hodiny 0 minut: %1 %2 (Kolo: 2× den 280; Lampa: 2× den 30)?")
+                                  .arg(AmountText(310), Settings.Currency)}));
+        const double total = taken ? 810 : 500;
+        QCOMPARE(form->editCenaCelk->value(), total);
+
+        // A failing write stores neither the return nor the price, and the window keeps both.
+        const QStringList before = dump();
+        failRentStatement(QStringLiteral("UPDATE"));
+        form->btnSaveClick();
+        QCOMPARE(dialogs->errors, QStringList{QStringLiteral("rental not saved")});
+        QVERIFY(!saved());
+        QCOMPARE(dump(), before);
+        QCOMPARE(form->editCenaCelk->value(), total);
+        QCOMPARE(form->NovyStav, 0);
+        dialogs->errors.clear();
+        dialogs->errorDetails.clear();
+        exec(QStringLiteral("DROP TRIGGER RENT_FAIL"));
+
+        form->btnSaveClick();
+        verifyNothingShown();
+        QVERIFY(saved());
+        const QSqlRecord stored = row(QStringLiteral("RENT"), id);
+        QCOMPARE(stored.value("STAV_PUJC").toInt(), 0);
+        QCOMPARE(stored.value("CENA_CELK").toDouble(), total);
+        QCOMPARE(stored.value("VRACENO_KDY").toDateTime(), back);
+        QCOMPARE(row(QStringLiteral("CUSTOMERS"), Novak).value("VYDELANO").toDouble(), 1200.0 + 500 + total);
+    }
+
+    // Back in time, or tariffs without units: no question, the total stays.
+    void noLatePrice_data()
+    {
+        QTest::addColumn<QDateTime>("back");
+        QTest::addColumn<bool>("units");
+        QTest::newRow("on time") << periodUntil << true;
+        QTest::newRow("early") << periodUntil.addSecs(-3600) << true;
+        QTest::newRow("less than a minute late") << periodUntil.addSecs(59) << true;
+        QTest::newRow("late, tariffs without units") << periodUntil.addDays(2) << false;
+    }
+    void noLatePrice()
+    {
+        QFETCH(QDateTime, back);
+        QFETCH(bool, units);
+        if (units)
+            hourDayWeek();
+        enterNewRental();
+        form->btnSaveClick();
+        QVERIFY(saved());
+        SetNow(back);
+        form = newForm();
+        open(*form, QStringLiteral("EDIT_VYPUJC"), RentOut + 1);
+        dialogs->answers << true << true;
+        form->btnVratitClick();
+        QCOMPARE(dialogs->questions, QStringList{QStringLiteral("return it?")});
+        QCOMPARE(form->editCenaCelk->value(), 500.0);
     }
 
     // In the shop's time zone a start or end in the hour the clock skips on the spring night

@@ -125,6 +125,8 @@ private slots:
     void everyGroupWritten()
     {
         QTest::keyClicks(form->editCenSazba1, QStringLiteral("Den"));
+        form->comboJednotka3->setCurrentIndex(int(TTariffUnit::Weekend));
+        emit form->comboJednotka3->activated(int(TTariffUnit::Weekend));
         form->editCurrency->setText(QStringLiteral("EUR"));
         form->chkAutoBackupsData->setChecked(true);
         form->chkDeleteOld->setChecked(true);
@@ -151,6 +153,9 @@ private slots:
 
         const TSettings s = stored();
         QCOMPARE(s.Tariffs.Name1, QStringLiteral("Den"));
+        QCOMPARE(s.Tariffs.Unit3, TTariffUnit::Weekend);
+        QCOMPARE(storedValue("PriceType", "Jednotka3"), QStringLiteral("weekend"));
+        QCOMPARE(s.Tariffs.Unit1, TTariffUnit::None);
         QCOMPARE(s.Currency, QStringLiteral("EUR"));
         QVERIFY(s.Database.AutoBackups);
         QVERIFY(s.Database.AutoDelBackups);
@@ -177,9 +182,11 @@ private slots:
     void untouchedGroupsKept()
     {
         Settings.Tariffs.Name2 = QStringLiteral("Týden");
+        Settings.Tariffs.Unit2 = TTariffUnit::Week;
         Settings.Update.ProxyPort = 3128;
         Settings.Background.Path = QStringLiteral("/gone.png");
         form->editCenSazba2->setText(QStringLiteral("changed without typing"));
+        form->comboJednotka2->setCurrentIndex(int(TTariffUnit::Hour));
         form->editProxyPort->setText(QStringLiteral("not a port"));
         form->editBckgFile->setText(QStringLiteral("/nowhere.png"));
         save();
@@ -188,6 +195,7 @@ private slots:
         QCOMPARE(Settings.Update.ProxyPort, 3128);
         QCOMPARE(Settings.Background.Path, QStringLiteral("/gone.png"));
         QCOMPARE(stored().Tariffs.Name2, QStringLiteral("Týden"));
+        QCOMPARE(stored().Tariffs.Unit2, TTariffUnit::Week);
     }
 
     void typeAndNameColumnsStayShown()
@@ -205,7 +213,7 @@ private slots:
         QCOMPARE(storedValue("CustomersColumnView", "Jmeno"), QStringLiteral("True"));
         QCOMPARE(form->chkCustomersColumn->count(), 20);
         QCOMPARE(form->chkGoodsColumn->count(), 17);
-        QCOMPARE(form->chkRentsColumn->count(), 33);
+        QCOMPARE(form->chkRentsColumn->count(), 34);
     }
 
     // ------------------------------------------------------------ refused values

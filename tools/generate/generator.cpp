@@ -444,6 +444,7 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
                                    "USER_PUJC", "USER_EDIT", "CIS_FAKT"};
         for (int n = 1; n <= 15; ++n)
             rentColumns << QStringLiteral("ID_ZBOZI%1").arg(n);
+        rentColumns << QStringLiteral("VRACENO_KDY");
         TInsert rent(db, QStringLiteral("RENT"), rentColumns);
 
         std::vector<int> free; // goods that can go out now: working and not out
@@ -564,6 +565,8 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
                    << representative.BirthNumber << dateOrNull(representative.CardDate) << 1 << 1 << QString();
             for (int n = 0; n < 15; ++n)
                 values << slotIds[size_t(n)];
+            // A returned rental came back when it was due.
+            values << (out ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(until));
             rent.Exec(values);
             if (!out && sizes.Invoices > 0) {
                 TInvoiced inv;
