@@ -49,6 +49,14 @@ struct TRentRow
     std::array<TRentSlot, SlotCount> Slots;
 };
 
+// Whether a goods item can be rented for a period.
+struct TDostupnost
+{
+    enum TStav { Volne, Vypujceno, Rezervovano };
+    TStav Stav = Volne;
+    QDateTime Do; // Vypujceno: the planned return of the rental that has it
+};
+
 // A save, return or delete of a rental that was not written; everything it had written is
 // rolled back.
 class ERentSaveError : public EDatabaseError
@@ -122,6 +130,10 @@ public:
 
     // The first reservation of the item that overlaps the period, bounds included.
     std::optional<TRezervace> CollidingReservation(int goodsId, const QDateTime &from, const QDateTime &until) const;
+    // The goods that are not free for the period, by goods ID: out (with the planned return
+    // of the rental that has it) unless rental `ownRentId` holds it, else reserved with a
+    // reservation that overlaps the period, bounds included. One statement for all goods.
+    QHash<int, TDostupnost> DostupnostZbozi(const QDateTime &from, const QDateTime &until, int ownRentId) const;
     // Deletes a reservation and lowers its item's reservation count.
     void DeleteReservation(int reservationId);
 

@@ -15,6 +15,7 @@
 #include "rentals/rentcalc.h"
 #include "settings/editText.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -506,7 +507,9 @@ void Tfrm_vypujcka::bindLists()
     m_seznamZbozi = new TLeadingRowModel(this);
     m_seznamZbozi->setSourceModel(DataModule_zbozi().IBQZboziVyber);
     for (TSlot *s : Slot)
-        s->BindLists(m_seznamZbozi);
+        s->BindLists(m_seznamZbozi, &m_znacky);
+    // Another workstation's rental or reservation, or one of this one, marks the lists anew.
+    connect(&DataModule_main(), &TDataModule_main::DataRefreshed, this, &Tfrm_vypujcka::OznacZbozi);
 }
 
 void Tfrm_vypujcka::showEvent(QShowEvent *event)
@@ -607,6 +610,7 @@ void Tfrm_vypujcka::FormActivate()
     if (Rezim != modeNew)
         nactiVypujcku();
 
+    OznacZbozi();
     for (TSlot *s : Slot)
         s->editPoznamkyZbozi->setReadOnly(showMode);
     if (!showMode) {
@@ -926,14 +930,25 @@ bool Tfrm_vypujcka::UmistiZbozi(int n, const TZbozi &zbozi, int pozice)
         for (int other = 0; other < PocetSlotu && ok; ++other)
             if (other != n && Slot[other]->Zbozi.ID == zbozi.ID)
                 ok = false;
-        if (!ok) {
+        if (!ok)
             Dialogs().ShowText(Texty.STR_GOODONLY1);
+        // An item out is refused at once, as the save would refuse it.
+        if (ok && m_znacky.Znacka(zbozi.ID).Stav == TDostupnost::Vypujceno) {
+            Dialogs().ShowText(FormatTemplate(Texty.STR_GOOD_ISRENTED, {QString::number(s->Number)}));
+            ok = false;
+        }
+        if (!ok) {
             s->checkZbozi->setChecked(false);
             checkZboziClick(n);
         }
     }
     if (ok)
         s->Place(zbozi, pozice, zboziNaPozici(0), bool(ShowGoods));
+    // One reserved in the period is asked about at once, as the save asks.
+    if (ok && !m_nacitani && zbozi.ID > 0 && s->Zbozi.ID == zbozi.ID
+        && m_znacky.Znacka(zbozi.ID).Stav == TDostupnost::Rezervovano)
+        overRezervaci(s->Saved(0), QDateTime(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time()),
+                      QDateTime(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time()));
     if (!m_nacitani)
         VypoctiZalohu();
     return ok;
@@ -942,6 +957,21 @@ bool Tfrm_vypujcka::UmistiZbozi(int n, const TZbozi &zbozi, int pozice)
 void Tfrm_vypujcka::checkZboziClick(int n)
 {
     NastavZbozi(0, Slot[n]->comboNazevZbozi);
+}
+
+void Tfrm_vypujcka::OznacZbozi()
+{
+    if (!m_listsBound || !Settings.Database.Connected)
+        return;
+    const QDateTime od(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time());
+    const QDateTime doCasu(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time());
+    const int vlastni = Rezim == modeNew ? 0 : IdVypujcky;
+    RunDatabaseWork([&] { m_znacky.Dostupnost = DataModule_vypujcka().DostupnostZbozi(od, doCasu, vlastni); });
+    for (TSlot *s : Slot) {
+        s->ShowItem();
+        for (QComboBox *list : {s->comboNazevZbozi, s->comboKod1Zbozi})
+            list->view()->viewport()->update();
+    }
 }
 
 void Tfrm_vypujcka::btnNextClick(int k)
@@ -1026,6 +1056,7 @@ void Tfrm_vypujcka::DateTimePickerDoDatumChange()
         setDate(DateTimePickerDoDatum, *end);
     }
     dobaPujceni();
+    OznacZbozi();
 }
 
 int Tfrm_vypujcka::OverEvidCislo(int number) const
@@ -1486,4 +1517,7 @@ void Tfrm_vypujcka::Jazyk(const QString &languageFile)
         {"STR_WRONG_NUMBER", &Texty.STR_WRONG_NUMBER}};
     for (const auto &[key, target] : messages)
         *target = text(key);
+    m_znacky.STR_ZBOZI_VOLNE = text("STR_ZBOZI_VOLNE");
+    m_znacky.STR_ZBOZI_VYPUJCENO_DO = text("STR_ZBOZI_VYPUJCENO_DO");
+    m_znacky.STR_ZBOZI_REZERVOVANO = text("STR_ZBOZI_REZERVOVANO");
 }

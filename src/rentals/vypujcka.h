@@ -185,6 +185,11 @@ public:
     // The same for an item found by typing (slot from 0).
     bool UmistiZbozi(int slot, const TZbozi &zbozi, int pozice);
     void checkZboziClick(int slot);
+    // Marks the goods lists' items for the period the window shows: free, out (until when)
+    // or reserved; the rental itself does not count against its own goods.
+    void OznacZbozi();
+    // The availability marks the goods lists show.
+    const TZnackyZbozi &Znacky() const { return m_znacky; }
     void btnNextClick(int k); // k from 1 to 4
     void UpravaPoznamky(QPushButton *button);
     void ZobrazFoto(const QString &path);
@@ -262,5 +267,6 @@ private:
     TLeadingRowModel *m_seznamZakazniku = nullptr;
     TLeadingRowModel *m_seznamZbozi = nullptr;
     bool m_nacitani = false; // a saved rental is being loaded
+    TZnackyZbozi m_znacky;
     QHash<int, TZakaznik> m_nalezeniZakaznici;
 };

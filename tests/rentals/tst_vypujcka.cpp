@@ -742,10 +742,11 @@ private slots:
         QCOMPARE(colourOf(goodsRow(Stan)), QColor(253, 134, 62));
         QCOMPARE(colourOf(goodsRow(Kolo)), QColor(Qt::white));
 
-        emit list->activated(goodsRow(Helma));
-        QCOMPARE(list->lineEdit()->palette().color(QPalette::Base), QColor(255, 0, 0));
+        // An item out is refused when chosen; the face of one reserved takes its colour.
+        emit list->activated(goodsRow(Stan));
+        QCOMPARE(list->lineEdit()->palette().color(QPalette::Base), QColor(253, 134, 62));
         emit list->activated(goodsRow(Kolo));
-        QVERIFY(list->lineEdit()->palette().color(QPalette::Base) != QColor(255, 0, 0));
+        QVERIFY(list->lineEdit()->palette().color(QPalette::Base) != QColor(253, 134, 62));
     }
 
     void notePhotoAndShowButtons()
