@@ -12,6 +12,8 @@
 // The marks of the rented column: out now, rented before and back.
 QPixmap RentedIcon();
 QPixmap FreeIcon();
+// The mark of a rental out past its planned return.
+QPixmap OverdueIcon();
 
 // Colour texts of the database as colours, each text converted once.
 class TRowColours
