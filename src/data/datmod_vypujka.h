@@ -2,6 +2,7 @@
 // The rentals data module: what the rental editor reads of a rental and how a rental is
 // saved, returned and deleted.
 #include "app/datamod_main.h"
+#include "app/pagedmodel.h"
 #include "app/writework.h"
 #include "data/datmod_znozi.h"
 #include "data/rezervace.h"
@@ -134,6 +135,8 @@ public:
     // of the rental that has it) unless rental `ownRentId` holds it, else reserved with a
     // reservation that overlaps the period, bounds included. One statement for all goods.
     QHash<int, TDostupnost> DostupnostZbozi(const QDateTime &from, const QDateTime &until, int ownRentId) const;
+    // Its statement with the values bound in order.
+    static TSqlText DostupnostZboziSql(const QDateTime &from, const QDateTime &until, int ownRentId);
     // Deletes a reservation and lowers its item's reservation count.
     void DeleteReservation(int reservationId);
 

@@ -290,6 +290,30 @@ private slots:
         QCOMPARE(dialogs->texts, QStringList());
         QCOMPARE(dialogs->questions, QStringList());
     }
+
+    // With LORMEN_SCREENSHOTS set: the editor's slot page with the name list open, for the
+    // documentation.
+    void screenshot()
+    {
+        const QString folder = qEnvironmentVariable("LORMEN_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("LORMEN_SCREENSHOTS is not set");
+        setPeriod(reservedFrom.addDays(-1), reservedFrom.addDays(1));
+        form->resize(900, 640);
+        form->show();
+        form->PageControlMain->setCurrentIndex(1);
+        form->Slot[0]->checkZbozi->setChecked(true);
+        form->checkZboziClick(0);
+        QComboBox *list = form->Slot[0]->comboNazevZbozi;
+        list->showPopup();
+        QWidget *popup = list->view()->window();
+        QImage picture = form->grab().toImage();
+        QPainter painter(&picture);
+        painter.drawPixmap(popup->mapToGlobal(QPoint()) - form->mapToGlobal(QPoint()), popup->grab());
+        painter.end();
+        list->hidePopup();
+        QVERIFY(picture.save(folder + QStringLiteral("/rental-editor-availability.png")));
+    }
 };
 
 QTEST_MAIN(TestDostupnost)
