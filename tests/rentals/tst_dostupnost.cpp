@@ -298,9 +298,11 @@ private slots:
         const QString folder = qEnvironmentVariable("LORMEN_SCREENSHOTS");
         if (folder.isEmpty())
             QSKIP("LORMEN_SCREENSHOTS is not set");
-        setPeriod(reservedFrom.addDays(-1), reservedFrom.addDays(1));
+        env->installLanguages();
+        form->Jazyk(QStringLiteral("czech.ini"));
         form->resize(900, 640);
-        form->show();
+        form->show(); // opens it anew: the period comes after
+        setPeriod(reservedFrom.addDays(-1), reservedFrom.addDays(1));
         form->PageControlMain->setCurrentIndex(1);
         form->Slot[0]->checkZbozi->setChecked(true);
         form->checkZboziClick(0);

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -243,10 +244,13 @@ private slots:
         const QString folder = qEnvironmentVariable("LORMEN_SCREENSHOTS");
         if (folder.isEmpty())
             QSKIP("LORMEN_SCREENSHOTS is not set");
+        env->installLanguages();
+        form->Jazyk(QStringLiteral("czech.ini"));
         SetNow(QDateTime(day, QTime(23, 0)));
         form->ViewRents(0);
         form->resize(900, 260);
         form->show();
+        form->gridRentsLend->setCurrentIndex(form->gridRentsLend->model()->index(2, 0));
         QVERIFY(form->grab().save(folder + QStringLiteral("/rentals-overdue.png")));
     }
 };
