@@ -52,11 +52,12 @@ QPixmap cachedMark(const QString &key, const QColor &fill, TMark kind)
     return picture;
 }
 
-bool isDark(const QColor &color)
-{
-    return color.lightness() < 110;
-}
 } // namespace
+
+QColor TextColorOn(const QColor &background)
+{
+    return background.lightness() < 110 ? Qt::white : Qt::black;
+}
 
 QPixmap RentedIcon()
 {
@@ -104,7 +105,7 @@ std::optional<QVariant> RegisterCellLook(int role, bool markColumn, const std::f
         const QVariant background = fill();
         if (!background.isValid())
             return QVariant();
-        return QColor(isDark(background.value<QColor>()) ? Qt::white : Qt::black);
+        return TextColorOn(background.value<QColor>());
     }
     case Qt::TextAlignmentRole:
         return number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();

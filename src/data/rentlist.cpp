@@ -388,7 +388,7 @@ QVariant TRentListModel::data(const QModelIndex &item, int role) const
                                                                                    : QVariant();
         if (role == Qt::BackgroundRole)
             return Settings.OverdueColor;
-        return QColor(Settings.OverdueColor.lightness() < 110 ? Qt::white : Qt::black);
+        return TextColorOn(Settings.OverdueColor);
     }
     if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
         return TPagedQueryModel::data(item, role);

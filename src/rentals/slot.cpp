@@ -1,11 +1,11 @@
 #include "rentals/slot.h"
 #include "app/controls.h"
 #include "app/datetext.h"
-#include "app/texttemplate.h"
 #include "app/globalres.h"
 #include "app/language.h"
 #include "app/leadingrowmodel.h"
 #include "app/searchcombo.h"
+#include "app/texttemplate.h"
 #include "rentals/rentcalc.h"
 
 #include <QCheckBox>

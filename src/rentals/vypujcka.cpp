@@ -508,8 +508,12 @@ void Tfrm_vypujcka::bindLists()
     m_seznamZbozi->setSourceModel(DataModule_zbozi().IBQZboziVyber);
     for (TSlot *s : Slot)
         s->BindLists(m_seznamZbozi, &m_znacky);
-    // Another workstation's rental or reservation, or one of this one, marks the lists anew.
-    connect(&DataModule_main(), &TDataModule_main::DataRefreshed, this, &Tfrm_vypujcka::OznacZbozi);
+    // Another workstation's rental or reservation, or one of this one, marks the lists of an
+    // open window anew (a closed one is marked when it opens).
+    connect(&DataModule_main(), &TDataModule_main::DataRefreshed, this, [this] {
+        if (isVisible())
+            OznacZbozi();
+    });
 }
 
 void Tfrm_vypujcka::showEvent(QShowEvent *event)
@@ -947,8 +951,7 @@ bool Tfrm_vypujcka::UmistiZbozi(int n, const TZbozi &zbozi, int pozice)
     // One reserved in the period is asked about at once, as the save asks.
     if (ok && !m_nacitani && zbozi.ID > 0 && s->Zbozi.ID == zbozi.ID
         && m_znacky.Znacka(zbozi.ID).Stav == TDostupnost::Rezervovano)
-        overRezervaci(s->Saved(0), QDateTime(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time()),
-                      QDateTime(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time()));
+        overRezervaci(s->Saved(0), pujcOd(), pujcDo());
     if (!m_nacitani)
         VypoctiZalohu();
     return ok;
@@ -963,15 +966,23 @@ void Tfrm_vypujcka::OznacZbozi()
 {
     if (!m_listsBound || !Settings.Database.Connected)
         return;
-    const QDateTime od(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time());
-    const QDateTime doCasu(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time());
     const int vlastni = Rezim == modeNew ? 0 : IdVypujcky;
-    RunDatabaseWork([&] { m_znacky.Dostupnost = DataModule_vypujcka().DostupnostZbozi(od, doCasu, vlastni); });
+    RunDatabaseWork([&] { m_znacky.Dostupnost = DataModule_vypujcka().DostupnostZbozi(pujcOd(), pujcDo(), vlastni); });
     for (TSlot *s : Slot) {
         s->ShowItem();
         for (QComboBox *list : {s->comboNazevZbozi, s->comboKod1Zbozi})
             list->view()->viewport()->update();
     }
+}
+
+QDateTime Tfrm_vypujcka::pujcOd() const
+{
+    return QDateTime(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time());
+}
+
+QDateTime Tfrm_vypujcka::pujcDo() const
+{
+    return QDateTime(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time());
 }
 
 void Tfrm_vypujcka::btnNextClick(int k)
@@ -1088,8 +1099,8 @@ TVypujckaUlozeni Tfrm_vypujcka::PripravUlozeni()
     d.NovyStav = NovyStav;
     d.PuvodniEvidCislo = PuvodniEvidCislo;
     d.EvidCislo = editCislo->text();
-    d.PujcOd = QDateTime(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time());
-    d.PujcDo = QDateTime(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time());
+    d.PujcOd = pujcOd();
+    d.PujcDo = pujcDo();
     d.CenaCelk = editCenaCelk->value();
     d.CenaCelkText = QString::number(d.CenaCelk, 'f', 2);
     d.ZalohaCelk = editZalohaCelk->text().toInt();

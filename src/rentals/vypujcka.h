@@ -244,6 +244,9 @@ private:
     void nactiSloty(const TRentRow &row);
     void nastavStav(int item);
     void setZakPage(int page, bool hideOther);
+    // The period the pickers show: the date of each date picker with the time of its time picker.
+    QDateTime pujcOd() const;
+    QDateTime pujcDo() const;
     // Saving: the checks (true when the rental may be written; `booked` receives the slots
     // to write), the reservation question for one slot (true when nothing collides), the
     // write, the message for a write that failed, and the page of slot n (from 1).

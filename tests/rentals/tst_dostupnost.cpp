@@ -91,11 +91,7 @@ class TestDostupnost : public QObject, private TRentalsFixture
 
     int goodsRow(int id) const
     {
-        QAbstractItemModel *model = form->Slot[0]->comboNazevZbozi->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (model->index(row, TDataModule_zbozi::colId).data().toInt() == id)
-                return row;
-        return -1;
+        return RowOfId(form->Slot[0]->comboNazevZbozi->model(), TDataModule_zbozi::colId, id);
     }
 
     void setPeriod(const QDateTime &from, const QDateTime &until)
@@ -140,7 +136,7 @@ private slots:
         form->RunModal = [](QDialog &) { return int(QDialog::Rejected); };
         form->Jazyk(QStringLiteral("test.ini"));
         form->Rezim = QStringLiteral("VYPUJC");
-        form->FormActivate();
+        form->show(); // opened as the program opens it
     }
 
     void cleanup()
@@ -295,13 +291,11 @@ private slots:
     // documentation.
     void screenshot()
     {
-        const QString folder = qEnvironmentVariable("LORMEN_SCREENSHOTS");
+        const QString folder = screenshotFolder();
         if (folder.isEmpty())
             QSKIP("LORMEN_SCREENSHOTS is not set");
-        env->installLanguages();
         form->Jazyk(QStringLiteral("czech.ini"));
         form->resize(900, 640);
-        form->show(); // opens it anew: the period comes after
         setPeriod(reservedFrom.addDays(-1), reservedFrom.addDays(1));
         form->PageControlMain->setCurrentIndex(1);
         form->Slot[0]->checkZbozi->setChecked(true);

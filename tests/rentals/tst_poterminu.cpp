@@ -241,10 +241,9 @@ private slots:
     // With LORMEN_SCREENSHOTS set: the out-now list with rentals overdue, for the documentation.
     void screenshot()
     {
-        const QString folder = qEnvironmentVariable("LORMEN_SCREENSHOTS");
+        const QString folder = screenshotFolder();
         if (folder.isEmpty())
             QSKIP("LORMEN_SCREENSHOTS is not set");
-        env->installLanguages();
         form->Jazyk(QStringLiteral("czech.ini"));
         SetNow(QDateTime(day, QTime(23, 0)));
         form->ViewRents(0);

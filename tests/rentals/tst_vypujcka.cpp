@@ -169,11 +169,7 @@ class TestVypujcka : public QObject, private TRentalsFixture
     // The row of every slot's goods lists that holds this item.
     int goodsRow(int id) const
     {
-        QAbstractItemModel *model = form->Slot[0]->comboNazevZbozi->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (model->index(row, TDataModule_zbozi::colId).data().toInt() == id)
-                return row;
-        return -1;
+        return RowOfId(form->Slot[0]->comboNazevZbozi->model(), TDataModule_zbozi::colId, id);
     }
 
     void open(const QString &mode, int rentId = 0)
