@@ -105,15 +105,22 @@ void TCodeDialog::chkBarvaClick()
     }
 }
 
-void TCodeDialog::btnVybratClick()
+QColor TCodeDialog::ChooseColor(const QColor &initial)
 {
     TCustomColors custom = ReadCustomColors(ColorsFile());
-    const QColor chosen = Dialogs().ChooseColor(ColorFromText(editColor->text()).value_or(QColor(Qt::white)), custom);
+    const QColor chosen = Dialogs().ChooseColor(initial, custom);
+    if (chosen.isValid())
+        WriteCustomColors(ColorsFile(), custom);
+    return chosen;
+}
+
+void TCodeDialog::btnVybratClick()
+{
+    const QColor chosen = ChooseColor(ColorFromText(editColor->text()).value_or(QColor(Qt::white)));
     if (!chosen.isValid())
         return; // cancelled: the previous colour stays
     editColor->setText(ColorToText(chosen));
     paintSample(chosen);
-    WriteCustomColors(ColorsFile(), custom);
 }
 
 QColor TCodeDialog::SampleColor() const

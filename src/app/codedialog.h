@@ -33,6 +33,9 @@ public:
 
     // The file of the custom colours.
     static QString ColorsFile();
+    // The colour dialog with the shared custom colours, which it keeps after a confirmed
+    // choice; an invalid colour when cancelled.
+    static QColor ChooseColor(const QColor &initial);
 
     // Fills the dialog from a code (the colour box ticked when the code has a colour), or
     // clears it for a new one (item.ID 0).

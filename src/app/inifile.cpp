@@ -86,8 +86,12 @@ QString DecodeUtf8(const QByteArray &bytes, bool *valid)
 
 QString DecodeFileText(const QByteArray &bytes)
 {
+    // Byte-order marks in front (an editor may have put more than one there) are no text.
     const QByteArray bom("\xEF\xBB\xBF");
-    const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+    qsizetype skip = 0;
+    while (bytes.mid(skip, bom.size()) == bom)
+        skip += bom.size();
+    const QByteArray body = bytes.mid(skip);
     bool valid = false;
     const QString text = DecodeUtf8(body, &valid);
     if (valid)

@@ -7,8 +7,10 @@
 #include <QPixmapCache>
 
 namespace {
+enum TMark { Free, Rented, Overdue };
+
 // A round mark of 16 × 16 pixels.
-QPixmap mark(const QColor &fill, bool rented)
+QPixmap mark(const QColor &fill, TMark kind)
 {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
@@ -18,7 +20,11 @@ QPixmap mark(const QColor &fill, bool rented)
     painter.setBrush(fill);
     painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (rented) {
+    if (kind == Overdue) {
+        // An exclamation mark: the rental is past its return.
+        painter.drawLine(QPointF(8, 4.5), QPointF(8, 8.5));
+        painter.drawPoint(QPointF(8, 11.5));
+    } else if (kind == Rented) {
         // An arrow out to the right: the item is out.
         painter.drawLine(QPointF(4.5, 8), QPointF(11, 8));
         painter.drawLine(QPointF(8.5, 5), QPointF(11.5, 8));
@@ -36,30 +42,36 @@ QPixmap mark(const QColor &fill, bool rented)
 }
 
 // Drawn once and kept in the application's picture cache (which ends with it).
-QPixmap cachedMark(const QString &key, const QColor &fill, bool rented)
+QPixmap cachedMark(const QString &key, const QColor &fill, TMark kind)
 {
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        picture = mark(fill, rented);
+        picture = mark(fill, kind);
         QPixmapCache::insert(key, picture);
     }
     return picture;
 }
 
-bool isDark(const QColor &color)
-{
-    return color.lightness() < 110;
-}
 } // namespace
+
+QColor TextColorOn(const QColor &background)
+{
+    return background.lightness() < 110 ? Qt::white : Qt::black;
+}
 
 QPixmap RentedIcon()
 {
-    return cachedMark(QStringLiteral("lormen-goods-rented"), QColor(0xd0, 0x3a, 0x2f), true);
+    return cachedMark(QStringLiteral("lormen-goods-rented"), QColor(0xd0, 0x3a, 0x2f), Rented);
 }
 
 QPixmap FreeIcon()
 {
-    return cachedMark(QStringLiteral("lormen-goods-free"), QColor(0x3a, 0x9a, 0x3f), false);
+    return cachedMark(QStringLiteral("lormen-goods-free"), QColor(0x3a, 0x9a, 0x3f), Free);
+}
+
+QPixmap OverdueIcon()
+{
+    return cachedMark(QStringLiteral("lormen-rent-overdue"), QColor(0xe0, 0x7b, 0x00), Overdue);
 }
 
 QVariant TRowColours::Of(const QString &text) const
@@ -93,7 +105,7 @@ std::optional<QVariant> RegisterCellLook(int role, bool markColumn, const std::f
         const QVariant background = fill();
         if (!background.isValid())
             return QVariant();
-        return QColor(isDark(background.value<QColor>()) ? Qt::white : Qt::black);
+        return TextColorOn(background.value<QColor>());
     }
     case Qt::TextAlignmentRole:
         return number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();

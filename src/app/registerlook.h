@@ -1,6 +1,7 @@
 #pragma once
 // How the registers (goods, customers) draw their lists: the rented mark in the first column,
 // and every row in the colour of its type (or state) with text that reads on it.
+#include <QColor>
 #include <QHash>
 #include <QPixmap>
 #include <QString>
@@ -12,6 +13,10 @@
 // The marks of the rented column: out now, rented before and back.
 QPixmap RentedIcon();
 QPixmap FreeIcon();
+// Black or white, whichever reads on the background.
+QColor TextColorOn(const QColor &background);
+// The mark of a rental out past its planned return.
+QPixmap OverdueIcon();
 
 // Colour texts of the database as colours, each text converted once.
 class TRowColours

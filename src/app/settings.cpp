@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "app/colortext.h"
 #include "app/inifile.h"
 #include "app/paths.h"
 
@@ -175,6 +176,7 @@ void ReadSettingsFile(TSettings &s, const QString &path)
     s.VatPayer = ini.ReadBoolT("Others", "PlatceDPH", true);
     s.RemindDays = ReadIntegerIn(ini, "Others", "RemindControls", def.RemindDays, 1, MaxRemindDays);
     s.RemindControls = ini.ReadBoolT("Others", "RemindControlsUse");
+    s.OverdueColor = ColorFromText(ini.ReadString("Others", "OverdueColor", QString())).value_or(def.OverdueColor);
     s.DefaultTextContract = ReadIntegerIn(ini, "Others", "DefaultTextContract", def.DefaultTextContract, 0, INT_MAX);
 
     s.Currency = ini.ReadString("PriceType", "CURRENCY", def.Currency);
@@ -286,6 +288,7 @@ void WriteSettingsFile(const TSettings &s, const QString &path)
     ini.WriteInteger("Update", "ProxyPort", s.Update.ProxyPort);
 
     ini.WriteBool("Others", "RemindControlsUse", s.RemindControls);
+    ini.WriteString("Others", "OverdueColor", ColorToText(s.OverdueColor));
     ini.WriteInteger("Others", "RemindControls", s.RemindDays);
 
     ini.WriteBool("Application", "PanelEvents", s.PanelEvents);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -144,6 +145,9 @@ struct TSettings
     bool VatPayer = true;
     int RemindDays = 14;
     bool RemindControls = false;
+    // The rows of rentals out past their planned return in the rentals list ("Others",
+    // "OverdueColor", a colour text).
+    QColor OverdueColor = QColor(255, 190, 190);
     double RoundOn = 1.0;
     Tdb Database;
     TUser User;

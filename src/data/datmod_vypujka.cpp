@@ -401,6 +401,37 @@ std::optional<TRezervace> TDataModule_vypujcka::CollidingReservation(int goodsId
                       query.value(3).toDateTime(), query.value(4).toString()};
 }
 
+TSqlText TDataModule_vypujcka::DostupnostZboziSql(const QDateTime &from, const QDateTime &until, int ownRentId)
+{
+    // An item out carries the flag and the planned return the save of its rental gave it
+    // (the same flag the save refuses an item by); the rental's own goods are found through
+    // the key of its slot rows. The reservations that overlap the period as
+    // CollidingReservation finds one.
+    return {QStringLiteral("SELECT G.ID, 1, G.PUJCENO_DO FROM GOODS G WHERE G.PUJCENI = 1 "
+                           "AND NOT EXISTS (SELECT 1 FROM RENT_SLOT S WHERE S.ID_VYP = ? AND S.ID_ZBOZI = G.ID) "
+                           "UNION ALL "
+                           "SELECT V.ID_ZBOZI, 2, MIN(V.OD_CAS) FROM RESERVE V "
+                           "WHERE V.OD_CAS <= ? AND V.DO_CAS >= ? GROUP BY V.ID_ZBOZI"),
+            {ownRentId, until, from}};
+}
+
+QHash<int, TDostupnost> TDataModule_vypujcka::DostupnostZbozi(const QDateTime &from, const QDateTime &until,
+                                                               int ownRentId) const
+{
+    const TSqlText statement = DostupnostZboziSql(from, until, ownRentId);
+    QSqlQuery query = PrepareQuery(statement.Sql, db());
+    ExecQuery(query, statement.Values);
+    QHash<int, TDostupnost> marks;
+    while (query.next()) {
+        const int id = query.value(0).toInt();
+        if (query.value(1).toInt() == 1)
+            marks.insert(id, {TDostupnost::Vypujceno, query.value(2).toDateTime()});
+        else if (!marks.contains(id))
+            marks.insert(id, {TDostupnost::Rezervovano, QDateTime()});
+    }
+    return marks;
+}
+
 void TDataModule_vypujcka::DeleteReservation(int reservationId)
 {
     try {

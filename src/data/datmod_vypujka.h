@@ -2,6 +2,7 @@
 // The rentals data module: what the rental editor reads of a rental and how a rental is
 // saved, returned and deleted.
 #include "app/datamod_main.h"
+#include "app/pagedmodel.h"
 #include "app/writework.h"
 #include "data/datmod_znozi.h"
 #include "data/rezervace.h"
@@ -49,6 +50,14 @@ struct TRentRow
     QDateTime VRACENO_KDY; // when the goods came back; invalid while out, and for rentals
                            // returned before the time was kept
     std::array<TRentSlot, SlotCount> Slots;
+};
+
+// Whether a goods item can be rented for a period.
+struct TDostupnost
+{
+    enum TStav { Volne, Vypujceno, Rezervovano };
+    TStav Stav = Volne;
+    QDateTime Do; // Vypujceno: the planned return of the rental that has it
 };
 
 // A save, return or delete of a rental that was not written; everything it had written is
@@ -125,6 +134,12 @@ public:
 
     // The first reservation of the item that overlaps the period, bounds included.
     std::optional<TRezervace> CollidingReservation(int goodsId, const QDateTime &from, const QDateTime &until) const;
+    // The goods that are not free for the period, by goods ID: out (with the planned return
+    // of the rental that has it) unless rental `ownRentId` holds it, else reserved with a
+    // reservation that overlaps the period, bounds included. One statement for all goods.
+    QHash<int, TDostupnost> DostupnostZbozi(const QDateTime &from, const QDateTime &until, int ownRentId) const;
+    // Its statement with the values bound in order.
+    static TSqlText DostupnostZboziSql(const QDateTime &from, const QDateTime &until, int ownRentId);
     // Deletes a reservation and lowers its item's reservation count.
     void DeleteReservation(int reservationId);
 

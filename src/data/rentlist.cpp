@@ -4,6 +4,7 @@
 #include "app/datetext.h"
 #include "app/globalres.h"
 #include "app/language.h"
+#include "app/registerlook.h"
 #include "app/searchtext.h"
 
 #include <QDate>
@@ -246,10 +247,15 @@ int TRentSearch::driver(TRentState state) const
     return best;
 }
 
-void TRentSearch::appendConditions(TSqlText &statement, int except) const
+void TRentSearch::appendConditions(TSqlText &statement, int except, TRentState state) const
 {
     QString &sql = statement.Sql;
     sql += QStringLiteral(" AND A.ID > 0");
+    // Answered through the (STAV_PUJC, PUJC_DO) index.
+    if (m_filter.Overdue && state == TRentState::Out) {
+        sql += QStringLiteral(" AND A.STAV_PUJC = 1 AND A.PUJC_DO < ?");
+        statement.Values << Now();
+    }
 
     // A rental whose customer is typed into it is never hidden by type.
     QStringList hiddenTypes;
@@ -311,7 +317,7 @@ TSqlText TRentSearch::KeySql(TRentState state, const TRentSort &sort) const
                                        "AND A.STAV_PUJC = ? AND S.Z1_ID IS NOT NULL")
                             .arg(ownColumn ? QStringLiteral("A") : QStringLiteral("S"), column);
         statement.Values << kind << stav << stav;
-        appendConditions(statement, kind);
+        appendConditions(statement, kind, state);
         statement.Sql += QStringLiteral(" PLAN SORT (SORT (JOIN (M NATURAL, S INDEX (PK_RENT_SORT), A INDEX (PK_RENT))))"
                                         " ORDER BY 2")
                          + direction;
@@ -323,12 +329,12 @@ TSqlText TRentSearch::KeySql(TRentState state, const TRentSort &sort) const
         statement.Sql = QStringLiteral("SELECT A.ID FROM RENT A WHERE A.STAV_PUJC = ? AND EXISTS (SELECT 1 FROM "
                                        "RENT_SORT S WHERE S.ID = A.ID AND S.Z1_ID IS NOT NULL)");
         statement.Values << stav;
-        appendConditions(statement, 0);
+        appendConditions(statement, 0, state);
     } else {
         statement.Sql = QStringLiteral("SELECT S.ID FROM RENT_SORT S WHERE S.STAV_PUJC = ? AND S.Z1_ID IS NOT NULL "
                                        "AND EXISTS (SELECT 1 FROM RENT A WHERE A.ID = S.ID AND A.STAV_PUJC = ?");
         statement.Values << stav << stav;
-        appendConditions(statement, 0);
+        appendConditions(statement, 0, state);
         statement.Sql += QLatin1Char(')');
     }
     statement.Sql += QStringLiteral(" ORDER BY ") + column + direction;
@@ -366,8 +372,24 @@ void TRentListModel::Reopen()
         Open(TRentSearch(m_filter), m_state, m_sort);
 }
 
+bool TRentListModel::Overdue(int row) const
+{
+    return Value(row, QStringLiteral("STAV_PUJC")).toInt() == 1
+           && Value(row, QStringLiteral("PUJC_DO")).toDateTime() < Now();
+}
+
 QVariant TRentListModel::data(const QModelIndex &item, int role) const
 {
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::DecorationRole) {
+        if (!item.isValid() || !Overdue(item.row()))
+            return TPagedQueryModel::data(item, role);
+        if (role == Qt::DecorationRole)
+            return record().fieldName(item.column()) == QLatin1String("EVID_CISLO") ? QVariant(OverdueIcon())
+                                                                                   : QVariant();
+        if (role == Qt::BackgroundRole)
+            return Settings.OverdueColor;
+        return TextColorOn(Settings.OverdueColor);
+    }
     if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
         return TPagedQueryModel::data(item, role);
     const QString field = record().fieldName(item.column());

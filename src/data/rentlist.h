@@ -27,11 +27,14 @@ struct TRentFilter
     QString Borrower;  // part of a name or company of the borrower or the representative
     QString Goods;     // part of a goods name in any slot
     QString EvidCislo; // the evidence number; a text that no rental's number can be finds nothing
+    // The out-now list keeps only the rentals whose planned return has passed (on the clock
+    // when the list is opened); the returned list does not change.
+    bool Overdue = false;
 
     bool operator==(const TRentFilter &other) const
     {
         return CustomerTypes == other.CustomerTypes && Borrower == other.Borrower && Goods == other.Goods
-               && EvidCislo == other.EvidCislo;
+               && EvidCislo == other.EvidCislo && Overdue == other.Overdue;
     }
 };
 
@@ -110,8 +113,8 @@ private:
     void collect(TKind kind);
     // The search whose rentals make the list of a state; 0 for none.
     int driver(TRentState state) const;
-    // The conditions on the rental A for every part of the filter but `except`.
-    void appendConditions(TSqlText &statement, int except) const;
+    // The conditions on the rental A of a list for every part of the filter but `except`.
+    void appendConditions(TSqlText &statement, int except, TRentState state) const;
 
     TRentFilter m_filter;
     TFound m_found[4];
@@ -142,6 +145,9 @@ public:
     // The key statement it was last opened with.
     const TSqlText &Statement() const { return m_statement; }
 
+    // Whether the rental on a row is out and its planned return has passed.
+    bool Overdue(int row) const;
+    // Rentals overdue are drawn in the colour of the settings with a mark by their number.
     QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
 
 private:

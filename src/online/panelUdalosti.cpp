@@ -70,6 +70,8 @@ Tpanel_udalosti::Tpanel_udalosti(QWidget *parent)
     lblVypPujc = countLabel(this);
     lblNejRez = countLabel(this);
     lblNejPujc = countLabel(this);
+    lblPoTerminu = new QLabel(this);
+    lblPoTerminu->setObjectName(QStringLiteral("lblPoTerminu"));
     // A blinking label keeps its place.
     for (QLabel *label : {lblNejRez, lblNejPujc}) {
         QSizePolicy policy = label->sizePolicy();
@@ -85,6 +87,7 @@ Tpanel_udalosti::Tpanel_udalosti(QWidget *parent)
     layout->addSpacing(6);
     layout->addWidget(labPocetPujc);
     layout->addLayout(countRow(lblCelkPujc, lblDnesPujc, lblNaslPujc, lblVypPujc));
+    layout->addWidget(lblPoTerminu);
     layout->addSpacing(6);
     layout->addWidget(labNejRezerv);
     layout->addWidget(lblNejRez);
@@ -101,6 +104,10 @@ Tpanel_udalosti::Tpanel_udalosti(QWidget *parent)
     m_units = TTimeUnits::Czech();
     STR_HINT_REZERV = QStringLiteral("Rezervace na jméno: ");
     STR_HINT_PUJC = QStringLiteral("Vypůjčka číslo: ");
+    STR_PO_TERMINU_1 = QStringLiteral("vypůjčka po termínu vrácení");
+    STR_PO_TERMINU_2 = QStringLiteral("vypůjčky po termínu vrácení");
+    STR_PO_TERMINU_5 = QStringLiteral("vypůjček po termínu vrácení");
+    showOverdue(0);
     FitToContent();
 }
 
@@ -117,6 +124,9 @@ void Tpanel_udalosti::Jazyk(const QString &languageFile)
     m_units = TTimeUnits::Read(file);
     STR_HINT_REZERV = text("STR_HINT_REZERV");
     STR_HINT_PUJC = text("STR_HINT_PUJC");
+    STR_PO_TERMINU_1 = text("STR_PO_TERMINU_1");
+    STR_PO_TERMINU_2 = text("STR_PO_TERMINU_2");
+    STR_PO_TERMINU_5 = text("STR_PO_TERMINU_5");
     FitToContent();
 }
 
@@ -140,11 +150,25 @@ void Tpanel_udalosti::hideEvent(QHideEvent *event)
 void Tpanel_udalosti::FormShow()
 {
     if (Settings.Database.Connected) {
+        connect(&DataModule_main(), &TDataModule_main::DataRefreshed, this, &Tpanel_udalosti::recountAfterReload,
+                Qt::UniqueConnection);
         TimerMain->start();
         TimerMainTimer();
     } else {
         showZeros();
     }
+}
+
+void Tpanel_udalosti::recountAfterReload()
+{
+    if (TimerMain->isActive())
+        TimerMainTimer();
+}
+
+void Tpanel_udalosti::showOverdue(int count)
+{
+    lblPoTerminu->setText(CountText(count, STR_PO_TERMINU_1, STR_PO_TERMINU_2, STR_PO_TERMINU_5));
+    lblPoTerminu->setStyleSheet(count > 0 ? QStringLiteral("color: #c00000; font-weight: bold") : QString());
 }
 
 void Tpanel_udalosti::TimerMainTimer()
@@ -172,6 +196,7 @@ void Tpanel_udalosti::TimerMainTimer()
     showCounts(reservations, lblCelkRez, lblDnesRez, lblNaslRez, lblVypRez);
     showNearest(reservations, lblNejRez, TimerRezervaceBlink, STR_HINT_REZERV);
     showCounts(rentals, lblCelkPujc, lblDnesPujc, lblNaslPujc, lblVypPujc);
+    showOverdue(rentals.Started);
     showNearest(rentals, lblNejPujc, TimerVypujckaBlink, STR_HINT_PUJC);
     // As large as the counts and times now need.
     FitToContent();
@@ -216,6 +241,7 @@ void Tpanel_udalosti::showZeros()
         label->setStyleSheet(QString());
         label->setToolTip(QString());
     }
+    showOverdue(0);
     stopBlinking(lblNejRez, TimerRezervaceBlink);
     stopBlinking(lblNejPujc, TimerVypujckaBlink);
     FitToContent();

@@ -31,6 +31,8 @@ public:
     QLabel *lblDnesPujc = nullptr;
     QLabel *lblNaslPujc = nullptr;
     QLabel *lblVypPujc = nullptr;
+    // Rentals out past their planned return, in words ("2 vypůjčky po termínu").
+    QLabel *lblPoTerminu = nullptr;
     // Time left until the nearest reservation start and rental end.
     QLabel *lblNejRez = nullptr;
     QLabel *lblNejPujc = nullptr;
@@ -49,6 +51,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // A reload (the database's event) recounts a panel that is counting.
+    void recountAfterReload();
+    void showOverdue(int count);
     void showCounts(const TEventCounts &counts, QLabel *total, QLabel *today, QLabel *notYet, QLabel *started);
     void showNearest(const TEventCounts &counts, QLabel *label, QTimer *blink, const QString &hintPrefix);
     void showZeros();
@@ -57,4 +62,6 @@ private:
     TTimeUnits m_units;
     QString STR_HINT_REZERV; // "Rezervace na jméno: "
     QString STR_HINT_PUJC;   // "Vypůjčka číslo: "
+    // The words for 1, 2 to 4, and 0 or 5 and more rentals overdue.
+    QString STR_PO_TERMINU_1, STR_PO_TERMINU_2, STR_PO_TERMINU_5;
 };

@@ -1,9 +1,11 @@
 #include "rentals/slot.h"
 #include "app/controls.h"
+#include "app/datetext.h"
 #include "app/globalres.h"
 #include "app/language.h"
 #include "app/leadingrowmodel.h"
 #include "app/searchcombo.h"
+#include "app/texttemplate.h"
 #include "rentals/rentcalc.h"
 
 #include <QCheckBox>
@@ -26,18 +28,26 @@ QString orDash(const QString &text)
     return text.isEmpty() || text == QLatin1String("-") ? QString() : text;
 }
 
-// Items of a goods name list on red (out) or orange (reserved); grey in a disabled list.
+// Items of a goods list on red (out) or orange (reserved), each with its availability mark
+// for the editor's period; grey in a disabled list.
 class TGoodsItemDelegate : public QStyledItemDelegate
 {
 public:
-    TGoodsItemDelegate(QComboBox *list) : QStyledItemDelegate(list), m_list(list) {}
+    TGoodsItemDelegate(QComboBox *list, const TGoodsSlot *slot) : QStyledItemDelegate(list), m_list(list), m_slot(slot) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const bool rented = index.siblingAtColumn(TDataModule_zbozi::colPujceni).data().toInt() == 1;
-        const bool reserved = index.siblingAtColumn(TDataModule_zbozi::colRezervace).data().toInt() >= 1;
+        const int id = index.siblingAtColumn(TDataModule_zbozi::colId).data().toInt();
+        bool rented = index.siblingAtColumn(TDataModule_zbozi::colPujceni).data().toInt() == 1;
+        bool reserved = index.siblingAtColumn(TDataModule_zbozi::colRezervace).data().toInt() >= 1;
+        const TDostupnost::TStav stav = m_slot->Znacka(id).Stav;
+        rented = rented || stav == TDostupnost::Vypujceno;
+        reserved = reserved || stav == TDostupnost::Rezervovano;
+        const QString mark = m_slot->TextZnacky(index);
+        if (!mark.isEmpty())
+            option->text += QStringLiteral("  –  ") + mark;
         if (const auto background = GoodsItemBackground(rented, reserved, m_list->isEnabled())) {
             option->backgroundBrush = *background;
             option->palette.setColor(QPalette::Text, Qt::black);
@@ -48,8 +58,23 @@ protected:
 
 private:
     QComboBox *m_list;
+    const TGoodsSlot *m_slot;
 };
 } // namespace
+
+QString TZnackyZbozi::Text(int goodsId) const
+{
+    const TDostupnost znacka = Znacka(goodsId);
+    switch (znacka.Stav) {
+    case TDostupnost::Vypujceno:
+        return FormatTemplate(STR_ZBOZI_VYPUJCENO_DO, {DateText(znacka.Do.date())});
+    case TDostupnost::Rezervovano:
+        return STR_ZBOZI_REZERVOVANO;
+    case TDostupnost::Volne:
+        break;
+    }
+    return STR_ZBOZI_VOLNE;
+}
 
 TGoodsSlot::TGoodsSlot(int n, QWidget *parent) : QGroupBox(parent), Number(n + 1)
 {
@@ -59,10 +84,11 @@ TGoodsSlot::TGoodsSlot(int n, QWidget *parent) : QGroupBox(parent), Number(n + 1
     checkZbozi = new QCheckBox(QStringLiteral("Vypůjčit toto zboží"), this);
     checkZbozi->setObjectName(QStringLiteral("checkZbozi") + no);
     comboNazevZbozi = NewQueryList(QStringLiteral("comboNazevZbozi") + no, this);
-    comboNazevZbozi->setItemDelegate(new TGoodsItemDelegate(comboNazevZbozi));
+    comboNazevZbozi->setItemDelegate(new TGoodsItemDelegate(comboNazevZbozi, this));
     lblNazevZbozi = NewLabel(QStringLiteral("lblNazevZbozi") + no, QStringLiteral("Název vybraného zboží:"), this,
                              comboNazevZbozi);
     comboKod1Zbozi = NewQueryList(QStringLiteral("comboKod1Zbozi") + no, this);
+    comboKod1Zbozi->setItemDelegate(new TGoodsItemDelegate(comboKod1Zbozi, this));
     lblKod1Zbozi = NewLabel(QStringLiteral("lblKod1Zbozi") + no, QStringLiteral("Kód 1 vybraného zboží:"), this,
                             comboKod1Zbozi);
 
@@ -152,8 +178,9 @@ TGoodsSlot::TGoodsSlot(int n, QWidget *parent) : QGroupBox(parent), Number(n + 1
     }
 }
 
-void TGoodsSlot::BindLists(TLeadingRowModel *goods)
+void TGoodsSlot::BindLists(TLeadingRowModel *goods, const TZnackyZbozi *znacky)
 {
+    m_znacky = znacky;
     comboNazevZbozi->setModel(goods);
     comboNazevZbozi->setModelColumn(TDataModule_zbozi::colNazev);
     comboKod1Zbozi->setModel(goods);
@@ -163,6 +190,17 @@ void TGoodsSlot::BindLists(TLeadingRowModel *goods)
         Pozice = Zbozi.ID == 0 ? 0 : -1;
         ShowItem();
     });
+}
+
+TDostupnost TGoodsSlot::Znacka(int goodsId) const
+{
+    return m_znacky && goodsId > 0 ? m_znacky->Znacka(goodsId) : TDostupnost();
+}
+
+QString TGoodsSlot::TextZnacky(const QModelIndex &item) const
+{
+    const int id = item.siblingAtColumn(TDataModule_zbozi::colId).data().toInt();
+    return m_znacky && id > 0 ? m_znacky->Text(id) : QString();
 }
 
 void TGoodsSlot::Place(const TZbozi &zbozi, int pozice, const TZbozi &none, bool showGoods)
@@ -205,7 +243,10 @@ void TGoodsSlot::ShowItem()
     }
     QLineEdit *face = comboNazevZbozi->lineEdit();
     QPalette palette = comboNazevZbozi->palette();
-    if (const auto background = GoodsItemBackground(Zbozi.Pujceno, Zbozi.Rezervovano, comboNazevZbozi->isEnabled())) {
+    const TDostupnost::TStav stav = Znacka(Zbozi.ID).Stav;
+    if (const auto background = GoodsItemBackground(Zbozi.Pujceno || stav == TDostupnost::Vypujceno,
+                                                    Zbozi.Rezervovano || stav == TDostupnost::Rezervovano,
+                                                    comboNazevZbozi->isEnabled())) {
         palette.setColor(QPalette::Base, *background);
         palette.setColor(QPalette::Text, Qt::black);
     }

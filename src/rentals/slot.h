@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class TComboSearch;
 class TLanguageFile;
@@ -29,6 +30,17 @@ struct TUlozenySlot
     TZbozi Zbozi;       // the item as loaded when the window was opened
     int CENA1 = 0, CENA2 = 0, CENA3 = 0, ZALOHA = 0;
     QString POZNAMKA;
+};
+
+// The availability marks of the goods lists for the period the editor shows, and their texts.
+struct TZnackyZbozi
+{
+    QHash<int, TDostupnost> Dostupnost; // the goods that are not free, by ID
+    QString STR_ZBOZI_VOLNE, STR_ZBOZI_VYPUJCENO_DO, STR_ZBOZI_REZERVOVANO;
+
+    TDostupnost Znacka(int goodsId) const { return Dostupnost.value(goodsId); }
+    // The mark's text: free, out until the date of the planned return, reserved.
+    QString Text(int goodsId) const;
 };
 
 class TGoodsSlot : public QGroupBox
@@ -53,8 +65,13 @@ public:
     TZbozi Zbozi;   // the item placed in the slot (ID 0: none)
     int Pozice = 0; // its row in the goods lists, -1 when not among them
 
-    // The goods lists (the editor's one model behind every slot's two lists).
-    void BindLists(TLeadingRowModel *goods);
+    // The goods lists (the editor's one model behind every slot's two lists) and the marks
+    // their items show.
+    void BindLists(TLeadingRowModel *goods, const TZnackyZbozi *znacky);
+    // The item's availability mark (free for "no goods" and before the lists are bound), and
+    // the text of the mark of the item on a row of the lists (empty for "no goods").
+    TDostupnost Znacka(int goodsId) const;
+    QString TextZnacky(const QModelIndex &item) const;
     // Places `zbozi` (on row `pozice` of the lists, -1 when found by typing) in the slot when
     // its box is ticked, else `none`: its lists show it, its prices and deposit are the
     // item's, the note is empty. `showGoods`: the item can be shown.
@@ -90,4 +107,5 @@ private:
     void setEnabledAll(bool enabled, bool showGoods);
 
     QHash<int, TZbozi> m_found; // the items the last search by typing found
+    const TZnackyZbozi *m_znacky = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "rentals/rentcalc.h"
 #include "settings/editText.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -513,7 +514,13 @@ void Tfrm_vypujcka::bindLists()
     m_seznamZbozi = new TLeadingRowModel(this);
     m_seznamZbozi->setSourceModel(DataModule_zbozi().IBQZboziVyber);
     for (TSlot *s : Slot)
-        s->BindLists(m_seznamZbozi);
+        s->BindLists(m_seznamZbozi, &m_znacky);
+    // Another workstation's rental or reservation, or one of this one, marks the lists of an
+    // open window anew (a closed one is marked when it opens).
+    connect(&DataModule_main(), &TDataModule_main::DataRefreshed, this, [this] {
+        if (isVisible())
+            OznacZbozi();
+    });
 }
 
 void Tfrm_vypujcka::showEvent(QShowEvent *event)
@@ -607,6 +614,7 @@ void Tfrm_vypujcka::FormActivate()
     if (Rezim != modeNew)
         nactiVypujcku();
 
+    OznacZbozi();
     for (TSlot *s : Slot)
         s->editPoznamkyZbozi->setReadOnly(showMode);
     if (!showMode) {
@@ -928,14 +936,24 @@ bool Tfrm_vypujcka::UmistiZbozi(int n, const TZbozi &zbozi, int pozice)
         for (int other = 0; other < PocetSlotu && ok; ++other)
             if (other != n && Slot[other]->Zbozi.ID == zbozi.ID)
                 ok = false;
-        if (!ok) {
+        if (!ok)
             Dialogs().ShowText(Texty.STR_GOODONLY1);
+        // An item out is refused at once, as the save would refuse it.
+        if (ok && m_znacky.Znacka(zbozi.ID).Stav == TDostupnost::Vypujceno) {
+            Dialogs().ShowText(FormatTemplate(Texty.STR_GOOD_ISRENTED, {QString::number(s->Number)}));
+            ok = false;
+        }
+        if (!ok) {
             s->checkZbozi->setChecked(false);
             checkZboziClick(n);
         }
     }
     if (ok)
         s->Place(zbozi, pozice, zboziNaPozici(0), bool(ShowGoods));
+    // One reserved in the period is asked about at once, as the save asks.
+    if (ok && !m_nacitani && zbozi.ID > 0 && s->Zbozi.ID == zbozi.ID
+        && m_znacky.Znacka(zbozi.ID).Stav == TDostupnost::Rezervovano)
+        overRezervaci(s->Saved(0), pujcOd(), pujcDo());
     if (!m_nacitani) {
         VypoctiZalohu();
         NavrhniCenu();
@@ -946,6 +964,29 @@ bool Tfrm_vypujcka::UmistiZbozi(int n, const TZbozi &zbozi, int pozice)
 void Tfrm_vypujcka::checkZboziClick(int n)
 {
     NastavZbozi(0, Slot[n]->comboNazevZbozi);
+}
+
+void Tfrm_vypujcka::OznacZbozi()
+{
+    if (!m_listsBound || !Settings.Database.Connected)
+        return;
+    const int vlastni = Rezim == modeNew ? 0 : IdVypujcky;
+    RunDatabaseWork([&] { m_znacky.Dostupnost = DataModule_vypujcka().DostupnostZbozi(pujcOd(), pujcDo(), vlastni); });
+    for (TSlot *s : Slot) {
+        s->ShowItem();
+        for (QComboBox *list : {s->comboNazevZbozi, s->comboKod1Zbozi})
+            list->view()->viewport()->update();
+    }
+}
+
+QDateTime Tfrm_vypujcka::pujcOd() const
+{
+    return QDateTime(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time());
+}
+
+QDateTime Tfrm_vypujcka::pujcDo() const
+{
+    return QDateTime(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time());
 }
 
 void Tfrm_vypujcka::btnNextClick(int k)
@@ -1070,6 +1111,7 @@ void Tfrm_vypujcka::DateTimePickerDoDatumChange()
         setDate(DateTimePickerDoDatum, *end);
     }
     dobaPujceni();
+    OznacZbozi();
 }
 
 int Tfrm_vypujcka::OverEvidCislo(int number) const
@@ -1101,8 +1143,8 @@ TVypujckaUlozeni Tfrm_vypujcka::PripravUlozeni()
     d.NovyStav = NovyStav;
     d.PuvodniEvidCislo = PuvodniEvidCislo;
     d.EvidCislo = editCislo->text();
-    d.PujcOd = QDateTime(DateTimePickerOdDatum->date(), DateTimePickerOdCas->time());
-    d.PujcDo = QDateTime(DateTimePickerDoDatum->date(), DateTimePickerDoCas->time());
+    d.PujcOd = pujcOd();
+    d.PujcDo = pujcDo();
     d.CenaCelk = editCenaCelk->value();
     d.CenaCelkText = QString::number(d.CenaCelk, 'f', 2);
     d.ZalohaCelk = editZalohaCelk->text().toInt();
@@ -1557,6 +1599,9 @@ void Tfrm_vypujcka::Jazyk(const QString &languageFile)
         {"NavrhTyden", &Texty.Navrh.Units[size_t(TTariffUnit::Week)]}};
     for (const auto &[key, target] : messages)
         *target = text(key);
+    m_znacky.STR_ZBOZI_VOLNE = text("STR_ZBOZI_VOLNE");
+    m_znacky.STR_ZBOZI_VYPUJCENO_DO = text("STR_ZBOZI_VYPUJCENO_DO");
+    m_znacky.STR_ZBOZI_REZERVOVANO = text("STR_ZBOZI_REZERVOVANO");
     btnPrevzit->setText(text("btnPrevzit"));
     NavrhniCenu();
 }

@@ -190,6 +190,11 @@ public:
     // The same for an item found by typing (slot from 0).
     bool UmistiZbozi(int slot, const TZbozi &zbozi, int pozice);
     void checkZboziClick(int slot);
+    // Marks the goods lists' items for the period the window shows: free, out (until when)
+    // or reserved; the rental itself does not count against its own goods.
+    void OznacZbozi();
+    // The availability marks the goods lists show.
+    const TZnackyZbozi &Znacky() const { return m_znacky; }
     void btnNextClick(int k); // k from 1 to 4
     void UpravaPoznamky(QPushButton *button);
     void ZobrazFoto(const QString &path);
@@ -256,6 +261,9 @@ private:
     void nactiSloty(const TRentRow &row);
     void nastavStav(int item);
     void setZakPage(int page, bool hideOther);
+    // The period the pickers show: the date of each date picker with the time of its time picker.
+    QDateTime pujcOd() const;
+    QDateTime pujcDo() const;
     // Saving: the checks (true when the rental may be written; `booked` receives the slots
     // to write), the reservation question for one slot (true when nothing collides), the
     // write, the message for a write that failed, and the page of slot n (from 1).
@@ -279,5 +287,6 @@ private:
     TLeadingRowModel *m_seznamZakazniku = nullptr;
     TLeadingRowModel *m_seznamZbozi = nullptr;
     bool m_nacitani = false; // a saved rental is being loaded
+    TZnackyZbozi m_znacky;
     QHash<int, TZakaznik> m_nalezeniZakaznici;
 };

@@ -7,6 +7,7 @@
 #include "app/globalres.h"
 #include "app/language.h"
 #include "app/listgrid.h"
+#include "app/registerlook.h"
 #include "data/datmod_vypujka.h"
 #include "rentals/panelzakazky.h"
 #include "rentals/vypujcka.h"
@@ -16,6 +17,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -81,6 +83,12 @@ Tfrm_vypujcky::Tfrm_vypujcky(TDataModule_main &main, QWidget *parent)
     makeList(m_lists[1], QStringLiteral("gridRentsReturn"), TabSheet2);
     gridRentsLend = m_lists[0].grid->Grid;
     gridRentsReturn = m_lists[1].grid->Grid;
+    // Over the out-now list: only the rentals past their planned return.
+    checkPoTerminu = new QCheckBox(QStringLiteral("Jen vypůjčky po termínu vrácení"), TabSheet1);
+    checkPoTerminu->setObjectName(QStringLiteral("checkPoTerminu"));
+    checkPoTerminu->setIcon(OverdueIcon());
+    qobject_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, checkPoTerminu);
+    connect(checkPoTerminu, &QCheckBox::toggled, this, [this] { ViewRents(1); });
 
     // --- overview
     lblRok = new QLabel(QStringLiteral("Rok:"), TabSheet3);
@@ -170,7 +178,9 @@ void Tfrm_vypujcky::ViewRents(int mode)
     // filter stays and applies again after the reconnection.
     RunDatabaseWork([&] {
         // What the search texts find is worked out once for both lists.
-        const TRentSearch search(m_panel ? m_panel->Filter() : TRentFilter());
+        TRentFilter filter = m_panel ? m_panel->Filter() : TRentFilter();
+        filter.Overdue = checkPoTerminu->isChecked();
+        const TRentSearch search(filter);
         for (int i = 0; i < 2; ++i) {
             if (mode != 0 && mode != i + 1)
                 continue;
@@ -260,6 +270,7 @@ void Tfrm_vypujcky::Jazyk(const QString &languageFile)
     mnuRentsDel->setText(text("mnuDel"));
     mnuRentsFaktur->setText(text("mnuVystavFakt"));
     mnuRentsTisk->setText(text("mnuTisk"));
+    checkPoTerminu->setText(text("PoTerminu"));
     tabTexts(file, section);
     lblRok->setText(text("Rok"));
     m_mesic = text("Mesic");

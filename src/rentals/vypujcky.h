@@ -13,6 +13,7 @@
 
 class QAction;
 class QChartView;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -86,6 +87,7 @@ public:
     QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr;
     QTableView *gridRentsLend = nullptr;
     QTableView *gridRentsReturn = nullptr;
+    QCheckBox *checkPoTerminu = nullptr; // the out-now list: only rentals past their return
     QLabel *lblRok = nullptr;
     QComboBox *comboRok = nullptr;
     QComboBox *comboTypGrafu = nullptr;

@@ -2,6 +2,7 @@
 #include "app/changeright.h"
 
 #include "app/autostart.h"
+#include "app/codedialog.h"
 #include "app/colortext.h"
 #include "app/datamod_main.h"
 #include "app/dbchange.h"
@@ -234,6 +235,17 @@ Tfrm_nastaveni::Tfrm_nastaveni(TDataModule_main &main, QWidget *parent)
         columns->addWidget(chkRentsColumn);
         auto *page = new QVBoxLayout(tabRents);
         page->addWidget(grpRentsColumn);
+        // The colour of the rows of rentals past their planned return.
+        lblBarvaPoTerminu = new QLabel(QStringLiteral("Barva vypůjček po termínu vrácení:"), tabRents);
+        btnBarvaPoTerminu = new QPushButton(tabRents);
+        btnBarvaPoTerminu->setObjectName(QStringLiteral("btnBarvaPoTerminu"));
+        lblBarvaPoTerminu->setBuddy(btnBarvaPoTerminu);
+        connect(btnBarvaPoTerminu, &QPushButton::clicked, this, &Tfrm_nastaveni::btnBarvaPoTerminuClick);
+        auto *colour = new QHBoxLayout;
+        colour->addWidget(lblBarvaPoTerminu);
+        colour->addWidget(btnBarvaPoTerminu);
+        colour->addStretch();
+        page->addLayout(colour);
     }
 
     // --- language, currency, rounding
@@ -452,6 +464,7 @@ void Tfrm_nastaveni::Jazyk(const QString &languageFile)
     grpStavyZbozi->setTitle(t("StavyZbozi"));
     gridZboziStavy->setHorizontalHeaderLabels({t("StavyZboziGridPopis"), t("StavyZboziGridBarva")});
     BarvyInfo->setText(t("BarvyInfo"));
+    lblBarvaPoTerminu->setText(t("BarvaPoTerminu"));
     lblJazykInfo->setText(t("JazykInfo"));
     grpJazyk->setTitle(t("JazykVyber"));
     lvLng->setHeaderLabels({QString(), t("JazykGridKod"), t("JazykGridNazev"), t("JazykGridSoubor")});
@@ -537,6 +550,7 @@ void Tfrm_nastaveni::FormShow()
     if (step >= 0 && double(RoundOnSteps[step]) == Settings.RoundOn)
         comboZaokrouhlovani->setCurrentIndex(step);
     checkSendBug->setChecked(Settings.SendBugReport);
+    showOverdueColor(Settings.OverdueColor);
     editCenSazba1->setText(Settings.Tariffs.Name1);
     editCenSazba2->setText(Settings.Tariffs.Name2);
     editCenSazba3->setText(Settings.Tariffs.Name3);
@@ -783,7 +797,22 @@ bool Tfrm_nastaveni::store()
     storeChecks(chkCustomersColumn, Settings.CustomersColumns);
     storeChecks(chkGoodsColumn, Settings.GoodsColumns);
     storeChecks(chkRentsColumn, Settings.RentsColumns);
+    Settings.OverdueColor = m_overdueColor;
     return true;
+}
+
+void Tfrm_nastaveni::btnBarvaPoTerminuClick()
+{
+    const QColor chosen = TCodeDialog::ChooseColor(m_overdueColor);
+    if (chosen.isValid())
+        showOverdueColor(chosen);
+}
+
+void Tfrm_nastaveni::showOverdueColor(const QColor &color)
+{
+    m_overdueColor = color;
+    btnBarvaPoTerminu->setIcon(ColorSwatch(color));
+    btnBarvaPoTerminu->setText(ColorToText(color));
 }
 
 void Tfrm_nastaveni::writeColumnViews()

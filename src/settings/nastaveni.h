@@ -4,6 +4,7 @@
 // control reminders, start with the system, the events panel, error reports, price names.
 #include "data/codelists.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <functional>
@@ -50,6 +51,9 @@ public:
     QPushButton *btnAddTypeGoods, *btnEditTypeGoods, *btnDelTypeGoods;
     QPushButton *btnAddStateGoods, *btnEditStateGoods, *btnDelStateGoods;
     QLabel *BarvyInfo;
+    // The colour of the rentals list's rows past their planned return.
+    QLabel *lblBarvaPoTerminu;
+    QPushButton *btnBarvaPoTerminu;
     // Language, currency, rounding
     QGroupBox *grpJazyk, *grpMena, *grpZaokrouhleni;
     QLabel *lblJazykInfo, *lblMenaZkratka, *lblZaokrouhleniNastav;
@@ -105,6 +109,8 @@ public:
     void comboZaokrouhlovaniChange(int index);
     void chkAutoCheckClick();
     void editCenSazba1Change();
+    // The colour dialog for the rows of rentals past their return (kept at saving).
+    void btnBarvaPoTerminuClick();
 
     void btnAddTypeGoodsClick() { addCode(TCodeList::GoodsType); }
     void btnEditTypeGoodsClick() { editCode(TCodeList::GoodsType); }
@@ -135,6 +141,7 @@ private:
     bool store();
     // The three lists' shown columns into the settings file.
     void writeColumnViews();
+    void showOverdueColor(const QColor &color);
 
     TDataModule_main &m_main;
     std::unique_ptr<TDataModule_codeLists> m_codes;
@@ -142,4 +149,5 @@ private:
     bool m_priceNamesTouched = false, m_backgroundTouched = false, m_databaseTouched = false,
          m_updatesTouched = false;
     bool m_filling = false;
+    QColor m_overdueColor;
 };

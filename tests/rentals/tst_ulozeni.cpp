@@ -500,7 +500,9 @@ private slots:
         verifyNothingShown();
         QCOMPARE(row(QStringLiteral("RENT"), RentOut + 1).value("ZALOHA_CELK").toInt(), 1200000);
 
-        // Beyond what the column holds: refused, nothing written.
+        // Beyond what the column holds: refused, nothing written. (The rental above is gone
+        // again, or its goods would be refused as out when they are chosen.)
+        rents->DeleteRent(RentOut + 1);
         form = newForm();
         enterNewRental();
         slot(1).editZalohaZbozi->setText(QStringLiteral("2000000000"));
@@ -570,7 +572,16 @@ private slots:
             place(slotNo, Varic);
             exec(QStringLiteral("UPDATE GOODS SET PUJCENI=1 WHERE ID=?"), {Varic});
         } else {
-            place(slotNo, Helma);
+            // Refused as soon as it is chosen, with the text of the save's check.
+            slot(slotNo).checkZbozi->setChecked(true);
+            form->checkZboziClick(slotNo - 1);
+            emit slot(slotNo).comboNazevZbozi->activated(
+                rowOf(slot(slotNo).comboNazevZbozi->model(), TDataModule_zbozi::colId, Helma));
+            QCOMPARE(dialogs->texts, QStringList{QStringLiteral("slot %1 is out").arg(slotNo)});
+            QCOMPARE(slot(slotNo).Zbozi.ID, 0);
+            QVERIFY(!slot(slotNo).checkZbozi->isChecked());
+            QVERIFY(!saved());
+            return;
         }
         form->PageControlMain->setCurrentIndex(0);
         const QStringList before = dump();

@@ -169,11 +169,7 @@ class TestVypujcka : public QObject, private TRentalsFixture
     // The row of every slot's goods lists that holds this item.
     int goodsRow(int id) const
     {
-        QAbstractItemModel *model = form->Slot[0]->comboNazevZbozi->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (model->index(row, TDataModule_zbozi::colId).data().toInt() == id)
-                return row;
-        return -1;
+        return RowOfId(form->Slot[0]->comboNazevZbozi->model(), TDataModule_zbozi::colId, id);
     }
 
     void open(const QString &mode, int rentId = 0)
@@ -742,10 +738,11 @@ private slots:
         QCOMPARE(colourOf(goodsRow(Stan)), QColor(253, 134, 62));
         QCOMPARE(colourOf(goodsRow(Kolo)), QColor(Qt::white));
 
-        emit list->activated(goodsRow(Helma));
-        QCOMPARE(list->lineEdit()->palette().color(QPalette::Base), QColor(255, 0, 0));
+        // An item out is refused when chosen; the face of one reserved takes its colour.
+        emit list->activated(goodsRow(Stan));
+        QCOMPARE(list->lineEdit()->palette().color(QPalette::Base), QColor(253, 134, 62));
         emit list->activated(goodsRow(Kolo));
-        QVERIFY(list->lineEdit()->palette().color(QPalette::Base) != QColor(255, 0, 0));
+        QVERIFY(list->lineEdit()->palette().color(QPalette::Base) != QColor(253, 134, 62));
     }
 
     void notePhotoAndShowButtons()

@@ -7,6 +7,7 @@
 
 #include "app/autostart.h"
 #include "app/codedialog.h"
+#include "app/colortext.h"
 #include "app/datamod_main.h"
 #include "app/globalres.h"
 #include "app/inifile.h"
@@ -176,6 +177,27 @@ private slots:
         QCOMPARE(module->ConnectRetries, connects);
         QCOMPARE(s.Database.Path, env->databaseDir());
         QCOMPARE(storedValue("Mine", "Keep"), QStringLiteral("this"));
+    }
+
+    // The colour of rentals past their return: the default until one is chosen, a cancelled
+    // choice keeps it, a chosen one is stored and read back, and the custom colours are kept.
+    void overdueColour()
+    {
+        QCOMPARE(stored().OverdueColor, TSettings().OverdueColor);
+        QCOMPARE(form->btnBarvaPoTerminu->text(), ColorToText(TSettings().OverdueColor));
+        dialogs->colors << QColor();
+        form->btnBarvaPoTerminu->click();
+        QCOMPARE(form->btnBarvaPoTerminu->text(), ColorToText(TSettings().OverdueColor));
+        dialogs->colors << QColor(0x12, 0x34, 0x56);
+        form->btnBarvaPoTerminu->click();
+        QCOMPARE(form->btnBarvaPoTerminu->text(), QStringLiteral("$00563412"));
+        save();
+        QVERIFY(accepted());
+        QCOMPARE(storedValue("Others", "OverdueColor"), QStringLiteral("$00563412"));
+        QCOMPARE(stored().OverdueColor, QColor(0x12, 0x34, 0x56));
+        QCOMPARE(Settings.OverdueColor, QColor(0x12, 0x34, 0x56));
+        QVERIFY(QFile::exists(TCodeDialog::ColorsFile()));
+        Settings.OverdueColor = TSettings().OverdueColor;
     }
 
     // Groups the user did not touch keep their values, even when the controls show others.

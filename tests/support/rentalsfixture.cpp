@@ -5,6 +5,7 @@
 #include "data/datmod_vypujka.h"
 #include "data/datmod_znozi.h"
 
+#include <QAbstractItemModel>
 #include <QtTest>
 
 TRentalsFixture::TRentalsFixture() = default;
@@ -59,4 +60,20 @@ void TRentalsFixture::verifyNothingShown()
 {
     QVERIFY2(dialogs->texts.isEmpty(), qPrintable(dialogs->texts.join('\n')));
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
+}
+
+QString TRentalsFixture::screenshotFolder()
+{
+    const QString folder = qEnvironmentVariable("LORMEN_SCREENSHOTS");
+    if (!folder.isEmpty())
+        env->installLanguages();
+    return folder;
+}
+
+int RowOfId(const QAbstractItemModel *model, int idColumn, int id)
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, idColumn).data().toInt() == id)
+            return row;
+    return -1;
 }

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QAbstractItemModel;
 class TDataModule_main;
 class TDataModule_vypujcka;
 class TDataModule_zakaznik;
@@ -45,4 +46,11 @@ protected:
 
     // Fails the test when a message or an error was shown.
     void verifyNothingShown();
+
+    // Where the screenshots for the documentation go (the environment's LORMEN_SCREENSHOTS),
+    // with the program's language files installed; empty when none are wanted.
+    QString screenshotFolder();
 };
+
+// The row of a model whose column `idColumn` holds `id`; -1 when none does.
+int RowOfId(const QAbstractItemModel *model, int idColumn, int id);

@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -273,6 +274,8 @@ public:
     void MeasureSorts(const QList<int> &columns);
     void MeasureSearches();
     void MeasureGoodsList();
+    void MeasureAvailability();
+    void MeasureOverdue();
     void MeasureSave();
     void MeasureCustomers();
     void MeasureMemory(bool listsOnly);
@@ -281,6 +284,8 @@ public:
 private:
     QList<TStatement> groupStatements() const;
     QList<TStatement> listStatements() const;
+    // The availability marks' statement for the period the rental editor shows.
+    TStatement availabilityStatement() const;
     // Runs `program` m_runs times (once more only when slow), then the bare statements the
     // program left behind (`statements`, read after each program run).
     void measure(const QString &key, const QString &work, const std::function<double()> &program,
@@ -414,6 +419,14 @@ QList<TStatement> TBench::listStatements() const
     return statementsOf(m_rents->Lists->IBQVypujckyP) + statementsOf(m_rents->Lists->IBQVypujckyV);
 }
 
+TStatement TBench::availabilityStatement() const
+{
+    const QDateTime from(m_editor->DateTimePickerOdDatum->date(), m_editor->DateTimePickerOdCas->time());
+    const QDateTime until(m_editor->DateTimePickerDoDatum->date(), m_editor->DateTimePickerDoCas->time());
+    const TSqlText statement = TDataModule_vypujcka::DostupnostZboziSql(from, until, 0);
+    return {statement.Sql, statement.Values, std::numeric_limits<int>::max()};
+}
+
 void TBench::measure(const QString &key, const QString &work, const std::function<double()> &program,
                      const std::function<QList<TStatement>()> &statements, double ratioLimit, double msLimit,
                      double growthLimit, const QString &note)
@@ -481,10 +494,11 @@ void TBench::MeasureEditorOpening()
             return m_editor;
         });
     };
-    auto editorStatements = [] {
+    auto editorStatements = [this] {
         QList<TStatement> statements{statementOf(DataModule_zakaznik().IBQCustomersVyber),
                                      statementOf(DataModule_zbozi().IBQZboziVyber)};
         statements << TStatement{QStringLiteral("SELECT MAX(EVID_CISLO) FROM RENT"), {}, 1};
+        statements << availabilityStatement();
         return statements;
     };
     // The first opening makes the window; it happens once in a run.
@@ -658,6 +672,47 @@ void TBench::MeasureSearches()
         c.Edit->clear();
         settle();
     }
+}
+
+void TBench::MeasureAvailability()
+{
+    // The new rental the editor was last opened for, its end moved a week on and back: every
+    // goods item marked for the period and the lists drawn again.
+    const QDate from = m_editor->DateTimePickerOdDatum->date();
+    bool later = false;
+    measure(QStringLiteral("editor-availability"), QStringLiteral("Rental editor, goods marked for a new period"),
+            [&] {
+                later = !later;
+                QElapsedTimer clock;
+                clock.start();
+                m_editor->DateTimePickerDoDatum->setDate(from.addDays(later ? 8 : 1));
+                settle();
+                return elapsedMs(clock);
+            },
+            [this] { return QList<TStatement>{availabilityStatement()}; }, 0, 100);
+    m_results.last().Note = QStringLiteral("%1 goods marked").arg(m_editor->Znacky().Dostupnost.size());
+}
+
+void TBench::MeasureOverdue()
+{
+    // The box over the out-now list: only the rentals past their planned return.
+    measure(QStringLiteral("rents-overdue-first"), QStringLiteral("Rentals out past their return, first screen"),
+            [this] {
+                {
+                    const QSignalBlocker blocker(m_rents->checkPoTerminu);
+                    m_rents->checkPoTerminu->setChecked(false);
+                }
+                QElapsedTimer clock;
+                clock.start();
+                m_rents->checkPoTerminu->setChecked(true); // the out-now list rebuilt
+                fetchScreen(m_rents->Lists->IBQVypujckyP);
+                settle();
+                return elapsedMs(clock);
+            },
+            [this] { return statementsOf(m_rents->Lists->IBQVypujckyP); }, 0, 100);
+    m_results.last().Note = QStringLiteral("%1 rows").arg(m_rents->Lists->IBQVypujckyP->rowCount());
+    m_rents->checkPoTerminu->setChecked(false);
+    settle();
 }
 
 void TBench::MeasureGoodsList()
@@ -1143,11 +1198,11 @@ int main(int argc, char **argv)
         // and search; the other windows come after it.
         const QList<QPair<const char *, std::function<void()>>> phases = {
             {"MeasureRefresh", [&] { bench.MeasureRefresh(); }},
-            {"MeasureEditorOpening", [&] { bench.MeasureEditorOpening(); }},
+            {"MeasureEditorOpening", [&] { bench.MeasureEditorOpening(); bench.MeasureAvailability(); }},
             {"MeasureGoodsEditorOpening", [&] { bench.MeasureGoodsEditorOpening(); }},
             {"MeasureCustomerEditorOpening", [&] { bench.MeasureCustomerEditorOpening(); }},
             {"MeasureSorts", [&] { bench.MeasureSorts(sortColumns); }},
-            {"MeasureSearches", [&] { bench.MeasureSearches(); bench.MeasureMemory(true); }},
+            {"MeasureSearches", [&] { bench.MeasureSearches(); bench.MeasureOverdue(); bench.MeasureMemory(true); }},
             {"MeasureGoodsList", [&] { bench.MeasureGoodsList(); }},
             {"MeasureSave", [&] { bench.MeasureSave(); }},
             {"MeasureCustomers", [&] { bench.MeasureCustomers(); }},
