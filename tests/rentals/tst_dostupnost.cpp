@@ -118,6 +118,9 @@ private slots:
         module->RefreshData();
         writeLanguageFile();
         SetNow(QDateTime(QDate(2030, 6, 15), QTime(12, 0)));
+        // An administrator at the counter: deleting a reservation needs one.
+        Settings.User.Id = 1;
+        Settings.User.Administrator = true;
     }
 
     void cleanupTestCase()
