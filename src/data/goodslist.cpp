@@ -132,7 +132,7 @@ void TGoodsListModel::findColumns()
     m_barva = fields.indexOf(QStringLiteral("BARVA"));
     m_barva1 = fields.indexOf(QStringLiteral("BARVA1"));
     m_vydelano = fields.indexOf(QStringLiteral("VYDELANO"));
-    static const QStringList numbers = {"REZERVACE", "CENA1", "CENA2", "CENA3", "ZALOHA", "POCET_PUJC", "VYDELANO"};
+    static const QStringList numbers = {"REZERVACE", "CENA1", "CENA2", "CENA3", "ZALOHA", "POCET_PUJC", "VYDELANO", "DNY"};
     m_numberColumns.clear();
     for (const QString &field : numbers)
         m_numberColumns.insert(fields.indexOf(field));

@@ -293,9 +293,9 @@ private slots:
     // The window as the staff see it, for the documentation.
     void screenshot()
     {
-        const QString directory = qEnvironmentVariable("LORMEN_SCREENSHOT_DIR");
+        const QString directory = qEnvironmentVariable("LORMEN_SCREENSHOTS");
         if (directory.isEmpty())
-            QSKIP("LORMEN_SCREENSHOT_DIR is not set");
+            QSKIP("LORMEN_SCREENSHOTS is not set");
         form->resize(760, 300);
         form->show();
         QVERIFY(form->grab().save(QDir(directory).filePath(QStringLiteral("inspections.png"))));
