@@ -1,5 +1,6 @@
 // The data generator: the counters it writes agree with the rentals it writes, the way the
 // program keeps them, and its Czech texts arrive unchanged.
+#include "app/schemaupgrade.h"
 #include "fixture.h"
 #include "generator.h"
 
@@ -227,6 +228,34 @@ private slots:
         QVERIFY(first.size() > 120 + 30 + 40);
         QCOMPARE(generate(5), first);
         QVERIFY(generate(6) != first);
+    }
+
+    // The command's own way: the rows go into the schema as the first builds made it and the
+    // later steps follow; the database ends at the latest step, with the columns the steps add
+    // filled (a returned rental came back when it was due, one out has no return time).
+    void wholeDatabaseThroughTheSteps()
+    {
+        TestEnv env(false);
+        QDir().mkpath(env.databaseDir());
+        TGeneratorSizes sizes;
+        sizes.Rentals = 80;
+        sizes.Customers = 20;
+        sizes.Goods = 30;
+        sizes.Today = QDate(2027, 3, 28);
+        const TGeneratorResult result = GenerateDatabase(env.databaseFile(), sizes);
+        QCOMPARE(result.Rentals, 80);
+        QCOMPARE(SchemaVersion(env.databaseFile(), Settings.Database.User, Settings.Database.Password),
+                 SchemaSteps(TestEnv::schema()).Latest());
+        QSqlDatabase db = env.connection();
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT STAV_PUJC, COUNT(*), SUM(CASE WHEN VRACENO_KDY = PUJC_DO THEN 1 ELSE 0 END), "
+                       "SUM(CASE WHEN VRACENO_KDY IS NULL THEN 1 ELSE 0 END) FROM RENT GROUP BY STAV_PUJC ORDER BY 1"));
+        QVERIFY(q.next()); // returned: every one came back when it was due
+        QCOMPARE(q.value(0).toInt(), 0);
+        QCOMPARE(q.value(2).toInt(), q.value(1).toInt());
+        QVERIFY(q.next()); // out: none back yet
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(3).toInt(), q.value(1).toInt());
     }
 
     void czechTextsAndIdentifiers()

@@ -444,7 +444,6 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
                                    "USER_PUJC", "USER_EDIT", "CIS_FAKT"};
         for (int n = 1; n <= 15; ++n)
             rentColumns << QStringLiteral("ID_ZBOZI%1").arg(n);
-        rentColumns << QStringLiteral("VRACENO_KDY");
         TInsert rent(db, QStringLiteral("RENT"), rentColumns);
 
         std::vector<int> free; // goods that can go out now: working and not out
@@ -565,8 +564,6 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
                    << representative.BirthNumber << dateOrNull(representative.CardDate) << 1 << 1 << QString();
             for (int n = 0; n < 15; ++n)
                 values << slotIds[size_t(n)];
-            // A returned rental came back when it was due.
-            values << (out ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(until));
             rent.Exec(values);
             if (!out && sizes.Invoices > 0) {
                 TInvoiced inv;
@@ -703,6 +700,31 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
     return result;
 }
 
+namespace {
+// The rows go in before the schema's later steps, the return time among them: a returned
+// rental of the made-up data came back when it was due, set in one statement once the
+// column is there.
+void markReturnTimes(const QString &file)
+{
+    const QString name = QStringLiteral("lormen-generate-returns");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        db.setDatabaseName(file);
+        db.setUserName(Settings.Database.User);
+        db.setPassword(Settings.Database.Password);
+        if (!db.open())
+            throw ELormenError(file + QStringLiteral(": ") + db.lastError().text());
+        db.transaction();
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("UPDATE RENT SET VRACENO_KDY = PUJC_DO WHERE STAV_PUJC = 0")) || !db.commit())
+            throw ELormenError(file + QStringLiteral(": ") + query.lastError().text());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+} // namespace
+
 TGeneratorResult GenerateDatabase(const QString &file, const TGeneratorSizes &sizes)
 {
     // The rows go into the schema as the first builds made it, and the later steps follow as on
@@ -727,6 +749,7 @@ TGeneratorResult GenerateDatabase(const QString &file, const TGeneratorSizes &si
     }
     QSqlDatabase::removeDatabase(name);
     UpgradeSchema(file, Settings.Database.User, Settings.Database.Password, schema);
+    markReturnTimes(file);
     result.Milliseconds = clock.elapsed();
     return result;
 }
