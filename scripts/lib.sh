@@ -11,6 +11,8 @@ PACKAGES=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-ibase libfbclient2
 # What scripts/package needs besides: CPack's DEB step (dpkg-shlibdeps, file), the checks of
 # the desktop entry and the AppStream metadata, and lintian.
 PACKAGE_TOOLS=(dpkg-dev file desktop-file-utils appstream lintian)
+# scripts/package-check (run as root) installs on the host what it lacks of: debootstrap zstd
+# util-linux xvfb x11-utils x11-apps xdotool imagemagick iproute2.
 
 install_missing() {
   local missing=()
