@@ -441,11 +441,12 @@ private slots:
         // Another program (isql) attached from its own process.
         const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
         if (!isql.isEmpty()) {
+            // Counted before isql starts: it may attach before it reads its first statement.
+            const int before = TDataModule_main::OtherAttachments(env->databaseFile());
             QProcess process;
             process.setProcessChannelMode(QProcess::MergedChannels);
             process.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), Settings.Database.User, env->databaseFile()});
             QVERIFY(process.waitForStarted());
-            const int before = TDataModule_main::OtherAttachments(env->databaseFile());
             process.write("SELECT 1 FROM RDB$DATABASE;\n");
             QTRY_COMPARE_WITH_TIMEOUT(TDataModule_main::OtherAttachments(env->databaseFile()), before + 1, 30000);
             dialogs->texts.clear();
