@@ -339,13 +339,11 @@ void TTarnovka::SetInvoiceBook(Tfrm_knihaFakt *book)
     frmKnihaFakt = book;
     if (!book)
         return;
-    QMdiSubWindow *child = mdiArea->addSubWindow(book);
-    child->setAttribute(Qt::WA_DeleteOnClose, false);
+    QMdiSubWindow *child = addHiddenChild(book);
     if (book->WindowState == QLatin1String("wsMaximized"))
         child->setWindowState(Qt::WindowMaximized);
     else
         child->setGeometry(book->NormalGeometry);
-    child->hide();
     book->Closed = [this] { mnuWindowsKnihaFakt->setChecked(false); };
     for (QAction *item : {btnKnihaFaktur, mnuWindowsKnihaFakt}) {
         item->setProperty("unbuilt", false);
@@ -370,6 +368,15 @@ void TTarnovka::ShowInvoiceBook()
         frmKnihaFakt->FormActivate();
 }
 
+QMdiSubWindow *TTarnovka::addHiddenChild(QWidget *window)
+{
+    // Kept when closed: the window keeps its filters and comes back as it was.
+    QMdiSubWindow *child = mdiArea->addSubWindow(window);
+    child->setAttribute(Qt::WA_DeleteOnClose, false);
+    child->hide();
+    return child;
+}
+
 bool TTarnovka::showChildWindow(QWidget *window)
 {
     QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
@@ -387,9 +394,7 @@ void TTarnovka::SetInspectionsWindow(Tfrm_kontroly *window)
     frmKontroly = window;
     if (!window)
         return;
-    QMdiSubWindow *child = mdiArea->addSubWindow(window);
-    child->setAttribute(Qt::WA_DeleteOnClose, false);
-    child->hide();
+    addHiddenChild(window);
     window->Closed = [this] { mnuWindowsKontroly->setChecked(false); };
     mnuWindowsKontroly->setProperty("unbuilt", false);
     connect(mnuWindowsKontroly, &QAction::triggered, this, &TTarnovka::ShowKontroly);

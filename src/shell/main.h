@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QMdiSubWindow;
 class QMenu;
 class QSystemTrayIcon;
 class QToolBar;
@@ -194,6 +195,8 @@ private:
     void createTray();
     void runUpdater(bool checkVersion, bool downloadMessages);
     void placePanel(TFloatingPanel *panel, QAction *item, bool wanted, int left, int top);
+    // Adds a window to the client area, hidden until it is asked for.
+    QMdiSubWindow *addHiddenChild(QWidget *window);
     // Shows a child window of the client area in front; returns whether it was shown already.
     bool showChildWindow(QWidget *window);
     void reopenEventsPanel();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -701,12 +702,9 @@ TGeneratorResult GenerateData(QSqlDatabase db, const TGeneratorSizes &sizes)
 }
 
 namespace {
-// The rows go in before the schema's later steps, the return time among them: a returned
-// rental of the made-up data came back when it was due, set in one statement once the
-// column is there.
-void markReturnTimes(const QString &file)
+// Runs `work` on a connection of its own to the database file, closed afterwards.
+void onConnection(const QString &file, const QString &name, const std::function<void(QSqlDatabase &)> &work)
 {
-    const QString name = QStringLiteral("lormen-generate-returns");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
@@ -715,13 +713,23 @@ void markReturnTimes(const QString &file)
         db.setPassword(Settings.Database.Password);
         if (!db.open())
             throw ELormenError(file + QStringLiteral(": ") + db.lastError().text());
+        work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// The rows go in before the schema's later steps, the return time among them: a returned
+// rental of the made-up data came back when it was due, set in one statement once the
+// column is there.
+void markReturnTimes(const QString &file)
+{
+    onConnection(file, QStringLiteral("lormen-generate-returns"), [&](QSqlDatabase &db) {
         db.transaction();
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("UPDATE RENT SET VRACENO_KDY = PUJC_DO WHERE STAV_PUJC = 0")) || !db.commit())
             throw ELormenError(file + QStringLiteral(": ") + query.lastError().text());
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 } // namespace
 
@@ -732,22 +740,10 @@ TGeneratorResult GenerateDatabase(const QString &file, const TGeneratorSizes &si
     // triggers redoing a rental's helper rows for every customer and goods item it refers to.
     const QString schema = TDatabaseCreator::BuiltInSchema();
     TDatabaseCreator::Create(file, SchemaBeforeSteps(schema), Settings.Database.User, Settings.Database.Password);
-    const QString name = QStringLiteral("lormen-generate");
     TGeneratorResult result;
     QElapsedTimer clock;
     clock.start();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        db.setDatabaseName(file);
-        db.setUserName(Settings.Database.User);
-        db.setPassword(Settings.Database.Password);
-        if (!db.open())
-            throw ELormenError(file + QStringLiteral(": ") + db.lastError().text());
-        result = GenerateData(db, sizes);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    onConnection(file, QStringLiteral("lormen-generate"), [&](QSqlDatabase &db) { result = GenerateData(db, sizes); });
     UpgradeSchema(file, Settings.Database.User, Settings.Database.Password, schema);
     markReturnTimes(file);
     result.Milliseconds = clock.elapsed();
